@@ -1,0 +1,9 @@
+#pragma once
+
+// Returns the value of the hexadecimal digit "c" in either case, or -1 if it is none.
+inline int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
