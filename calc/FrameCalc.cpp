@@ -1,9 +1,9 @@
-#include "FrameCalc.h"
+#include "calc/FrameCalc.h"
 
 #include <array>
 
-#include "HexDigits.h"
-#include "Utf8Text.h"
+#include "calc/Utf8Text.h"
+#include "catalog/HexDigits.h"
 
 namespace {
 

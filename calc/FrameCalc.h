@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TCommand.h"
+#include "catalog/TCommand.h"
 
 // The value of one parameter: the byte the frame carries for it, or nothing when a list parameter
 // has no chosen item.

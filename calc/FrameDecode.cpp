@@ -1,13 +1,13 @@
-#include "FrameDecode.h"
+#include "calc/FrameDecode.h"
 
 #include <algorithm>
 #include <array>
 #include <numeric>
 
-#include "HexDigits.h"
-#include "ParamValues.h"
-#include "TextCompare.h"
-#include "Utf8Text.h"
+#include "calc/Utf8Text.h"
+#include "catalog/HexDigits.h"
+#include "catalog/ParamValues.h"
+#include "catalog/TextCompare.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "FrameCalc.h"
-#include "TListCommands.h"
+#include "calc/FrameCalc.h"
+#include "catalog/TListCommands.h"
 
 // Where the bytes of a text come from.
 enum class TDecodeForm {

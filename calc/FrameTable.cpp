@@ -1,4 +1,4 @@
-#include "FrameTable.h"
+#include "calc/FrameTable.h"
 
 #include <algorithm>
 #include <limits>
@@ -6,9 +6,9 @@
 #include <unordered_set>
 #include <utility>
 
-#include "OptionList.h"
-#include "ParamValues.h"
-#include "TextCompare.h"
+#include "catalog/OptionList.h"
+#include "catalog/ParamValues.h"
+#include "catalog/TextCompare.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "FrameCalc.h"
-#include "TCommand.h"
-#include "TListCommands.h"
+#include "calc/FrameCalc.h"
+#include "catalog/TCommand.h"
+#include "catalog/TListCommands.h"
 
 // The most rows a table may have; a larger one is refused before any row is calculated. It keeps
 // a mistyped range from filling the memory, and is far above the 16 channels times a few choices

@@ -1,4 +1,4 @@
-#include "TableText.h"
+#include "calc/TableText.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "FrameTable.h"
+#include "calc/FrameTable.h"
 
 enum class TTableFormat { Csv, Tsv, Markdown };
 

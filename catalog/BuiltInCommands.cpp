@@ -1,4 +1,4 @@
-#include "BuiltInCommands.h"
+#include "catalog/BuiltInCommands.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TListCommands.h"
+#include "catalog/TListCommands.h"
 
 // Appends the fifteen commands of the transmitter to "commands", in catalogue order, after
 // whatever the list already holds.

@@ -1,8 +1,8 @@
-#include "OptionList.h"
+#include "catalog/OptionList.h"
 
 #include <limits>
 
-#include "HexDigits.h"
+#include "catalog/HexDigits.h"
 
 std::vector<std::string> Split(std::string_view text, std::string_view delimiter) {
   std::vector<std::string> pieces;

@@ -1,12 +1,12 @@
-#include "ParamValues.h"
+#include "catalog/ParamValues.h"
 
 #include <algorithm>
 #include <charconv>
 #include <limits>
 #include <vector>
 
-#include "OptionList.h"
-#include "TextCompare.h"
+#include "catalog/OptionList.h"
+#include "catalog/TextCompare.h"
 
 std::int32_t BringWithinBounds(std::int64_t value, std::int32_t min, std::int32_t max) {
   if (BoundsCount(min, max))

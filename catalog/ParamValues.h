@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "TProperty.h"
+#include "catalog/TProperty.h"
 
 // Whether the bounds "min".."max" limit a value: only when "max" is greater than "min".
 constexpr bool BoundsCount(std::int32_t min, std::int32_t max) { return max > min; }

@@ -1,10 +1,10 @@
-#include "CliSupport.h"
+#include "cli/CliSupport.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "OptionList.h"
-#include "ParamValues.h"
+#include "catalog/OptionList.h"
+#include "catalog/ParamValues.h"
 
 using nlohmann::ordered_json;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "FrameCalc.h"
-#include "TCommand.h"
+#include "calc/FrameCalc.h"
+#include "catalog/TCommand.h"
 
 // Exit codes of the command line.
 inline constexpr int kExitSuccess = 0;

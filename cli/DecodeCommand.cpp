@@ -1,4 +1,4 @@
-#include "DecodeCommand.h"
+#include "cli/DecodeCommand.h"
 
 #include <array>
 #include <istream>
@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "CliSupport.h"
-#include "FrameDecode.h"
-#include "HexDigits.h"
-#include "TextCompare.h"
+#include "calc/FrameDecode.h"
+#include "catalog/HexDigits.h"
+#include "catalog/TextCompare.h"
+#include "cli/CliSupport.h"
 
 using nlohmann::ordered_json;
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "FrameCommands.h"
-#include "TListCommands.h"
+#include "catalog/TListCommands.h"
+#include "cli/FrameCommands.h"
 
 struct TDecodeRequest {
   // The string to decode; none, or "-", reads standard input, one string per non-empty line.

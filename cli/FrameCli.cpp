@@ -1,4 +1,4 @@
-#include "FrameCli.h"
+#include "cli/FrameCli.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -9,11 +9,12 @@
 #include <memory>
 #include <string_view>
 
-#include "BuiltInCommands.h"
-#include "CliSupport.h"
-#include "DecodeCommand.h"
-#include "FrameCommands.h"
-#include "ParamValues.h"
+#include "catalog/BuiltInCommands.h"
+#include "catalog/ParamValues.h"
+#include "cli/CliSupport.h"
+#include "cli/DecodeCommand.h"
+#include "cli/FrameCommands.h"
+#include "version/Version.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FrameCommands.h"
+#include "cli/FrameCommands.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,9 +9,9 @@
 #include <ostream>
 #include <span>
 
-#include "OptionList.h"
-#include "ParamValues.h"
-#include "TableText.h"
+#include "calc/TableText.h"
+#include "catalog/OptionList.h"
+#include "catalog/ParamValues.h"
 
 using nlohmann::ordered_json;
 

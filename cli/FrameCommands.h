@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "CliSupport.h"
-#include "FrameCalc.h"
-#include "FrameTable.h"
-#include "TListCommands.h"
+#include "calc/FrameCalc.h"
+#include "calc/FrameTable.h"
+#include "catalog/TListCommands.h"
+#include "cli/CliSupport.h"
 
 enum class TOutputFormat { Plain, Json, Loxone };
 

@@ -13,11 +13,11 @@
 #include <memory>
 #include <vector>
 
-#include "BuiltInCommands.h"
-#include "TSpinEdit.h"
-#include "TfrmCommandCatalog.h"
-#include "TfrmMain.h"
-#include "UiTestSupport.h"
+#include "catalog/BuiltInCommands.h"
+#include "tests/UiTestSupport.h"
+#include "ui/TSpinEdit.h"
+#include "ui/TfrmCommandCatalog.h"
+#include "ui/TfrmMain.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "FrameCalc.h"
-#include "TSpinEdit.h"
-#include "TfrmMain.h"
-#include "UiTestSupport.h"
+#include "calc/FrameCalc.h"
+#include "tests/UiTestSupport.h"
+#include "ui/TSpinEdit.h"
+#include "ui/TfrmMain.h"
 
 namespace {
 

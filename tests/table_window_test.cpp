@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "Fonts.h"
-#include "FrameCli.h"
-#include "FrameTable.h"
-#include "TTableModel.h"
-#include "TfrmMain.h"
-#include "TfrmTable.h"
-#include "UiTestSupport.h"
+#include "calc/FrameTable.h"
+#include "cli/FrameCli.h"
+#include "tests/UiTestSupport.h"
+#include "ui/Fonts.h"
+#include "ui/TTableModel.h"
+#include "ui/TfrmMain.h"
+#include "ui/TfrmTable.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "TSpinEdit.h"
+#include "ui/TSpinEdit.h"
 
 #include <QLineEdit>
 #include <QWheelEvent>
 #include <algorithm>
 #include <limits>
 
-#include "ParamValues.h"
+#include "catalog/ParamValues.h"
 
 namespace {
 

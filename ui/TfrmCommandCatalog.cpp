@@ -1,4 +1,4 @@
-#include "TfrmCommandCatalog.h"
+#include "ui/TfrmCommandCatalog.h"
 
 #include <QCollator>
 #include <QFrame>
@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "Fonts.h"
-#include "QtText.h"
+#include "ui/Fonts.h"
+#include "ui/QtText.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QMetaType>
 #include <QString>
 
-#include "ModalResult.h"
-#include "TListCommands.h"
+#include "catalog/TListCommands.h"
+#include "ui/ModalResult.h"
 
 class QFrame;
 class QMenu;

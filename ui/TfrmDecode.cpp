@@ -1,4 +1,4 @@
-#include "TfrmDecode.h"
+#include "ui/TfrmDecode.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,8 +8,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "Fonts.h"
-#include "QtText.h"
+#include "ui/Fonts.h"
+#include "ui/QtText.h"
 
 namespace {
 

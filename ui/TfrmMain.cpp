@@ -1,4 +1,4 @@
-#include "TfrmMain.h"
+#include "ui/TfrmMain.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -19,17 +19,17 @@
 #include <QToolButton>
 #include <vector>
 
-#include "AppInfo.h"
-#include "BuiltInCommands.h"
-#include "Fonts.h"
-#include "FrameCalc.h"
-#include "HeaderIcons.h"
-#include "OptionList.h"
-#include "QtText.h"
-#include "TSpinEdit.h"
-#include "TfrmCommandCatalog.h"
-#include "TfrmDecode.h"
-#include "TfrmTable.h"
+#include "calc/FrameCalc.h"
+#include "catalog/BuiltInCommands.h"
+#include "catalog/OptionList.h"
+#include "ui/AppInfo.h"
+#include "ui/Fonts.h"
+#include "ui/HeaderIcons.h"
+#include "ui/QtText.h"
+#include "ui/TSpinEdit.h"
+#include "ui/TfrmCommandCatalog.h"
+#include "ui/TfrmDecode.h"
+#include "ui/TfrmTable.h"
 
 namespace {
 

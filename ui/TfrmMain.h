@@ -10,9 +10,9 @@
 #include <QString>
 #include <QWidget>
 
-#include "TColorButton.h"
-#include "TComboBox.h"
-#include "TListCommands.h"
+#include "catalog/TListCommands.h"
+#include "ui/TColorButton.h"
+#include "ui/TComboBox.h"
 
 class QIcon;
 class QKeySequence;

@@ -1,4 +1,4 @@
-#include "TfrmTable.h"
+#include "ui/TfrmTable.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -22,11 +22,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "Fonts.h"
-#include "FrameTable.h"
-#include "QtText.h"
-#include "TTableModel.h"
-#include "TableText.h"
+#include "calc/FrameTable.h"
+#include "calc/TableText.h"
+#include "ui/Fonts.h"
+#include "ui/QtText.h"
+#include "ui/TTableModel.h"
 
 namespace {
 

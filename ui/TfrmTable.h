@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstddef>
 
-#include "TListCommands.h"
+#include "catalog/TListCommands.h"
 
 class QLabel;
 class QPushButton;

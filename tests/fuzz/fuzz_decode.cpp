@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "BuiltInCatalog.h"
-#include "FrameCalc.h"
-#include "FrameDecode.h"
-#include "FrameInvariants.h"
+#include "calc/FrameCalc.h"
+#include "calc/FrameDecode.h"
+#include "tests/BuiltInCatalog.h"
+#include "tests/fuzz/FrameInvariants.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <string>
 
-#include "BuiltInCatalog.h"
-#include "FuzzCheck.h"
-#include "OptionList.h"
-#include "ParamValues.h"
+#include "catalog/OptionList.h"
+#include "catalog/ParamValues.h"
+#include "tests/BuiltInCatalog.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 namespace {
 
