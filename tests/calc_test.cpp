@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "BuiltInCommands.h"
-#include "FrameCalc.h"
-#include "ParamValues.h"
+#include "calc/FrameCalc.h"
+#include "catalog/BuiltInCommands.h"
+#include "catalog/ParamValues.h"
+#include "tests/CaseName.h"
 
 namespace {
 
@@ -234,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameCaseTest,
                               "5B F4 FA FF 00 00 FD FF FA",
                               "06 3E"},
                          }),
-                         [](const auto& info) { return info.param.Name; });
+                         kCaseName);
 
 struct FailureCase {
   const char* Name;
@@ -412,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
          {300},
          TextError(kHost, kNotHex, 2, "G")},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 TEST(CalcFrameTest, HalfBytesAreRefusedButWholeGroupsMayBeEmptyOrJoined) {
   TCommand command("Test");
@@ -485,7 +486,7 @@ TEST(CalcFrameTest, EveryBuiltInCommandEncodesConsistently) {
     EXPECT_EQ(raw[1], command.Len);
     unsigned sum = 0;
     for (std::size_t g = 0; g < raw.size(); ++g) {
-      const unsigned inverted = std::stoul(actual[g], nullptr, 16);
+      const auto inverted = static_cast<unsigned>(std::stoul(actual[g], nullptr, 16));
       EXPECT_EQ(inverted, 0xFFu - std::stoul(raw[g], nullptr, 16)) << "group " << g;
       sum += inverted;
     }

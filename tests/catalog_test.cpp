@@ -9,10 +9,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "BuiltInCommands.h"
-#include "OptionList.h"
-#include "ParamValues.h"
-#include "TListCommands.h"
+#include "catalog/BuiltInCommands.h"
+#include "catalog/OptionList.h"
+#include "catalog/ParamValues.h"
+#include "catalog/TListCommands.h"
+#include "tests/CaseName.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"CaseSensitive", "aXbxc", "x", {"aXb", "c"}},
         {"OverlappingDelimiter", "a;;;b", ";;", {"a", ";b"}},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 struct NumberCase {
   const char* Name;
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ValueTextToIntTest,
                              {"DecimalFarTooLarge", "99999999999999999999999", 0},
                              {"BlankAfterSign", "- 5", 0},
                          }),
-                         [](const auto& info) { return info.param.Name; });
+                         kCaseName);
 
 struct OptionCase {
   const char* Name;
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"HexValue", "$10=sixteen", {{"$10", 16, "sixteen"}}},
         {"Empty", "", {}},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 TEST(StartValueTest, ListStartsOnItemNumberedDefaultSkippingBadPieces) {
   TCommand command("Test");
@@ -175,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsAllowedValueTest,
                              {"ListSkippedPieceGivesNoValue", kBroken, 1, false},
                              {"UnknownTypeAllowsNothing", kUnknownType, 0, false},
                          }),
-                         [](const auto& info) { return info.param.Name; });
+                         kCaseName);
 
 TEST(ParamValuesTest, BringWithinBoundsOnlyWhereTheyCount) {
   EXPECT_TRUE(BoundsCount(0, 15));
@@ -241,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadParamValueTest,
                              {"PartOfALabel", kAction, "UP", std::nullopt},
                              {"LabelWithBlankAround", kAction, " STOP", std::nullopt},
                          }),
-                         [](const auto& info) { return info.param.Name; });
+                         kCaseName);
 
 TEST(TCommandTest, AddsParametersInOrderWithTheirFields) {
   TCommand command("Control");

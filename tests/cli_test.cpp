@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "FrameCli.h"
+#include "cli/FrameCli.h"
+#include "tests/CaseName.h"
 
 extern char** environ;
 
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
          {"encode", "--loxone", "--unchecked", "CTRL_POSITION", "0x14", "200"},
          R"(\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xEB\x37\x07\x82)"},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 TEST(EncodeTest, JsonKeepsItsKeysAndAddsTheInputs) {
   const RunResult run = RunCli({"encode", "--json", "CTRL_POSITION", "0", "STOP"});
@@ -247,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
          "GET_DCT_LOCK\tStatus\t\t\t5B F4 FA FF 00 00 FD FF FA 06 3E\t"
          "\\x5B\\xF4\\xFA\\xFF\\x00\\x00\\xFD\\xFF\\xFA\\x06\\x3E\n"},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 // The rows of a whole installation, each what encode gives for its values.
 TEST(TableTest, EveryRowEqualsEncodeForItsValues) {
@@ -668,7 +669,7 @@ INSTANTIATE_TEST_SUITE_P(
          UsageError("unknown command \"NOPE\"; 'brelvik-frame list' shows the known commands",
                     "show")},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 TEST(ListTest, CommandsInCatalogueOrder) {
   const RunResult run = RunCli({"list"});
@@ -827,7 +828,7 @@ INSTANTIATE_TEST_SUITE_P(
          "",
          "brelvik-frame: the following argument was not expected: F2\n" + std::string(kDecodeHint)},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 // The output of encode read back through standard input: its block of lines is one string.
 TEST(DecodeTest, ResultBlockOnStandardInputIsOneString) {

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "BuiltInCatalog.h"
-#include "BuiltInCommands.h"
-#include "FrameCalc.h"
-#include "FrameDecode.h"
+#include "calc/FrameCalc.h"
+#include "calc/FrameDecode.h"
+#include "catalog/BuiltInCommands.h"
+#include "tests/BuiltInCatalog.h"
+#include "tests/CaseName.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
              std::string(kWorkedLoxone) + "\nsomething else",
          TDecodeForm::LoxoneLine},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 struct UnreadableCase {
   const char* Name;
@@ -239,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"OtherResultLineAlone", "Raw Data:     80 0D 05", ReadAt(TReadFault::NotHexDigit, 1, "R"),
          "\"R\" at position 1 is not a hexadecimal digit"},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 struct ProblemCase {
   const char* Name;
@@ -364,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
          11,
          "unknown message code 7B: no command has it"},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 TEST(DecodeFrameTest, LinesShowWhatIsFoundAndWhatIsMissing) {
   const TDecodeResult lost = DecodeFrame(BuiltIn(), "7F F2 FA FF 00 00 FD FF FA FF 08 5D");

@@ -13,15 +13,16 @@
 #include <memory>
 #include <vector>
 
-#include "BuiltInCatalog.h"
-#include "BuiltInCommands.h"
-#include "Fonts.h"
-#include "FrameCalc.h"
-#include "FrameDecode.h"
-#include "TSpinEdit.h"
-#include "TfrmDecode.h"
-#include "TfrmMain.h"
-#include "UiTestSupport.h"
+#include "calc/FrameCalc.h"
+#include "calc/FrameDecode.h"
+#include "catalog/BuiltInCommands.h"
+#include "tests/BuiltInCatalog.h"
+#include "tests/CaseName.h"
+#include "tests/UiTestSupport.h"
+#include "ui/Fonts.h"
+#include "ui/TSpinEdit.h"
+#include "ui/TfrmDecode.h"
+#include "ui/TfrmMain.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
          false},
         {"BlanksOnly", "  \n ", "Paste a string to check it.", false},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 // The main window with the decode window that Ctrl+D opens.
 class DecodeFromMainWindowTest : public testing::Test {
@@ -218,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A list value of none of the options still gives its byte.
         {"ValuesOutsideBoundsAndOptions", "CTRL_POSITION", "FF FF 00", "05 00 02", {200, 9}},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 TEST_F(DecodeFromMainWindowTest, TheChosenCommandKeepsItsPanel) {
   ASSERT_TRUE(ClickComboItem(form_.cbCommand, "CTRL_POSITION"));

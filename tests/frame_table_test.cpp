@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "BuiltInCommands.h"
-#include "FrameCalc.h"
-#include "FrameTable.h"
-#include "ParamValues.h"
-#include "TableText.h"
+#include "calc/FrameCalc.h"
+#include "calc/FrameTable.h"
+#include "calc/TableText.h"
+#include "catalog/BuiltInCommands.h"
+#include "catalog/ParamValues.h"
+#include "tests/CaseName.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DefaultSetsTest,
                              {"CTRL_TILT", {Range(0, 15), {0, 1}, {1}}},
                              {"GET_DCT_LOCK", {}},
                          }),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         kCaseName);
 
 TEST(DefaultValueSetTest, FollowsThePropertyRatherThanItsName) {
   // A channel parameter with fewer channels takes only those; one whose bounds do not count takes
@@ -160,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An address that cannot be encoded fails the first row, and so the whole table.
         {"HostNotHexadecimal", {{0, 1}, {1}}, "FG FF 00", TTableFault::Calc, -1, 0},
     }),
-    [](const auto& info) { return std::string(info.param.Name); });
+    kCaseName);
 
 TEST_F(FrameTableTest, AnAddressErrorSaysWhatCalcFrameSays) {
   const TTable table =
@@ -397,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
          {},
          Fault(TSetFault::TooManyValues, "-9223372036854775808-9223372036854775807")},
     }),
-    [](const auto& info) { return std::string(info.param.Name); });
+    kCaseName);
 
 // The text forms of the rows of channel 3 and 8, DOWN/OFF.
 class TableTextTest : public FrameTableTest {

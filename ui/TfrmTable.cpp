@@ -245,10 +245,10 @@ bool TfrmTable::SaveCsv(const QString& fileName) {
   if (!saved) {
     const QString reason = file.errorString();
     file.cancelWriting();
-    QString text = tr("The table could not be saved to \"%1\": %2.")
-                       .arg(QDir::toNativeSeparators(fileName), reason);
-    if (QFileInfo::exists(fileName)) text += u'\n' + tr("The earlier file is left as it was.");
-    QMessageBox box(QMessageBox::Warning, tr("Save as CSV"), text, QMessageBox::Ok, this);
+    QString message = tr("The table could not be saved to \"%1\": %2.")
+                          .arg(QDir::toNativeSeparators(fileName), reason);
+    if (QFileInfo::exists(fileName)) message += u'\n' + tr("The earlier file is left as it was.");
+    QMessageBox box(QMessageBox::Warning, tr("Save as CSV"), message, QMessageBox::Ok, this);
     box.exec();
     SetStatus(tr("Not saved."));
     return false;
