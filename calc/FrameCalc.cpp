@@ -4,6 +4,7 @@
 
 #include "calc/Utf8Text.h"
 #include "catalog/HexDigits.h"
+#include "catalog/TextTrim.h"
 
 namespace {
 
@@ -56,18 +57,15 @@ std::optional<TCalcError> AppendCode(std::string_view code, TCalcInput input,
   return std::nullopt;
 }
 
-// Controls and blanks, which surround an address text without being part of it.
-bool IsSpaceOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 // Appends the bytes of an address text, last byte first. Controls and blanks at either end are
 // trimmed; what is left is cut at blanks into runs of digits, and each run must hold whole bytes:
 // a run of odd length is half a byte, refused rather than joined with a digit of the next run.
 std::optional<TCalcError> AppendAddress(std::string_view address, TCalcInput input,
                                         std::vector<TGroup>& groups) {
-  std::size_t first = 0;
-  std::size_t last = address.size();
-  while (first < last && IsSpaceOrControl(address[first])) ++first;
-  while (last > first && IsSpaceOrControl(address[last - 1])) --last;
+  // Positions count over the whole text, as given.
+  const std::string_view trimmed = TrimSpacesAndControls(address);
+  const std::size_t first = static_cast<std::size_t>(trimmed.data() - address.data());
+  const std::size_t last = first + trimmed.size();
 
   for (std::size_t at = first; at < last;) {
     if (address[at] == ' ') {

@@ -6,33 +6,21 @@
 #include <unordered_set>
 #include <utility>
 
+#include "catalog/BuiltInCommands.h"
+#include "catalog/NumberText.h"
 #include "catalog/OptionList.h"
 #include "catalog/ParamValues.h"
 #include "catalog/TextCompare.h"
+#include "catalog/TextTrim.h"
 
 namespace {
 
 constexpr std::uint64_t kRowCountLimit = std::numeric_limits<std::uint64_t>::max();
 
-// Blanks and tabs around a piece of a --set text, which are not part of it.
-std::string_view Trimmed(std::string_view text) {
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 // "a" times "b", held at the uint64 limit.
 std::uint64_t SaturatingProduct(std::uint64_t a, std::uint64_t b) {
   if (a != 0 && b > kRowCountLimit / a) return kRowCountLimit;
   return a * b;
-}
-
-// The value as a row holds it: every value a parameter allows that matters to a frame lies
-// within 32 bits, and anything beyond is held at the 32-bit limits, still outside a byte.
-std::int32_t RowValue(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 // Appends "value" to "set" unless it is there already.
@@ -55,7 +43,7 @@ std::optional<std::int32_t> FindParameter(const TCommand& command, std::string_v
     return std::nullopt;
   }
   byPosition = true;
-  const std::optional<std::int64_t> position = ReadNumberText(name);
+  const std::optional<std::int64_t> position = ReadCommandLineValue(name);
   if (!position || *position < 1 || *position > command.PropertyCount()) return std::nullopt;
   return static_cast<std::int32_t>(*position - 1);
 }
@@ -65,8 +53,10 @@ std::optional<std::int32_t> FindParameter(const TCommand& command, std::string_v
 std::optional<std::pair<std::int64_t, std::int64_t>> ReadRange(std::string_view piece) {
   for (std::size_t dash = piece.find('-', 1); dash != std::string_view::npos;
        dash = piece.find('-', dash + 1)) {
-    const std::optional<std::int64_t> first = ReadNumberText(Trimmed(piece.substr(0, dash)));
-    const std::optional<std::int64_t> last = ReadNumberText(Trimmed(piece.substr(dash + 1)));
+    const std::optional<std::int64_t> first =
+        ReadCommandLineValue(TrimBlanksAndTabs(piece.substr(0, dash)));
+    const std::optional<std::int64_t> last =
+        ReadCommandLineValue(TrimBlanksAndTabs(piece.substr(dash + 1)));
     if (first && last) return std::pair(*first, *last);
   }
   return std::nullopt;
@@ -107,8 +97,9 @@ TValueSet DefaultValueSet(const TProperty& property) {
     return set;
   }
   if (property.Type != kTypeInteger) return set;
-  if (property.Name == kChannelParameterName) {
-    for (std::int32_t channel = kFirstChannel; channel <= kLastChannel; ++channel) {
+  if (property.Name == kChannelParameter.Name) {
+    for (std::int32_t channel = kChannelParameter.First; channel <= kChannelParameter.Last;
+         ++channel) {
       if (IsAllowedValue(property, channel)) set.push_back(channel);
     }
     if (!set.empty()) return set;
@@ -233,7 +224,7 @@ TSetReading ReadTableSet(const TCommand& command, std::string_view text) {
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) return SetFailure(TSetFault::NotParamEqualsValues, text);
 
-  const std::string_view name = Trimmed(text.substr(0, equals));
+  const std::string_view name = TrimBlanksAndTabs(text.substr(0, equals));
   bool byPosition = false;
   const std::optional<std::int32_t> parameter = FindParameter(command, name, byPosition);
   if (!parameter) {
@@ -254,7 +245,7 @@ TSetReading ReadTableSet(const TCommand& command, std::string_view text) {
     return reading;
   };
   for (const std::string& rawPiece : Split(text.substr(equals + 1), ",")) {
-    const std::string_view piece = Trimmed(rawPiece);
+    const std::string_view piece = TrimBlanksAndTabs(rawPiece);
     if (piece.empty()) continue;
     std::int64_t first = 0;
     std::int64_t last = 0;
@@ -272,7 +263,9 @@ TSetReading ReadTableSet(const TCommand& command, std::string_view text) {
     listed += size;
     for (std::int64_t value = first;; ++value) {
       if (!IsAllowedValue(property, value)) return fail(TSetFault::NotAllowed, piece, value);
-      AddOnce(reading.Values, seen, RowValue(value));
+      // Every value a parameter allows that matters to a frame lies within 32 bits; anything
+      // beyond is held at the 32-bit limits, still outside a byte.
+      AddOnce(reading.Values, seen, ClampToInt32(value));
       if (value == last) break;
     }
   }

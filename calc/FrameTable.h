@@ -19,11 +19,6 @@
 // that one installation needs.
 inline constexpr std::uint64_t kMaxTableRows = 100000;
 
-// The parameter that picks one of the transmitter's channels, and the channels it drives.
-inline constexpr std::string_view kChannelParameterName = "RTS channel selection";
-inline constexpr std::int32_t kFirstChannel = 0;
-inline constexpr std::int32_t kLastChannel = 15;
-
 // The values one parameter takes in a table, in table order.
 using TValueSet = std::vector<std::int32_t>;
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "catalog/BuiltInCommands.h"
+#include "catalog/NumberText.h"
 #include "catalog/ParamValues.h"
 #include "cli/CliSupport.h"
 #include "cli/DecodeCommand.h"
@@ -292,7 +293,7 @@ std::vector<std::string> ArgumentStack(const CLI::App& app, const std::vector<st
   bool valuesOnly = false;
   for (const std::string& arg : args) {
     if (valuesOnly) {
-      if (arg.starts_with('-') && !ReadNumberText(arg)) {
+      if (arg.starts_with('-') && !ReadCommandLineValue(arg)) {
         throw TUsageError(Echo(arg) +
                           " after \"--\" is not a value: a value is a number or an "
                           "option's label");

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "calc/TableText.h"
+#include "catalog/NumberText.h"
 #include "catalog/OptionList.h"
 #include "catalog/ParamValues.h"
 
@@ -90,7 +91,7 @@ std::string DescribeSetError(const TCommand& command, std::string_view text,
     case TSetFault::NotAllowed: {
       // A single number as typed; a value from a range as read, with its range.
       const std::string value =
-          ReadNumberText(error.Text)
+          ReadCommandLineValue(error.Text)
               ? "value " + EchoUnquoted(error.Text)
               : "value " + std::to_string(error.Value) + " of range " + Echo(error.Text);
       return value + target + (property.Type == kTypeList ? " is not " : " is out of range: ") +
