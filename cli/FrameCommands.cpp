@@ -9,6 +9,7 @@
 #include <ostream>
 #include <span>
 
+#include "calc/TableSet.h"
 #include "calc/TableText.h"
 #include "catalog/NumberText.h"
 #include "catalog/OptionList.h"
@@ -91,9 +92,8 @@ std::string DescribeSetError(const TCommand& command, std::string_view text,
     case TSetFault::NotAllowed: {
       // A single number as typed; a value from a range as read, with its range.
       const std::string value =
-          ReadCommandLineValue(error.Text)
-              ? "value " + EchoUnquoted(error.Text)
-              : "value " + std::to_string(error.Value) + " of range " + Echo(error.Text);
+          error.FromRange ? "value " + std::to_string(error.Value) + " of range " + Echo(error.Text)
+                          : "value " + EchoUnquoted(error.Text);
       return value + target + (property.Type == kTypeList ? " is not " : " is out of range: ") +
              DescribeAllowed(property);
     }

@@ -8,6 +8,7 @@
 
 #include "calc/FrameCalc.h"
 #include "calc/FrameTable.h"
+#include "calc/TableSet.h"
 #include "calc/TableText.h"
 #include "catalog/BuiltInCommands.h"
 #include "catalog/ParamValues.h"
@@ -244,6 +245,7 @@ TEST_P(ReadTableSetTest, ReadsTheSetOrSaysWhatIsWrong) {
     EXPECT_EQ(reading.Error->Fault, c.Error->Fault);
     EXPECT_EQ(reading.Error->Text, c.Error->Text);
     EXPECT_EQ(reading.Error->Value, c.Error->Value);
+    EXPECT_EQ(reading.Error->FromRange, c.Error->FromRange);
   }
   if (!c.Error || c.Error->Fault != TSetFault::UnknownParameter) {
     EXPECT_EQ(reading.Parameter, c.Parameter);
@@ -252,7 +254,12 @@ TEST_P(ReadTableSetTest, ReadsTheSetOrSaysWhatIsWrong) {
 }
 
 TSetError Fault(TSetFault fault, std::string text, std::int64_t value = 0) {
-  return {fault, std::move(text), value};
+  return {fault, std::move(text), value, false};
+}
+
+// A value of the range "text" that is not allowed.
+TSetError FaultInRange(std::string text, std::int64_t value) {
+  return {TSetFault::NotAllowed, std::move(text), value, true};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -361,21 +368,15 @@ INSTANTIATE_TEST_SUITE_P(
          1,
          false,
          {},
-         Fault(TSetFault::NotAllowed, "1-5", 5)},
+         FaultInRange("1-5", 5)},
         {"BelowTheMinimum",
          "SET_TILT_FRAMECOUNT",
          "US mode=3-5",
          1,
          false,
          {},
-         Fault(TSetFault::NotAllowed, "3-5", 3)},
-        {"NegativeRange",
-         "CTRL_POSITION",
-         "1=-3--1",
-         0,
-         true,
-         {},
-         Fault(TSetFault::NotAllowed, "-3--1", -3)},
+         FaultInRange("3-5", 3)},
+        {"NegativeRange", "CTRL_POSITION", "1=-3--1", 0, true, {}, FaultInRange("-3--1", -3)},
         {"BackwardRange",
          "CTRL_POSITION",
          "1=3-1",

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "calc/FrameTable.h"
+#include "calc/TableText.h"
 #include "cli/FrameCli.h"
 #include "tests/UiTestSupport.h"
 #include "ui/Fonts.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "calc/TableText.h"
 #include "ui/Fonts.h"
 #include "ui/QtText.h"
 

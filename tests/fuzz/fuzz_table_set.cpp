@@ -16,6 +16,7 @@
 
 #include "calc/FrameCalc.h"
 #include "calc/FrameTable.h"
+#include "calc/TableSet.h"
 #include "catalog/OptionList.h"
 #include "catalog/ParamValues.h"
 #include "catalog/TextCompare.h"
