@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "calc/ResultText.h"
 #include "calc/Utf8Text.h"
 #include "catalog/HexDigits.h"
 #include "catalog/TextTrim.h"
@@ -107,13 +108,6 @@ void AppendHexByte(std::string& text, std::uint8_t value) {
   text.push_back(kUpperHexDigits[value & 0x0F]);
 }
 
-std::string Concat(std::string_view a, std::string_view b) {
-  std::string text;
-  text.reserve(a.size() + b.size());
-  text.append(a).append(b);
-  return text;
-}
-
 TCalcResult FailureResult(std::string description, TCalcError error) {
   TCalcResult result;
   result.Outcome = TCalcOutcome::Failure;
@@ -199,11 +193,11 @@ TCalcResult CalcFrame(const TCommand* command, std::string_view host, std::strin
 
   result.Lines.reserve(6);
   result.Lines.emplace_back(kHeaderLine);
-  result.Lines.push_back(Concat(kRawLabel, frame.Raw));
-  result.Lines.push_back(Concat(kActualLabel, frame.Actual));
-  result.Lines.push_back(Concat(kChecksumLabel, frame.Checksum));
-  result.Lines.push_back(Concat(kDataToSendLabel, frame.DataToSend));
-  result.Lines.push_back(Concat(kLoxoneLabel, frame.Loxone));
+  result.Lines.push_back(LabelLine(kRawLabel, frame.Raw));
+  result.Lines.push_back(LabelLine(kActualLabel, frame.Actual));
+  result.Lines.push_back(LabelLine(kChecksumLabel, frame.Checksum));
+  result.Lines.push_back(LabelLine(kDataToSendLabel, frame.DataToSend));
+  result.Lines.push_back(LabelLine(kLoxoneLabel, frame.Loxone));
   result.Bytes = std::move(toSend);
   result.FrameSize = frameSize;
   return result;
@@ -244,23 +238,4 @@ TAddressBytes ReadAddress(std::string_view text, TCalcInput input) {
   address.Bytes.reserve(groups.size());
   for (auto it = groups.rbegin(); it != groups.rend(); ++it) address.Bytes.push_back(it->Value);
   return address;
-}
-
-std::string DescribeCalcFault(const TCalcError& error) {
-  const std::string quoted = '"' + error.Text + '"';
-  switch (error.Fault) {
-    case TCalcFault::NotHexDigit:
-      return quoted + " at position " + std::to_string(error.Position) +
-             " is not a hexadecimal digit";
-    case TCalcFault::HalfByte:
-      return quoted + " at position " + std::to_string(error.Position) +
-             " is half a byte: every byte takes two hexadecimal digits";
-    case TCalcFault::NotOneByte:
-      return quoted + " is not one byte of two hexadecimal digits";
-    case TCalcFault::ValueOutOfRange:
-      return "value " + std::to_string(error.Value) + " does not fit in a byte (0 to 255)";
-    case TCalcFault::NoChosenItem:
-      return "no option is chosen";
-  }
-  return {};
 }

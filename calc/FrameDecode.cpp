@@ -4,15 +4,12 @@
 #include <array>
 #include <numeric>
 
+#include "calc/ResultText.h"
 #include "calc/Utf8Text.h"
 #include "catalog/HexDigits.h"
 #include "catalog/ParamValues.h"
-#include "catalog/TextCompare.h"
 
 namespace {
-
-// Lines of the decoded result: every value starts in column 15, as on the result area.
-constexpr std::size_t kLabelWidth = 14;
 
 // Blanks, tabs and line breaks, which may stand between the bytes of every form.
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -91,32 +88,19 @@ struct TSource {
   std::size_t End;
 };
 
-// "label" without the blanks that pad it to the width of the result area.
-constexpr std::string_view Trimmed(std::string_view label) {
-  return label.substr(0, label.find_last_not_of(' ') + 1);
-}
-
-// Whether "line" starts with "label", letter case ignored.
-bool StartsWithLabel(std::string_view line, std::string_view label) {
-  return line.size() >= label.size() && EqualsIgnoringCase(line.substr(0, label.size()), label);
-}
-
 // Finds the bytes of "text": the "Data to send:" line of a block of the result area, else its
 // "Loxone:" line, else the whole text.
 TSource FindSource(std::string_view text) {
-  constexpr std::string_view kDataToSend = Trimmed(kDataToSendLabel);
-  constexpr std::string_view kLoxone = Trimmed(kLoxoneLabel);
   std::optional<TSource> loxoneLine;
   for (std::size_t lineBegin = 0; lineBegin < text.size();) {
     const std::size_t lineEnd = std::min(text.find('\n', lineBegin), text.size());
-    std::size_t at = lineBegin;
-    while (at < lineEnd && (text[at] == ' ' || text[at] == '\t')) ++at;
-    const std::string_view line = text.substr(at, lineEnd - at);
-    if (StartsWithLabel(line, kDataToSend)) {
-      return {TDecodeForm::DataToSendLine, at + kDataToSend.size(), lineEnd};
+    const TResultLineMatch match = ReadResultLine(text.substr(lineBegin, lineEnd - lineBegin));
+    const std::size_t valueAt = lineBegin + match.ValueAt;
+    if (match.Line == TResultLine::DataToSend) {
+      return {TDecodeForm::DataToSendLine, valueAt, lineEnd};
     }
-    if (!loxoneLine && StartsWithLabel(line, kLoxone)) {
-      loxoneLine = TSource{TDecodeForm::LoxoneLine, at + kLoxone.size(), lineEnd};
+    if (!loxoneLine && match.Line == TResultLine::Loxone) {
+      loxoneLine = TSource{TDecodeForm::LoxoneLine, valueAt, lineEnd};
     }
     lineBegin = lineEnd + 1;
   }
@@ -211,11 +195,6 @@ const TCommand* FindByMessageCode(const TListCommands& commands, std::uint8_t co
 
 std::string HexByte(std::uint8_t byte) { return ByteGroupText(std::span(&byte, 1)); }
 
-// "1 byte", "2 bytes".
-std::string Count(std::size_t count, std::string_view noun) {
-  return std::to_string(count) + ' ' + std::string(noun) + (count == 1 ? "" : "s");
-}
-
 // The address whose three bytes, last byte first, are the frame bytes from "first" on, inverted
 // back; written in the order a user types them.
 std::string AddressText(std::span<const std::uint8_t> frame, std::size_t first) {
@@ -254,7 +233,7 @@ void DecodeBytes(const TListCommands& commands, TDecodeResult& result) {
 
   if (frame.size() < kFrameHeaderSize) {
     AddProblem(result, TFrameProblemKind::TooShort,
-               "the frame has only " + Count(frame.size(), "byte") +
+               "the frame has only " + CountText(frame.size(), "byte") +
                    "; its codes and addresses alone take " + std::to_string(kFrameHeaderSize));
   }
   if (!command) {
@@ -306,7 +285,7 @@ void DecodeBytes(const TListCommands& commands, TDecodeResult& result) {
   if (command && frame.size() >= kFrameHeaderSize &&
       result.Values.size() != command->Properties.size()) {
     AddProblem(result, TFrameProblemKind::WrongParameterCount,
-               Count(result.Values.size(), "parameter byte") + ", but " + command->MessageName +
+               CountText(result.Values.size(), "parameter byte") + ", but " + command->MessageName +
                    " takes " + std::to_string(command->Properties.size()));
   }
 
@@ -321,16 +300,9 @@ void DecodeBytes(const TListCommands& commands, TDecodeResult& result) {
   const std::span<const std::uint8_t> extra = result.ExtraBytes();
   if (!extra.empty()) {
     AddProblem(result, TFrameProblemKind::ExtraBytes,
-               Count(extra.size(), "byte") + " after the checksum (" + ByteGroupText(extra) +
+               CountText(extra.size(), "byte") + " after the checksum (" + ByteGroupText(extra) +
                    "): the controller's own checksum option may be switched on");
   }
-}
-
-std::string Line(std::string_view label, std::string_view value) {
-  std::string line(label);
-  line.resize(std::max(kLabelWidth, label.size() + 1), ' ');
-  line.append(value);
-  return line;
 }
 
 }  // namespace
@@ -350,36 +322,16 @@ TDecodeResult DecodeFrame(const TListCommands& commands, std::string_view text) 
   return result;
 }
 
-std::string DescribeReadError(const TReadError& error) {
-  constexpr std::string_view kLoxoneRule =
-      ": a Loxone string gives every byte as \\x and two hexadecimal digits";
-  const std::string at = '"' + error.Text + "\" at position " + std::to_string(error.Position);
-  switch (error.Fault) {
-    case TReadFault::NoBytes:
-      return "no bytes to read: give a Loxone string, hexadecimal pairs or lines of the result "
-             "area";
-    case TReadFault::NotHexDigit:
-      return at + " is not a hexadecimal digit";
-    case TReadFault::HalfByte:
-      return at + " is half a byte: every byte takes two hexadecimal digits";
-    case TReadFault::NotEscaped:
-      return at + std::string(kLoxoneRule);
-    case TReadFault::EndsInsideByte:
-      return at + " ends the text inside a byte" + std::string(kLoxoneRule);
-  }
-  return {};
-}
-
 std::vector<std::string> DecodeLines(const TDecodeResult& result) {
   std::vector<std::string> lines;
   if (!result.Readable()) {
-    lines.push_back(Line("Verdict:", "unreadable: " + DescribeReadError(*result.Error)));
+    lines.push_back(LabelLine("Verdict:", VerdictText(result, TVerdictStyle::Line)));
     return lines;
   }
   const TCommand* command = result.Command;
-  lines.push_back(Line(
+  lines.push_back(LabelLine(
       "Command:", command ? command->MessageName + " (" + command->Category + ")" : "unknown"));
-  lines.push_back(Line("Message code:", HexByte(result.MessageCode)));
+  lines.push_back(LabelLine("Message code:", HexByte(result.MessageCode)));
   if (result.LengthCode) {
     std::string length = HexByte(*result.LengthCode);
     if (command) {
@@ -387,10 +339,10 @@ std::vector<std::string> DecodeLines(const TDecodeResult& result) {
                 (result.ExpectedLengthCode ? HexByte(*result.ExpectedLengthCode) : command->Len) +
                 ")";
     }
-    lines.push_back(Line("Length code:", length));
+    lines.push_back(LabelLine("Length code:", length));
   }
-  lines.push_back(Line("Host:", result.Host.value_or("missing")));
-  lines.push_back(Line("Slave:", result.Slave.value_or("missing")));
+  lines.push_back(LabelLine("Host:", result.Host.value_or("missing")));
+  lines.push_back(LabelLine("Slave:", result.Slave.value_or("missing")));
 
   const std::size_t parameterCount = command ? command->Properties.size() : 0;
   const bool hasParameterRegion = result.FrameSize >= kFrameHeaderSize;
@@ -399,7 +351,7 @@ std::vector<std::string> DecodeLines(const TDecodeResult& result) {
        ++i) {
     const std::string label = "Parameter " + std::to_string(i + 1) + ':';
     if (i >= result.Parameters.size()) {
-      lines.push_back(Line(label, command->Properties[i]->Name + ": missing"));
+      lines.push_back(LabelLine(label, command->Properties[i]->Name + ": missing"));
       continue;
     }
     const TDecodedParameter& parameter = result.Parameters[i];
@@ -410,22 +362,20 @@ std::vector<std::string> DecodeLines(const TDecodeResult& result) {
     } else if (command) {
       value += " (not a parameter of " + command->MessageName + ')';
     }
-    lines.push_back(Line(label, value));
+    lines.push_back(LabelLine(label, value));
   }
 
   const std::span<const std::uint8_t> found = result.FoundChecksum();
-  lines.push_back(Line("Checksum:", (found.empty() ? std::string("none") : ByteGroupText(found)) +
-                                        " (expected " +
-                                        ByteGroupText(result.ExpectedChecksum.View()) + ")"));
+  lines.push_back(LabelLine(
+      kChecksumLabel, (found.empty() ? std::string("none") : ByteGroupText(found)) + " (expected " +
+                          ByteGroupText(result.ExpectedChecksum.View()) + ")"));
   if (!result.ExtraBytes().empty()) {
-    lines.push_back(Line("Extra bytes:", ByteGroupText(result.ExtraBytes())));
+    lines.push_back(LabelLine("Extra bytes:", ByteGroupText(result.ExtraBytes())));
   }
-  lines.push_back(Line("Verdict:", result.Valid()
-                                       ? std::string("valid")
-                                       : "not valid: " + Count(result.Problems.size(), "problem")));
+  lines.push_back(LabelLine("Verdict:", VerdictText(result, TVerdictStyle::Line)));
   for (const TFrameProblem& problem : result.Problems)
-    lines.push_back(Line("Problem:", problem.Text));
+    lines.push_back(LabelLine("Problem:", problem.Text));
   for (const TDecodeWarning& warning : result.Warnings)
-    lines.push_back(Line("Warning:", warning.Text));
+    lines.push_back(LabelLine("Warning:", warning.Text));
   return lines;
 }

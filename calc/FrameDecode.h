@@ -122,10 +122,6 @@ struct TDecodeResult {
 // command's parameter count, else from the end, where the checksum fits.
 TDecodeResult DecodeFrame(const TListCommands& commands, std::string_view text);
 
-// Returns what is wrong with the text in words, e.g. "\"G\" at position 3 is not a hexadecimal
-// digit".
-std::string DescribeReadError(const TReadError& error);
-
 // Returns the result as labelled lines, each value from column 15: the command, message and
 // length codes, host, slave, every parameter, the checksum found and expected, extra bytes, the
 // verdict, then every problem and every warning. An unreadable text gives the verdict only.

@@ -1,6 +1,5 @@
 #include "cli/DecodeCommand.h"
 
-#include <array>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -8,8 +7,9 @@
 #include <vector>
 
 #include "calc/FrameDecode.h"
+#include "calc/ResultText.h"
 #include "catalog/HexDigits.h"
-#include "catalog/TextCompare.h"
+#include "catalog/TextTrim.h"
 #include "cli/CliSupport.h"
 
 using nlohmann::ordered_json;
@@ -22,45 +22,26 @@ struct TDecodeInput {
   std::size_t Line = 0;  // Its first line on standard input, counted from 1; 0 for TEXT.
 };
 
-// "label" up to its colon, without the blanks that pad it.
-std::string_view LabelWord(std::string_view label) { return label.substr(0, label.find(':') + 1); }
-
-// The place of "line" in a block of the result area: 1 for the header line, 2 to 6 for the lines
-// labelled "Raw Data:" to "Loxone:"; 0 for any other line.
-int ResultLinePlace(std::string_view line) {
-  line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
-  const std::string_view header = kHeaderLine.substr(kHeaderLine.find_first_not_of(' '));
-  if (line.starts_with(header)) return 1;
-  const std::array labels = {kRawLabel, kActualLabel, kChecksumLabel, kDataToSendLabel,
-                             kLoxoneLabel};
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    const std::string_view word = LabelWord(labels[i]);
-    if (line.size() >= word.size() && EqualsIgnoringCase(line.substr(0, word.size()), word)) {
-      return static_cast<int>(i) + 2;
-    }
-  }
-  return 0;
-}
-
 // Reads one string per non-empty line of "in". The lines of a block of the result area, as
 // encode prints it, stay together as one string: consecutive lines of the block in their order.
 std::vector<TDecodeInput> ReadInputs(std::istream& in) {
   std::vector<TDecodeInput> inputs;
-  int lastPlace = 0;  // The place of the line before in a block of the result area, or 0.
+  // The line before in a block of the result area, or none.
+  TResultLine last = TResultLine::None;
   std::string line;
   for (std::size_t number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find_first_not_of(" \t") == std::string::npos) {
-      lastPlace = 0;
+    if (TrimBlanksAndTabs(line).empty()) {
+      last = TResultLine::None;
       continue;
     }
-    const int place = ResultLinePlace(line);
-    if (place > 0 && lastPlace > 0 && place > lastPlace) {
+    const TResultLine place = ReadResultLine(line).Line;
+    if (place != TResultLine::None && last != TResultLine::None && place > last) {
       inputs.back().Text += '\n' + line;
     } else {
       inputs.push_back({line, number});
     }
-    lastPlace = place;
+    last = place;
   }
   return inputs;
 }
@@ -188,9 +169,7 @@ int RunDecode(const TListCommands& commands, const TDecodeRequest& request, std:
     }
     if (i > 0) out << '\n';
     if (several) {
-      std::string label = "Line " + std::to_string(input.Line) + ':';
-      label.resize(std::max<std::size_t>(label.size() + 1, 14), ' ');
-      out << label << Echo(input.Text) << '\n';
+      out << LabelLine("Line " + std::to_string(input.Line) + ':', Echo(input.Text)) << '\n';
     }
     for (const std::string& line : DecodeLines(result)) out << line << '\n';
   }

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <span>
 
+#include "calc/ResultText.h"
 #include "calc/TableSet.h"
 #include "calc/TableText.h"
 #include "catalog/NumberText.h"
@@ -42,9 +43,8 @@ void WarnAboutAddressSize(std::string_view role, std::string_view text, TCalcInp
                           std::ostream& err) {
   const std::size_t count = ReadAddress(text, input).Bytes.size();
   if (count == kAddressByteCount) return;
-  err << kProgramName << ": warning: " << role << ' ' << Echo(text) << " gives " << count
-      << (count == 1 ? " byte" : " bytes") << "; the frame layout expects " << kAddressByteCount
-      << '\n';
+  err << kProgramName << ": warning: " << role << ' ' << Echo(text) << " gives "
+      << CountText(count, "byte") << "; the frame layout expects " << kAddressByteCount << '\n';
 }
 
 // " for "Action" of CTRL_POSITION": whose value a message is about.
@@ -107,28 +107,6 @@ std::string DescribeSetError(const TCommand& command, std::string_view text,
       break;
   }
   return option + " cannot be read";
-}
-
-// Says why the table of "request" was refused.
-std::string DescribeTableError(const TTableRequest& request, const TTableError& error) {
-  if (error.Fault == TTableFault::TooManyRows) {
-    return "the table would have " + std::to_string(error.RowCount) + " rows; at most " +
-           std::to_string(kMaxTableRows) +
-           " are allowed: give fewer values with --set, or "
-           "fewer commands";
-  }
-  const TCommand& command = *error.Command;
-  if (error.Fault == TTableFault::Calc) {
-    return DescribeCalcError(command, request.Host, request.Slave, error.Calc);
-  }
-  const TProperty& property = *command.Properties[static_cast<std::size_t>(error.Parameter)];
-  const std::string subject = "parameter " + std::to_string(error.Parameter + 1) + " " +
-                              Echo(property.Name) + " of " + command.MessageName;
-  if (error.Fault == TTableFault::EmptySet) {
-    return subject + " has no value to take in a table: give its values with --set";
-  }
-  return "value " + std::to_string(error.Value) + " of " + subject +
-         " is not allowed: " + DescribeAllowed(property);
 }
 
 // The field separator of "request", checked: one punctuation mark other than the double quote,
@@ -384,7 +362,10 @@ int RunTable(const TListCommands& commands, const TTableRequest& request, std::o
   const char delimiter = TableDelimiter(request);
   const std::vector<TTableCommand> entries = ResolveTable(commands, request);
   const TTable table = CalcTable(entries, request.Host, request.Slave);
-  if (table.Error) throw TUsageError(DescribeTableError(request, *table.Error));
+  if (table.Error) {
+    throw TUsageError(
+        DescribeTableError(*table.Error, request.Host, request.Slave, TReasonStyle::CommandLine));
+  }
 
   if (request.Format == kTableFormatJson) {
     out << JsonText(TableJson(table.Rows));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/FrameCalc.h"
+#include "calc/ResultText.h"
 #include "catalog/BuiltInCommands.h"
 #include "catalog/ParamValues.h"
 #include "tests/CaseName.h"

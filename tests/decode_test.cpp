@@ -8,6 +8,7 @@
 
 #include "calc/FrameCalc.h"
 #include "calc/FrameDecode.h"
+#include "calc/ResultText.h"
 #include "catalog/BuiltInCommands.h"
 #include "tests/BuiltInCatalog.h"
 #include "tests/CaseName.h"

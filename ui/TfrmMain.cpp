@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "calc/FrameCalc.h"
+#include "calc/ResultText.h"
 #include "catalog/BuiltInCommands.h"
 #include "catalog/OptionList.h"
 #include "ui/AppInfo.h"

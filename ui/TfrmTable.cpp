@@ -23,6 +23,7 @@
 #include <algorithm>
 
 #include "calc/FrameTable.h"
+#include "calc/ResultText.h"
 #include "calc/TableText.h"
 #include "ui/Fonts.h"
 #include "ui/QtText.h"
@@ -140,35 +141,8 @@ void TfrmTable::ShowTable(const TListCommands& commands, const TCommand* command
     const QString what = command != nullptr ? name : tr("All %1 commands").arg(commands.Count());
     source = tr("%1, host \"%2\", slave \"%3\": %4").arg(what, host, slave, strings);
   } else {
-    const TTableError& error = *table.Error;
-    QString reason;
-    switch (error.Fault) {
-      case TTableFault::Calc: {
-        const QString fault = ToQString(DescribeCalcFault(error.Calc));
-        switch (error.Calc.Input) {
-          case TCalcInput::Host:
-            reason = tr("the host address \"%1\" cannot be encoded: %2.").arg(host, fault);
-            break;
-          case TCalcInput::Slave:
-            reason = tr("the slave address \"%1\" cannot be encoded: %2.").arg(slave, fault);
-            break;
-          default:
-            reason =
-                tr("%1 cannot be encoded: %2.").arg(ToQString(error.Command->MessageName), fault);
-        }
-        break;
-      }
-      case TTableFault::TooManyRows:
-        reason = tr("the table would have %1 rows, more than %2.")
-                     .arg(static_cast<qulonglong>(error.RowCount))
-                     .arg(static_cast<qulonglong>(kMaxTableRows));
-        break;
-      case TTableFault::EmptySet:
-      case TTableFault::NotAllowed:
-        reason = tr("parameter %1 of %2 has no value that a table can take.")
-                     .arg(error.Parameter + 1)
-                     .arg(ToQString(error.Command->MessageName));
-    }
+    const QString reason =
+        ToQString(DescribeTableError(*table.Error, hostText, slaveText, TReasonStyle::Window));
     const QString what = command != nullptr ? name : tr("all %1 commands").arg(commands.Count());
     source = tr("No strings for %1: %2 Correct it in the main window and open the table again.")
                  .arg(what, reason);
