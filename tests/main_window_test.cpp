@@ -99,8 +99,7 @@ TEST_F(MainWindowTest, ListsTheCatalogueOnceWithoutScrolling) {
   EXPECT_EQ(form_->cbCommand->itemText(14), "GET_DCT_LOCK");
   EXPECT_GE(form_->cbCommand->maxVisibleItems(), 15);
   for (int i = 0; i < form_->cbCommand->count(); ++i) {
-    EXPECT_EQ(form_->cbCommand->itemData(i).value<quintptr>(),
-              reinterpret_cast<quintptr>(&form_->Commands.Items(i)));
+    EXPECT_EQ(form_->CommandOfItem(i), &form_->Commands.Items(i));
   }
   // Showing again builds nothing twice.
   form_->hide();
@@ -436,8 +435,7 @@ class FaultyCommandTest : public MainWindowTest {
     command.Msg = "80";
     command.Len = "0D";
     command.Description = "test";
-    form_->cbCommand->addItem(QString::fromStdString(command.MessageName),
-                              reinterpret_cast<quintptr>(&command));
+    form_->AddCommandItem(command);
     ASSERT_NO_FATAL_FAILURE(Choose(QString::fromStdString(command.MessageName)));
   }
 };
