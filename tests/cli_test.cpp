@@ -16,6 +16,7 @@
 
 #include "cli/FrameCli.h"
 #include "tests/CaseName.h"
+#include "tests/TestVectors.h"
 
 extern char** environ;
 
@@ -41,15 +42,6 @@ RunResult RunCli(const Args& args, const std::string& input = "") {
   return result;
 }
 
-constexpr char kWorkedExample[] =
-    "              Cmd  |Re|Host    |Slave   |Param\n"
-    "Raw Data:     80 0D 05 00 FF FF 02 00 05 00 01\n"
-    "Actual Data:  7F F2 FA FF 00 00 FD FF FA FF FE\n"
-    "Checksum:     08 5D\n"
-    "Data to send: 7F F2 FA FF 00 00 FD FF FA FF FE 08 5D\n"
-    "Loxone:       \\x7F\\xF2\\xFA\\xFF\\x00\\x00\\xFD\\xFF\\xFA\\xFF\\xFE\\x08\\x5D\n";
-constexpr char kWorkedLoxone[] = R"(\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFF\xFE\x08\x5D)";
-
 constexpr char kInvalid[] = "Invalid settings...\n";
 constexpr char kEncodeError[] = "Error while encoding command.\n";
 constexpr char kEncodeHint[] = "Try 'brelvik-frame encode --help' for more information.\n";
@@ -57,12 +49,12 @@ constexpr char kEncodeHint[] = "Try 'brelvik-frame encode --help' for more infor
 TEST(EncodeTest, WorkedExampleWithDefaults) {
   const RunResult run = RunCli({"encode", "CTRL_POSITION"});
   EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(run.Out, kWorkedExample);
+  EXPECT_EQ(run.Out, kWorkedBlock);
   EXPECT_EQ(run.Err, "");
 
   EXPECT_EQ(
       RunCli({"encode", "--host", "FF FF 00", "--slave=05 00 02", "CTRL_POSITION", "0", "0x1"}).Out,
-      kWorkedExample);
+      kWorkedBlock);
 }
 
 struct LoxoneCase {

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "calc/FrameCalc.h"
+#include "tests/MainWindowFixture.h"
+#include "tests/TestVectors.h"
 #include "tests/UiTestSupport.h"
 #include "ui/TSpinEdit.h"
 #include "ui/TfrmMain.h"
@@ -29,19 +31,8 @@ QStringList ToLines(const TCalcResult& result) {
   return lines;
 }
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public ShownMainWindowTest {
  protected:
-  MainWindowTest() {
-    form_ = std::make_unique<TfrmMain>();
-    form_->show();
-    QApplication::setActiveWindow(form_.get());
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(form_.get());
-  }
-
-  QStringList ResultLines() const { return form_->memoResult->toPlainText().split(u'\n'); }
-
-  void Choose(const QString& name) { ASSERT_TRUE(ClickComboItem(form_->cbCommand, name)); }
-
   // The labels and editors of the parameter panel, in creation order.
   QList<QWidget*> PanelControls() const {
     QWidget* panel = form_->sbProperties->widget();
@@ -75,8 +66,6 @@ class MainWindowTest : public testing::Test {
     return CalcFrame(form_->ChosenCommand(), form_->editHost->displayText().toStdString(),
                      form_->editSlave->displayText().toStdString(), values);
   }
-
-  std::unique_ptr<TfrmMain> form_;
 };
 
 TEST_F(MainWindowTest, StartsWithNoCommandChosen) {
@@ -221,7 +210,7 @@ TEST_F(MainWindowTest, AddressesAreUpperCasedAndRecalculatedAsTyped) {
 TEST_F(MainWindowTest, BadAddressFailsAndKeepsTheLastGoodLoxoneString) {
   Choose("CTRL_POSITION");
   const QString good = form_->LoxoneString;
-  EXPECT_EQ(good, R"(\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFF\xFE\x08\x5D)");
+  EXPECT_EQ(good, kWorkedLoxone);
 
   form_->editHost->setFocus();
   form_->editHost->setCursorPosition(1);
