@@ -142,6 +142,59 @@ std::optional<TCalcError> AppendInputs(const TCommand& command, std::string_view
   return std::nullopt;
 }
 
+// Sets the data to send of "result": the bytes of "groups" inverted, then their checksum.
+void SendGroups(std::span<const TGroup> groups, TCalcResult& result) {
+  std::vector<std::uint8_t>& toSend = result.Bytes;
+  toSend.reserve(groups.size() + 2);
+  std::uint64_t sum = 0;
+  for (const TGroup& group : groups) {
+    const std::uint8_t inverted = InvertByte(group.Value);
+    toSend.push_back(inverted);
+    sum += inverted;
+  }
+  result.FrameSize = toSend.size();
+  const TChecksum checksum = ChecksumBytes(sum);
+  toSend.insert(toSend.end(), checksum.View().begin(), checksum.View().end());
+}
+
+// The raw frame: the digits of "groups" as they were entered, one blank between groups.
+std::string RawText(std::span<const TGroup> groups) {
+  std::string raw;
+  raw.reserve(groups.size() * 3);
+  for (const TGroup& group : groups) {
+    if (!raw.empty()) raw.push_back(' ');
+    raw.append(group.Text.data(), group.Text.size());
+  }
+  return raw;
+}
+
+// Fills the texts of "frame" but the raw one from the data to send, "toSend", whose first
+// "frameSize" bytes precede the checksum.
+void FillFrameTexts(std::span<const std::uint8_t> toSend, std::size_t frameSize,
+                    TFrameTexts& frame) {
+  frame.Actual = ByteGroupText(toSend.first(frameSize));
+  frame.Checksum = ByteGroupText(toSend.subspan(frameSize));
+  frame.DataToSend = ByteGroupText(toSend);
+  frame.Loxone.reserve(toSend.size() * 4);
+  for (std::uint8_t byte : toSend) {
+    frame.Loxone.append("\\x");
+    AppendHexByte(frame.Loxone, byte);
+  }
+}
+
+// The result area's lines for "frame": the column titles, then each text with its label.
+std::vector<std::string> ResultLines(const TFrameTexts& frame) {
+  std::vector<std::string> lines;
+  lines.reserve(6);
+  lines.emplace_back(kHeaderLine);
+  lines.push_back(LabelLine(kRawLabel, frame.Raw));
+  lines.push_back(LabelLine(kActualLabel, frame.Actual));
+  lines.push_back(LabelLine(kChecksumLabel, frame.Checksum));
+  lines.push_back(LabelLine(kDataToSendLabel, frame.DataToSend));
+  lines.push_back(LabelLine(kLoxoneLabel, frame.Loxone));
+  return lines;
+}
+
 }  // namespace
 
 TCalcResult CalcFrame(const TCommand* command, std::string_view host, std::string_view slave,
@@ -164,42 +217,10 @@ TCalcResult CalcFrame(const TCommand* command, std::string_view host, std::strin
   result.Outcome = TCalcOutcome::Success;
   result.Description = command->Description;
   result.Status = std::string();
-  TFrameTexts& frame = result.Frame;
-
-  std::vector<std::uint8_t> toSend;
-  toSend.reserve(groups.size() + 2);
-  std::uint64_t sum = 0;
-  frame.Raw.reserve(groups.size() * 3);
-  for (const TGroup& group : groups) {
-    if (!frame.Raw.empty()) frame.Raw.push_back(' ');
-    frame.Raw.append(group.Text.data(), group.Text.size());
-    const std::uint8_t inverted = InvertByte(group.Value);
-    toSend.push_back(inverted);
-    sum += inverted;
-  }
-  const std::size_t frameSize = toSend.size();
-  const TChecksum checksum = ChecksumBytes(sum);
-  const std::span<const std::uint8_t> checksumBytes = checksum.View();
-  toSend.insert(toSend.end(), checksumBytes.begin(), checksumBytes.end());
-  const std::span<const std::uint8_t> bytes(toSend);
-  frame.Actual = ByteGroupText(bytes.first(frameSize));
-  frame.Checksum = ByteGroupText(bytes.subspan(frameSize));
-  frame.DataToSend = ByteGroupText(bytes);
-  frame.Loxone.reserve(toSend.size() * 4);
-  for (std::uint8_t byte : toSend) {
-    frame.Loxone.append("\\x");
-    AppendHexByte(frame.Loxone, byte);
-  }
-
-  result.Lines.reserve(6);
-  result.Lines.emplace_back(kHeaderLine);
-  result.Lines.push_back(LabelLine(kRawLabel, frame.Raw));
-  result.Lines.push_back(LabelLine(kActualLabel, frame.Actual));
-  result.Lines.push_back(LabelLine(kChecksumLabel, frame.Checksum));
-  result.Lines.push_back(LabelLine(kDataToSendLabel, frame.DataToSend));
-  result.Lines.push_back(LabelLine(kLoxoneLabel, frame.Loxone));
-  result.Bytes = std::move(toSend);
-  result.FrameSize = frameSize;
+  SendGroups(groups, result);
+  result.Frame.Raw = RawText(groups);
+  FillFrameTexts(result.Bytes, result.FrameSize, result.Frame);
+  result.Lines = ResultLines(result.Frame);
   return result;
 }
 

@@ -55,43 +55,8 @@ TfrmTable::TfrmTable(QWidget* parent) : QDialog(parent) {
   lblSource->setTextFormat(Qt::PlainText);
   lblSource->setWordWrap(true);
 
-  Model = new TTableModel(this);
-  grdStrings = new QTableView(this);
-  grdStrings->setModel(Model);
-  grdStrings->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grdStrings->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  grdStrings->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grdStrings->setAlternatingRowColors(true);
-  grdStrings->setWordWrap(false);
-  grdStrings->setTextElideMode(Qt::ElideRight);
-  grdStrings->verticalHeader()->hide();
-  // Every row as high as the Loxone string needs: fixed, so that no row is measured.
-  grdStrings->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grdStrings->verticalHeader()->setDefaultSectionSize(QFontMetrics(ResultFont()).height() + 6);
-  QHeaderView* columns = grdStrings->horizontalHeader();
-  columns->setHighlightSections(false);
-  columns->setSectionResizeMode(QHeaderView::Interactive);
-  columns->resizeSection(TTableModel::kNumberColumn,
-                         fontMetrics().horizontalAdvance(kWidestNumber) + kCellPadding);
-  FitCommandColumn(QString::fromLatin1(kWideCommand));
-  // The parameters take what the others leave; their whole text is in the tooltip.
-  columns->setSectionResizeMode(TTableModel::kParametersColumn, QHeaderView::Stretch);
-  columns->setStretchLastSection(false);
-  FitLoxoneColumn(kLoxoneCharacters);
-  // Table order until a column header is clicked.
-  columns->setSortIndicator(-1, Qt::AscendingOrder);
-  columns->setSortIndicatorClearable(true);
-  grdStrings->setSortingEnabled(true);
-
-  btnCopy = new QPushButton(tr("Copy"), this);
-  btnCopy->setToolTip(tr("Copy the Loxone strings of the selected rows, one per line (Ctrl+C)"));
-  btnSave = new QPushButton(tr("Save as CSV..."), this);
-  btnSave->setToolTip(tr("Save the whole table as a CSV file (Ctrl+S)"));
-  btnSave->setShortcut(QKeySequence::Save);
-  btnClose = new QPushButton(tr("Close"), this);
-  for (QPushButton* button : {btnCopy, btnSave, btnClose}) button->setAutoDefault(false);
-  lblStatus = new QLabel(this);
-  lblStatus->setTextFormat(Qt::PlainText);
+  MakeGrid();
+  MakeButtons();
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btnCopy);
@@ -125,6 +90,48 @@ TfrmTable::TfrmTable(QWidget* parent) : QDialog(parent) {
   resize(size);
   setWindowTitle(tr("Strings for all channels"));
   UpdateButtons();
+}
+
+void TfrmTable::MakeGrid() {
+  Model = new TTableModel(this);
+  grdStrings = new QTableView(this);
+  grdStrings->setModel(Model);
+  grdStrings->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdStrings->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  grdStrings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grdStrings->setAlternatingRowColors(true);
+  grdStrings->setWordWrap(false);
+  grdStrings->setTextElideMode(Qt::ElideRight);
+  grdStrings->verticalHeader()->hide();
+  // Every row as high as the Loxone string needs: fixed, so that no row is measured.
+  grdStrings->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grdStrings->verticalHeader()->setDefaultSectionSize(QFontMetrics(ResultFont()).height() + 6);
+  QHeaderView* columns = grdStrings->horizontalHeader();
+  columns->setHighlightSections(false);
+  columns->setSectionResizeMode(QHeaderView::Interactive);
+  columns->resizeSection(TTableModel::kNumberColumn,
+                         fontMetrics().horizontalAdvance(kWidestNumber) + kCellPadding);
+  FitCommandColumn(QString::fromLatin1(kWideCommand));
+  // The parameters take what the others leave; their whole text is in the tooltip.
+  columns->setSectionResizeMode(TTableModel::kParametersColumn, QHeaderView::Stretch);
+  columns->setStretchLastSection(false);
+  FitLoxoneColumn(kLoxoneCharacters);
+  // Table order until a column header is clicked.
+  columns->setSortIndicator(-1, Qt::AscendingOrder);
+  columns->setSortIndicatorClearable(true);
+  grdStrings->setSortingEnabled(true);
+}
+
+void TfrmTable::MakeButtons() {
+  btnCopy = new QPushButton(tr("Copy"), this);
+  btnCopy->setToolTip(tr("Copy the Loxone strings of the selected rows, one per line (Ctrl+C)"));
+  btnSave = new QPushButton(tr("Save as CSV..."), this);
+  btnSave->setToolTip(tr("Save the whole table as a CSV file (Ctrl+S)"));
+  btnSave->setShortcut(QKeySequence::Save);
+  btnClose = new QPushButton(tr("Close"), this);
+  for (QPushButton* button : {btnCopy, btnSave, btnClose}) button->setAutoDefault(false);
+  lblStatus = new QLabel(this);
+  lblStatus->setTextFormat(Qt::PlainText);
 }
 
 void TfrmTable::ShowTable(const TListCommands& commands, const TCommand* command,
