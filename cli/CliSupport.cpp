@@ -14,6 +14,11 @@ void SetAction(CLI::App& subcommand, TCliContext& context, std::function<int()> 
   subcommand.callback([&context, action = std::move(action)] { context.Action = action; });
 }
 
+void AddNameOption(CLI::App& subcommand, std::string& name) {
+  subcommand.add_option("NAME", name, "Message name, e.g. CTRL_POSITION; letter case ignored")
+      ->required();
+}
+
 void AddFormatFlags(CLI::App& subcommand, TFormatFlags& flags, bool withLoxone) {
   CLI::Option* json = subcommand.add_flag("--json", flags.Json, "Print JSON instead of text");
   if (withLoxone) {

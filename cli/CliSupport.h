@@ -76,6 +76,9 @@ struct TFormatFlags {
   }
 };
 
+// Adds the positional NAME of one command to "subcommand", required, read into "name".
+void AddNameOption(CLI::App& subcommand, std::string& name);
+
 // Adds --json to "subcommand" and, with "withLoxone", --loxone, which excludes it.
 void AddFormatFlags(CLI::App& subcommand, TFormatFlags& flags, bool withLoxone);
 

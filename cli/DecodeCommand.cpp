@@ -181,14 +181,13 @@ void SetupDecode(CLI::App& app, TCliContext& context) {
       app.add_subcommand("decode", "Check a Loxone string or a frame and say what it stands for");
   auto request = std::make_shared<TDecodeRequest>();
   auto text = std::make_shared<std::string>();
-  auto flags = std::make_shared<TFormatFlags>();
   CLI::Option* textOption = decode->add_option(
       "TEXT", *text,
       "The string to check, in quotes: a Loxone string (\\x7F\\xF2...), hexadecimal "
       "pairs with blanks, commas, colons or nothing between them (7F F2 FA ...), or lines "
       "of the result area, whose \"Data to send:\" or \"Loxone:\" line is read. Without "
       "it, or with -, one string per line of standard input");
-  AddFormatFlags(*decode, *flags, false);
+  AddFormatFlags(*decode, request->Flags, false);
   decode->footer(
       "Prints the command, the addresses, every parameter, the length code, the\n"
       "checksum found and expected, the verdict, and each problem and warning. A\n"
@@ -202,9 +201,8 @@ void SetupDecode(CLI::App& app, TCliContext& context) {
       "Exit codes: 0 every string valid; 1 a string can be read but has a problem;\n"
       "2 a string cannot be read (the reason follows on stderr), or usage error;\n"
       "74 the output cannot be written.");
-  SetAction(*decode, context, [&context, request, text, textOption, flags] {
+  SetAction(*decode, context, [&context, request, text, textOption] {
     if (textOption->count() > 0) request->Text = *text;
-    request->Format = flags->Format();
     return RunDecode(context.Commands, *request, context.In, context.Out, context.Err);
   });
 }
@@ -219,7 +217,7 @@ int RunDecode(const TListCommands& commands, const TDecodeRequest& request, std:
   }
   const bool several = inputs.size() > 1;
 
-  const bool json = request.Format == TOutputFormat::Json;
+  const bool json = request.Flags.Format() == TOutputFormat::Json;
   ordered_json array = ordered_json::array();
   TDecodeTally tally;
   for (std::size_t i = 0; i < inputs.size(); ++i) {

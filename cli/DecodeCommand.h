@@ -11,7 +11,7 @@
 struct TDecodeRequest {
   // The string to decode; none, or "-", reads standard input, one string per non-empty line.
   std::optional<std::string> Text;
-  TOutputFormat Format = TOutputFormat::Plain;
+  TFormatFlags Flags;  // --json, and for encode --loxone.
 };
 
 // Adds the decode command to "app", to run with "context".

@@ -126,9 +126,7 @@ ordered_json EncodeJson(const TCommand& command, const TEncodeRequest& request,
 void SetupEncode(CLI::App& app, TCliContext& context) {
   CLI::App* encode = app.add_subcommand("encode", "Encode one command frame and its Loxone string");
   auto request = std::make_shared<TEncodeRequest>();
-  auto flags = std::make_shared<TFormatFlags>();
-  encode->add_option("NAME", request->Name, "Message name, e.g. CTRL_POSITION; letter case ignored")
-      ->required();
+  AddNameOption(*encode, request->Name);
   encode->add_option("VALUE", request->Values,
                      "Parameter values in parameter order: decimal, or 0x and hexadecimal digits; "
                      "a list parameter also takes the label of its option, e.g. STOP, letter case "
@@ -144,7 +142,7 @@ void SetupEncode(CLI::App& app, TCliContext& context) {
       ->capture_default_str();
   encode->add_flag("--unchecked", request->Unchecked,
                    "Pass values outside their bounds or options on unchanged");
-  AddFormatFlags(*encode, *flags, true);
+  AddFormatFlags(*encode, request->Flags, true);
   encode->footer(
       "Prints the raw frame, the inverted bytes, the checksum, the data to send and\n"
       "the Loxone string. JSON adds the addresses, the values used and the bytes.\n\n"
@@ -154,8 +152,7 @@ void SetupEncode(CLI::App& app, TCliContext& context) {
       "  brelvik-frame encode --json SET_TILT_FRAMECOUNT 1 10 5\n\n"
       "Exit codes: 0 encoded; 1 the inputs cannot be encoded (the reason follows on\n"
       "stderr); 2 usage error; 74 the output cannot be written.");
-  SetAction(*encode, context, [&context, request, flags] {
-    request->Format = flags->Format();
+  SetAction(*encode, context, [&context, request] {
     return RunEncode(context.Commands, *request, context.Out, context.Err);
   });
 }
@@ -187,7 +184,7 @@ int RunEncode(const TListCommands& commands, const TEncodeRequest& request, std:
   const TCalcResult result = CalcFrame(&command, request.Host, request.Slave, values);
   const bool success = result.Outcome == TCalcOutcome::Success;
 
-  switch (request.Format) {
+  switch (request.Flags.Format()) {
     case TOutputFormat::Plain:
       for (const std::string& line : result.Lines) out << line << '\n';
       break;

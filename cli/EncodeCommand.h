@@ -15,7 +15,7 @@ struct TEncodeRequest {
   std::string Slave = std::string(kDefaultSlave);  // Slave address text, passed on as given.
   std::vector<std::string> Values;  // Parameter values in parameter order; may be fewer.
   bool Unchecked = false;           // Pass values outside the bounds or options on unchanged.
-  TOutputFormat Format = TOutputFormat::Plain;
+  TFormatFlags Flags;               // --json, and for encode --loxone.
 };
 
 // Adds the encode command to "app", to run with "context".

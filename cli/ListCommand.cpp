@@ -10,21 +10,20 @@ using nlohmann::ordered_json;
 
 void SetupList(CLI::App& app, TCliContext& context) {
   CLI::App* list = app.add_subcommand("list", "List the built-in commands in catalogue order");
-  auto flags = std::make_shared<TFormatFlags>();
-  AddFormatFlags(*list, *flags, false);
+  auto request = std::make_shared<TListRequest>();
+  AddFormatFlags(*list, request->Flags, false);
   list->footer(
       "Prints each command's message name, category, message code, length code and\n"
       "number of parameters.\n\n"
       "Examples:\n"
       "  brelvik-frame list\n"
       "  brelvik-frame list --json");
-  SetAction(*list, context, [&context, flags] {
-    return RunList(context.Commands, {flags->Format()}, context.Out);
-  });
+  SetAction(*list, context,
+            [&context, request] { return RunList(context.Commands, *request, context.Out); });
 }
 
 int RunList(const TListCommands& commands, const TListRequest& request, std::ostream& out) {
-  if (request.Format == TOutputFormat::Json) {
+  if (request.Flags.Format() == TOutputFormat::Json) {
     ordered_json list = ordered_json::array();
     for (std::int32_t i = 0; i < commands.Count(); ++i) {
       const TCommand& command = commands.Items(i);

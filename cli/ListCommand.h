@@ -7,7 +7,7 @@
 #include "cli/CliSupport.h"
 
 struct TListRequest {
-  TOutputFormat Format = TOutputFormat::Plain;
+  TFormatFlags Flags;  // --json, and for encode --loxone.
 };
 
 // Adds the list command to "app", to run with "context".

@@ -78,25 +78,21 @@ void WriteText(const TCommand& command, std::ostream& out) {
 void SetupShow(CLI::App& app, TCliContext& context) {
   CLI::App* show = app.add_subcommand("show", "Describe one command and its parameters");
   auto request = std::make_shared<TShowRequest>();
-  auto flags = std::make_shared<TFormatFlags>();
-  show->add_option("NAME", request->Name, "Message name, e.g. CTRL_POSITION; letter case ignored")
-      ->required();
-  AddFormatFlags(*show, *flags, false);
+  AddNameOption(*show, request->Name);
+  AddFormatFlags(*show, request->Flags, false);
   show->footer(
       "Prints the codes, the description and every parameter with its range or its\n"
       "options, in the order in which encode takes their values.\n\n"
       "Examples:\n"
       "  brelvik-frame show CTRL_POSITION\n"
       "  brelvik-frame show --json SET_TILT_FRAMECOUNT");
-  SetAction(*show, context, [&context, request, flags] {
-    request->Format = flags->Format();
-    return RunShow(context.Commands, *request, context.Out);
-  });
+  SetAction(*show, context,
+            [&context, request] { return RunShow(context.Commands, *request, context.Out); });
 }
 
 int RunShow(const TListCommands& commands, const TShowRequest& request, std::ostream& out) {
   const TCommand& command = FindCommand(commands, request.Name);
-  if (request.Format == TOutputFormat::Json) {
+  if (request.Flags.Format() == TOutputFormat::Json) {
     WriteJson(command, out);
   } else {
     WriteText(command, out);

@@ -8,8 +8,8 @@
 #include "cli/CliSupport.h"
 
 struct TShowRequest {
-  std::string Name;  // Message name of the command.
-  TOutputFormat Format = TOutputFormat::Plain;
+  std::string Name;    // Message name of the command.
+  TFormatFlags Flags;  // --json, and for encode --loxone.
 };
 
 // Adds the show command to "app", to run with "context".
