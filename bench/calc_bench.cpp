@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
-#include "BuiltInCommands.h"
-#include "FrameCalc.h"
-#include "FrameTable.h"
-#include "TableText.h"
+#include "calc/FrameCalc.h"
+#include "calc/FrameTable.h"
+#include "calc/TableText.h"
+#include "catalog/BuiltInCommands.h"
 
 // One calculation as the window runs it after every keystroke: CTRL_POSITION with the default
 // addresses and the values its editors start with (channel 0, action UP/ON).

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "BuiltInCommands.h"
-#include "FrameDecode.h"
+#include "calc/FrameDecode.h"
+#include "catalog/BuiltInCommands.h"
 
 // One decode of the Loxone string that the calculator gives for CTRL_POSITION with the default
 // addresses and the values its editors start with: the string an installer pastes to check it.

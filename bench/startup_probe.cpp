@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #ifdef BRELVIK_PROBE_CALCULATOR
-#include "TApplication.h"
-#include "TfrmCommandCatalog.h"
-#include "TfrmMain.h"
+#include "ui/TApplication.h"
+#include "ui/TfrmCommandCatalog.h"
+#include "ui/TfrmMain.h"
 #else
 #include <QApplication>
 #include <QWidget>

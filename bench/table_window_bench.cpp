@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "TApplication.h"
-#include "TfrmMain.h"
-#include "TfrmTable.h"
+#include "ui/TApplication.h"
+#include "ui/TfrmMain.h"
+#include "ui/TfrmTable.h"
 
 namespace {
 

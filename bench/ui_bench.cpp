@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "TApplication.h"
-#include "TfrmMain.h"
+#include "ui/TApplication.h"
+#include "ui/TfrmMain.h"
 
 extern char** environ;
 

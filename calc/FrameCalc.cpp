@@ -1,9 +1,11 @@
-#include "FrameCalc.h"
+#include "calc/FrameCalc.h"
 
 #include <array>
 
-#include "HexDigits.h"
-#include "Utf8Text.h"
+#include "calc/ResultText.h"
+#include "calc/Utf8Text.h"
+#include "catalog/HexDigits.h"
+#include "catalog/TextTrim.h"
 
 namespace {
 
@@ -56,18 +58,15 @@ std::optional<TCalcError> AppendCode(std::string_view code, TCalcInput input,
   return std::nullopt;
 }
 
-// Controls and blanks, which surround an address text without being part of it.
-bool IsSpaceOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 // Appends the bytes of an address text, last byte first. Controls and blanks at either end are
 // trimmed; what is left is cut at blanks into runs of digits, and each run must hold whole bytes:
 // a run of odd length is half a byte, refused rather than joined with a digit of the next run.
 std::optional<TCalcError> AppendAddress(std::string_view address, TCalcInput input,
                                         std::vector<TGroup>& groups) {
-  std::size_t first = 0;
-  std::size_t last = address.size();
-  while (first < last && IsSpaceOrControl(address[first])) ++first;
-  while (last > first && IsSpaceOrControl(address[last - 1])) --last;
+  // Positions count over the whole text, as given.
+  const std::string_view trimmed = TrimSpacesAndControls(address);
+  const std::size_t first = static_cast<std::size_t>(trimmed.data() - address.data());
+  const std::size_t last = first + trimmed.size();
 
   for (std::size_t at = first; at < last;) {
     if (address[at] == ' ') {
@@ -109,13 +108,6 @@ void AppendHexByte(std::string& text, std::uint8_t value) {
   text.push_back(kUpperHexDigits[value & 0x0F]);
 }
 
-std::string Concat(std::string_view a, std::string_view b) {
-  std::string text;
-  text.reserve(a.size() + b.size());
-  text.append(a).append(b);
-  return text;
-}
-
 TCalcResult FailureResult(std::string description, TCalcError error) {
   TCalcResult result;
   result.Outcome = TCalcOutcome::Failure;
@@ -150,6 +142,59 @@ std::optional<TCalcError> AppendInputs(const TCommand& command, std::string_view
   return std::nullopt;
 }
 
+// Sets the data to send of "result": the bytes of "groups" inverted, then their checksum.
+void SendGroups(std::span<const TGroup> groups, TCalcResult& result) {
+  std::vector<std::uint8_t>& toSend = result.Bytes;
+  toSend.reserve(groups.size() + 2);
+  std::uint64_t sum = 0;
+  for (const TGroup& group : groups) {
+    const std::uint8_t inverted = InvertByte(group.Value);
+    toSend.push_back(inverted);
+    sum += inverted;
+  }
+  result.FrameSize = toSend.size();
+  const TChecksum checksum = ChecksumBytes(sum);
+  toSend.insert(toSend.end(), checksum.View().begin(), checksum.View().end());
+}
+
+// The raw frame: the digits of "groups" as they were entered, one blank between groups.
+std::string RawText(std::span<const TGroup> groups) {
+  std::string raw;
+  raw.reserve(groups.size() * 3);
+  for (const TGroup& group : groups) {
+    if (!raw.empty()) raw.push_back(' ');
+    raw.append(group.Text.data(), group.Text.size());
+  }
+  return raw;
+}
+
+// Fills the texts of "frame" but the raw one from the data to send, "toSend", whose first
+// "frameSize" bytes precede the checksum.
+void FillFrameTexts(std::span<const std::uint8_t> toSend, std::size_t frameSize,
+                    TFrameTexts& frame) {
+  frame.Actual = ByteGroupText(toSend.first(frameSize));
+  frame.Checksum = ByteGroupText(toSend.subspan(frameSize));
+  frame.DataToSend = ByteGroupText(toSend);
+  frame.Loxone.reserve(toSend.size() * 4);
+  for (std::uint8_t byte : toSend) {
+    frame.Loxone.append("\\x");
+    AppendHexByte(frame.Loxone, byte);
+  }
+}
+
+// The result area's lines for "frame": the column titles, then each text with its label.
+std::vector<std::string> ResultLines(const TFrameTexts& frame) {
+  std::vector<std::string> lines;
+  lines.reserve(6);
+  lines.emplace_back(kHeaderLine);
+  lines.push_back(LabelLine(kRawLabel, frame.Raw));
+  lines.push_back(LabelLine(kActualLabel, frame.Actual));
+  lines.push_back(LabelLine(kChecksumLabel, frame.Checksum));
+  lines.push_back(LabelLine(kDataToSendLabel, frame.DataToSend));
+  lines.push_back(LabelLine(kLoxoneLabel, frame.Loxone));
+  return lines;
+}
+
 }  // namespace
 
 TCalcResult CalcFrame(const TCommand* command, std::string_view host, std::string_view slave,
@@ -172,42 +217,10 @@ TCalcResult CalcFrame(const TCommand* command, std::string_view host, std::strin
   result.Outcome = TCalcOutcome::Success;
   result.Description = command->Description;
   result.Status = std::string();
-  TFrameTexts& frame = result.Frame;
-
-  std::vector<std::uint8_t> toSend;
-  toSend.reserve(groups.size() + 2);
-  std::uint64_t sum = 0;
-  frame.Raw.reserve(groups.size() * 3);
-  for (const TGroup& group : groups) {
-    if (!frame.Raw.empty()) frame.Raw.push_back(' ');
-    frame.Raw.append(group.Text.data(), group.Text.size());
-    const std::uint8_t inverted = InvertByte(group.Value);
-    toSend.push_back(inverted);
-    sum += inverted;
-  }
-  const std::size_t frameSize = toSend.size();
-  const TChecksum checksum = ChecksumBytes(sum);
-  const std::span<const std::uint8_t> checksumBytes = checksum.View();
-  toSend.insert(toSend.end(), checksumBytes.begin(), checksumBytes.end());
-  const std::span<const std::uint8_t> bytes(toSend);
-  frame.Actual = ByteGroupText(bytes.first(frameSize));
-  frame.Checksum = ByteGroupText(bytes.subspan(frameSize));
-  frame.DataToSend = ByteGroupText(bytes);
-  frame.Loxone.reserve(toSend.size() * 4);
-  for (std::uint8_t byte : toSend) {
-    frame.Loxone.append("\\x");
-    AppendHexByte(frame.Loxone, byte);
-  }
-
-  result.Lines.reserve(6);
-  result.Lines.emplace_back(kHeaderLine);
-  result.Lines.push_back(Concat(kRawLabel, frame.Raw));
-  result.Lines.push_back(Concat(kActualLabel, frame.Actual));
-  result.Lines.push_back(Concat(kChecksumLabel, frame.Checksum));
-  result.Lines.push_back(Concat(kDataToSendLabel, frame.DataToSend));
-  result.Lines.push_back(Concat(kLoxoneLabel, frame.Loxone));
-  result.Bytes = std::move(toSend);
-  result.FrameSize = frameSize;
+  SendGroups(groups, result);
+  result.Frame.Raw = RawText(groups);
+  FillFrameTexts(result.Bytes, result.FrameSize, result.Frame);
+  result.Lines = ResultLines(result.Frame);
   return result;
 }
 
@@ -246,23 +259,4 @@ TAddressBytes ReadAddress(std::string_view text, TCalcInput input) {
   address.Bytes.reserve(groups.size());
   for (auto it = groups.rbegin(); it != groups.rend(); ++it) address.Bytes.push_back(it->Value);
   return address;
-}
-
-std::string DescribeCalcFault(const TCalcError& error) {
-  const std::string quoted = '"' + error.Text + '"';
-  switch (error.Fault) {
-    case TCalcFault::NotHexDigit:
-      return quoted + " at position " + std::to_string(error.Position) +
-             " is not a hexadecimal digit";
-    case TCalcFault::HalfByte:
-      return quoted + " at position " + std::to_string(error.Position) +
-             " is half a byte: every byte takes two hexadecimal digits";
-    case TCalcFault::NotOneByte:
-      return quoted + " is not one byte of two hexadecimal digits";
-    case TCalcFault::ValueOutOfRange:
-      return "value " + std::to_string(error.Value) + " does not fit in a byte (0 to 255)";
-    case TCalcFault::NoChosenItem:
-      return "no option is chosen";
-  }
-  return {};
 }

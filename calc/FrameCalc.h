@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TCommand.h"
+#include "catalog/TCommand.h"
 
 // The value of one parameter: the byte the frame carries for it, or nothing when a list parameter
 // has no chosen item.
@@ -77,7 +77,8 @@ struct TCalcError {
   friend bool operator==(const TCalcError&, const TCalcError&) = default;
 };
 
-// Everything one calculation shows.
+// Everything one calculation shows. Its fixed texts and labels, and the words for its error, are
+// those of calc/ResultText.h.
 struct TCalcResult {
   TCalcOutcome Outcome = TCalcOutcome::NoCommand;
   std::vector<std::string> Lines;     // The complete new content of the result area.
@@ -88,22 +89,6 @@ struct TCalcResult {
   std::size_t FrameSize = 0;          // Success: how many of Bytes precede the checksum.
   TCalcError Error;                   // Failure: why.
 };
-
-// Fixed texts of the result area and the status line.
-inline constexpr std::string_view kNoCommandDescription = "-";
-inline constexpr std::string_view kSelectCommand = "select command...";
-inline constexpr std::string_view kInvalidSettings = "Invalid settings...";
-inline constexpr std::string_view kEncodeError = "Error while encoding command.";
-// Column titles over the raw data line; they line up in a fixed-pitch font when both addresses
-// have three bytes.
-inline constexpr std::string_view kHeaderLine = "              Cmd  |Re|Host    |Slave   |Param";
-// The labels of the other result lines: every value starts in column 15, after a label padded to
-// 14 characters.
-inline constexpr std::string_view kRawLabel = "Raw Data:     ";
-inline constexpr std::string_view kActualLabel = "Actual Data:  ";
-inline constexpr std::string_view kChecksumLabel = "Checksum:     ";
-inline constexpr std::string_view kDataToSendLabel = "Data to send: ";
-inline constexpr std::string_view kLoxoneLabel = "Loxone:       ";
 
 // Encodes "command" (nullptr when none is chosen) with the address texts "host" and "slave" and
 // one value per parameter in "values". An address text is read after blanks and control
@@ -146,7 +131,3 @@ struct TAddressBytes {
   std::optional<TCalcError> Error;
 };
 TAddressBytes ReadAddress(std::string_view text, TCalcInput input);
-
-// Returns the fault of "error" in words, e.g. "\"G\" at position 2 is not a hexadecimal digit";
-// the caller names the input.
-std::string DescribeCalcFault(const TCalcError& error);

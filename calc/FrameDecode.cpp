@@ -1,18 +1,15 @@
-#include "FrameDecode.h"
+#include "calc/FrameDecode.h"
 
 #include <algorithm>
 #include <array>
 #include <numeric>
 
-#include "HexDigits.h"
-#include "ParamValues.h"
-#include "TextCompare.h"
-#include "Utf8Text.h"
+#include "calc/ResultText.h"
+#include "calc/Utf8Text.h"
+#include "catalog/HexDigits.h"
+#include "catalog/ParamValues.h"
 
 namespace {
-
-// Lines of the decoded result: every value starts in column 15, as on the result area.
-constexpr std::size_t kLabelWidth = 14;
 
 // Blanks, tabs and line breaks, which may stand between the bytes of every form.
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -28,6 +25,22 @@ TReadError ReadError(TReadFault fault, std::string_view text, std::size_t at) {
   return error;
 }
 
+// The error of the escape "\x" that starts at "at" in "text", which ends at "end", when it is not
+// whole; none when it is.
+std::optional<TReadError> EscapeError(std::string_view text, std::size_t at, std::size_t end) {
+  if (text[at] != '\\') return ReadError(TReadFault::NotEscaped, text, at);
+  if (at + 1 == end) return ReadError(TReadFault::EndsInsideByte, text, at);
+  if (text[at + 1] != 'x' && text[at + 1] != 'X') {
+    return ReadError(TReadFault::NotEscaped, text, at + 1);
+  }
+  if (at + 2 == end) {
+    TReadError error = ReadError(TReadFault::EndsInsideByte, text, at);
+    error.Text = std::string(text.substr(at, 2));
+    return error;
+  }
+  return std::nullopt;
+}
+
 // Appends the bytes of "text" from "begin" to "end" read as a Loxone string; positions count over
 // the whole text.
 std::optional<TReadError> ReadLoxone(std::string_view text, std::size_t begin, std::size_t end,
@@ -37,16 +50,7 @@ std::optional<TReadError> ReadLoxone(std::string_view text, std::size_t begin, s
       ++at;
       continue;
     }
-    if (text[at] != '\\') return ReadError(TReadFault::NotEscaped, text, at);
-    if (at + 1 == end) return ReadError(TReadFault::EndsInsideByte, text, at);
-    if (text[at + 1] != 'x' && text[at + 1] != 'X') {
-      return ReadError(TReadFault::NotEscaped, text, at + 1);
-    }
-    if (at + 2 == end) {
-      TReadError error = ReadError(TReadFault::EndsInsideByte, text, at);
-      error.Text = std::string(text.substr(at, 2));
-      return error;
-    }
+    if (std::optional<TReadError> error = EscapeError(text, at, end)) return error;
     const int high = HexDigitValue(text[at + 2]);
     if (high < 0) return ReadError(TReadFault::NotHexDigit, text, at + 2);
     const int low = at + 3 < end ? HexDigitValue(text[at + 3]) : -1;
@@ -91,32 +95,19 @@ struct TSource {
   std::size_t End;
 };
 
-// "label" without the blanks that pad it to the width of the result area.
-constexpr std::string_view Trimmed(std::string_view label) {
-  return label.substr(0, label.find_last_not_of(' ') + 1);
-}
-
-// Whether "line" starts with "label", letter case ignored.
-bool StartsWithLabel(std::string_view line, std::string_view label) {
-  return line.size() >= label.size() && EqualsIgnoringCase(line.substr(0, label.size()), label);
-}
-
 // Finds the bytes of "text": the "Data to send:" line of a block of the result area, else its
 // "Loxone:" line, else the whole text.
 TSource FindSource(std::string_view text) {
-  constexpr std::string_view kDataToSend = Trimmed(kDataToSendLabel);
-  constexpr std::string_view kLoxone = Trimmed(kLoxoneLabel);
   std::optional<TSource> loxoneLine;
   for (std::size_t lineBegin = 0; lineBegin < text.size();) {
     const std::size_t lineEnd = std::min(text.find('\n', lineBegin), text.size());
-    std::size_t at = lineBegin;
-    while (at < lineEnd && (text[at] == ' ' || text[at] == '\t')) ++at;
-    const std::string_view line = text.substr(at, lineEnd - at);
-    if (StartsWithLabel(line, kDataToSend)) {
-      return {TDecodeForm::DataToSendLine, at + kDataToSend.size(), lineEnd};
+    const TResultLineMatch match = ReadResultLine(text.substr(lineBegin, lineEnd - lineBegin));
+    const std::size_t valueAt = lineBegin + match.ValueAt;
+    if (match.Line == TResultLine::DataToSend) {
+      return {TDecodeForm::DataToSendLine, valueAt, lineEnd};
     }
-    if (!loxoneLine && StartsWithLabel(line, kLoxone)) {
-      loxoneLine = TSource{TDecodeForm::LoxoneLine, at + kLoxone.size(), lineEnd};
+    if (!loxoneLine && match.Line == TResultLine::Loxone) {
+      loxoneLine = TSource{TDecodeForm::LoxoneLine, valueAt, lineEnd};
     }
     lineBegin = lineEnd + 1;
   }
@@ -211,11 +202,6 @@ const TCommand* FindByMessageCode(const TListCommands& commands, std::uint8_t co
 
 std::string HexByte(std::uint8_t byte) { return ByteGroupText(std::span(&byte, 1)); }
 
-// "1 byte", "2 bytes".
-std::string Count(std::size_t count, std::string_view noun) {
-  return std::to_string(count) + ' ' + std::string(noun) + (count == 1 ? "" : "s");
-}
-
 // The address whose three bytes, last byte first, are the frame bytes from "first" on, inverted
 // back; written in the order a user types them.
 std::string AddressText(std::span<const std::uint8_t> frame, std::size_t first) {
@@ -237,100 +223,190 @@ std::string WarningText(const TProperty& property, std::int32_t value) {
          std::to_string(property.Max);
 }
 
-// Splits the bytes read into frame and checksum, decodes the frame and runs every check.
-void DecodeBytes(const TListCommands& commands, TDecodeResult& result) {
+// The frame of "result": every byte before the checksum.
+std::span<const std::uint8_t> FrameOf(const TDecodeResult& result) {
+  return std::span(result.Bytes).first(result.FrameSize);
+}
+
+// Finds the command of the message code and splits the bytes read into frame and checksum.
+void SplitBytes(const TListCommands& commands, TDecodeResult& result) {
   const std::span<const std::uint8_t> bytes(result.Bytes);
   result.MessageCode = InvertByte(bytes[0]);
   result.Command = FindByMessageCode(commands, result.MessageCode);
-  const TCommand* command = result.Command;
   std::optional<std::size_t> expectedFrameSize;
-  if (command) expectedFrameSize = kFrameHeaderSize + command->Properties.size();
-
+  if (result.Command) expectedFrameSize = kFrameHeaderSize + result.Command->Properties.size();
   const TSplit split = FindSplit(bytes, expectedFrameSize);
   result.FrameSize = split.FrameSize;
   result.ChecksumSize = split.ChecksumSize;
-  const std::span<const std::uint8_t> frame = bytes.first(split.FrameSize);
-  result.ExpectedChecksum = ChecksumBytes(SumOf(frame));
+  result.ExpectedChecksum = ChecksumBytes(SumOf(FrameOf(result)));
+}
 
-  if (frame.size() < kFrameHeaderSize) {
-    AddProblem(result, TFrameProblemKind::TooShort,
-               "the frame has only " + Count(frame.size(), "byte") +
-                   "; its codes and addresses alone take " + std::to_string(kFrameHeaderSize));
-  }
-  if (!command) {
-    AddProblem(result, TFrameProblemKind::UnknownMessageCode,
-               "unknown message code " + HexByte(result.MessageCode) + ": no command has it");
-  }
-  if (frame.size() >= 2) {
-    result.LengthCode = InvertByte(frame[1]);
-    if (command) {
-      const TCodeByte len = ReadCode(command->Len, TCalcInput::LengthCode);
-      if (!len.Error) result.ExpectedLengthCode = len.Byte;
-      if (result.LengthCode != result.ExpectedLengthCode) {
-        AddProblem(result, TFrameProblemKind::WrongLengthCode,
-                   "length code " + HexByte(*result.LengthCode) + ", but " + command->MessageName +
-                       " has " + command->Len);
-      }
-    }
-  }
-  if (frame.size() >= 3 && InvertByte(frame[2]) != kConstantByte) {
-    AddProblem(result, TFrameProblemKind::WrongThirdByte,
-               "third byte " + HexByte(InvertByte(frame[2])) + ", but every frame has " +
-                   HexByte(kConstantByte) + " there");
-  }
+// The checks and readings of a split frame, each on its own, in the order of the frame's bytes.
+
+void CheckFrameSize(TDecodeResult& result) {
+  if (result.FrameSize >= kFrameHeaderSize) return;
+  AddProblem(result, TFrameProblemKind::TooShort,
+             "the frame has only " + CountText(result.FrameSize, "byte") +
+                 "; its codes and addresses alone take " + std::to_string(kFrameHeaderSize));
+}
+
+void CheckMessageCode(TDecodeResult& result) {
+  if (result.Command) return;
+  AddProblem(result, TFrameProblemKind::UnknownMessageCode,
+             "unknown message code " + HexByte(result.MessageCode) + ": no command has it");
+}
+
+void CheckLengthCode(TDecodeResult& result) {
+  const std::span<const std::uint8_t> frame = FrameOf(result);
+  if (frame.size() < 2) return;
+  result.LengthCode = InvertByte(frame[1]);
+  const TCommand* command = result.Command;
+  if (!command) return;
+  const TCodeByte len = ReadCode(command->Len, TCalcInput::LengthCode);
+  if (!len.Error) result.ExpectedLengthCode = len.Byte;
+  if (result.LengthCode == result.ExpectedLengthCode) return;
+  AddProblem(result, TFrameProblemKind::WrongLengthCode,
+             "length code " + HexByte(*result.LengthCode) + ", but " + command->MessageName +
+                 " has " + command->Len);
+}
+
+void CheckThirdByte(TDecodeResult& result) {
+  const std::span<const std::uint8_t> frame = FrameOf(result);
+  if (frame.size() < 3 || InvertByte(frame[2]) == kConstantByte) return;
+  AddProblem(result, TFrameProblemKind::WrongThirdByte,
+             "third byte " + HexByte(InvertByte(frame[2])) + ", but every frame has " +
+                 HexByte(kConstantByte) + " there");
+}
+
+void ReadAddresses(TDecodeResult& result) {
   constexpr std::size_t kHostAt = 3;
   constexpr std::size_t kSlaveAt = kHostAt + kAddressByteCount;
+  const std::span<const std::uint8_t> frame = FrameOf(result);
   if (frame.size() >= kHostAt + kAddressByteCount) result.Host = AddressText(frame, kHostAt);
   if (frame.size() >= kSlaveAt + kAddressByteCount) result.Slave = AddressText(frame, kSlaveAt);
+}
 
-  if (frame.size() > kFrameHeaderSize) {
-    const std::size_t count = frame.size() - kFrameHeaderSize;
-    result.Values.reserve(count);
-    result.Parameters.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      TDecodedParameter parameter;
-      parameter.Value = InvertByte(frame[kFrameHeaderSize + i]);
-      if (command && i < command->Properties.size()) {
-        const TProperty& property = *command->Properties[i];
-        parameter.Property = &property;
-        parameter.Allowed = IsAllowedValue(property, parameter.Value);
-        if (property.Type == kTypeList) parameter.Label = OptionLabel(property, parameter.Value);
-        if (!parameter.Allowed) {
-          result.Warnings.push_back({i, WarningText(property, parameter.Value)});
-        }
-      }
-      result.Values.emplace_back(parameter.Value);
-      result.Parameters.push_back(std::move(parameter));
-    }
-  }
-  if (command && frame.size() >= kFrameHeaderSize &&
-      result.Values.size() != command->Properties.size()) {
-    AddProblem(result, TFrameProblemKind::WrongParameterCount,
-               Count(result.Values.size(), "parameter byte") + ", but " + command->MessageName +
-                   " takes " + std::to_string(command->Properties.size()));
-  }
+// The parameter byte "byte" at "index", for the command's parameter there if it has one; a value
+// the parameter does not allow adds a warning.
+TDecodedParameter DecodeParameter(TDecodeResult& result, std::size_t index, std::uint8_t byte) {
+  TDecodedParameter parameter;
+  parameter.Value = InvertByte(byte);
+  const TCommand* command = result.Command;
+  if (!command || index >= command->Properties.size()) return parameter;
+  const TProperty& property = *command->Properties[index];
+  parameter.Property = &property;
+  parameter.Allowed = IsAllowedValue(property, parameter.Value);
+  if (property.Type == kTypeList) parameter.Label = OptionLabel(property, parameter.Value);
+  if (!parameter.Allowed)
+    result.Warnings.push_back({index, WarningText(property, parameter.Value)});
+  return parameter;
+}
 
-  const std::span<const std::uint8_t> found = result.FoundChecksum();
-  if (!std::ranges::equal(found, result.ExpectedChecksum.View())) {
-    const std::string expected = ByteGroupText(result.ExpectedChecksum.View());
-    AddProblem(result, TFrameProblemKind::WrongChecksum,
-               found.empty() ? "no checksum after the frame; its bytes add up to " + expected
-                             : "checksum " + ByteGroupText(found) +
-                                   ", but the frame's bytes add up to " + expected);
-  }
-  const std::span<const std::uint8_t> extra = result.ExtraBytes();
-  if (!extra.empty()) {
-    AddProblem(result, TFrameProblemKind::ExtraBytes,
-               Count(extra.size(), "byte") + " after the checksum (" + ByteGroupText(extra) +
-                   "): the controller's own checksum option may be switched on");
+void ReadParameters(TDecodeResult& result) {
+  const std::span<const std::uint8_t> frame = FrameOf(result);
+  if (frame.size() <= kFrameHeaderSize) return;
+  const std::span<const std::uint8_t> bytes = frame.subspan(kFrameHeaderSize);
+  result.Values.reserve(bytes.size());
+  result.Parameters.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    TDecodedParameter parameter = DecodeParameter(result, i, bytes[i]);
+    result.Values.emplace_back(parameter.Value);
+    result.Parameters.push_back(std::move(parameter));
   }
 }
 
-std::string Line(std::string_view label, std::string_view value) {
-  std::string line(label);
-  line.resize(std::max(kLabelWidth, label.size() + 1), ' ');
-  line.append(value);
-  return line;
+void CheckParameterCount(TDecodeResult& result) {
+  const TCommand* command = result.Command;
+  if (!command || result.FrameSize < kFrameHeaderSize ||
+      result.Values.size() == command->Properties.size()) {
+    return;
+  }
+  AddProblem(result, TFrameProblemKind::WrongParameterCount,
+             CountText(result.Values.size(), "parameter byte") + ", but " + command->MessageName +
+                 " takes " + std::to_string(command->Properties.size()));
+}
+
+void CheckChecksum(TDecodeResult& result) {
+  const std::span<const std::uint8_t> found = result.FoundChecksum();
+  if (std::ranges::equal(found, result.ExpectedChecksum.View())) return;
+  const std::string expected = ByteGroupText(result.ExpectedChecksum.View());
+  AddProblem(result, TFrameProblemKind::WrongChecksum,
+             found.empty() ? "no checksum after the frame; its bytes add up to " + expected
+                           : "checksum " + ByteGroupText(found) +
+                                 ", but the frame's bytes add up to " + expected);
+}
+
+void CheckExtraBytes(TDecodeResult& result) {
+  const std::span<const std::uint8_t> extra = result.ExtraBytes();
+  if (extra.empty()) return;
+  AddProblem(result, TFrameProblemKind::ExtraBytes,
+             CountText(extra.size(), "byte") + " after the checksum (" + ByteGroupText(extra) +
+                 "): the controller's own checksum option may be switched on");
+}
+
+// Every check and reading of a split frame, in order: its problems come in this order.
+constexpr void (*kChecks[])(TDecodeResult&) = {
+    CheckFrameSize, CheckMessageCode,    CheckLengthCode, CheckThirdByte,  ReadAddresses,
+    ReadParameters, CheckParameterCount, CheckChecksum,   CheckExtraBytes,
+};
+
+// Splits the bytes read into frame and checksum, decodes the frame and runs every check.
+void DecodeBytes(const TListCommands& commands, TDecodeResult& result) {
+  SplitBytes(commands, result);
+  for (const auto check : kChecks) check(result);
+}
+
+// The decoded line of parameter byte "parameter" of "command" (null when unknown).
+std::string ParameterText(const TDecodedParameter& parameter, const TCommand* command) {
+  std::string value = std::to_string(parameter.Value);
+  if (parameter.Label) value += " (" + *parameter.Label + ')';
+  if (parameter.Property) return parameter.Property->Name + " = " + value;
+  if (command) value += " (not a parameter of " + command->MessageName + ')';
+  return value;
+}
+
+// The decoded lines of the command, its codes and the addresses.
+void AppendHeadLines(const TDecodeResult& result, std::vector<std::string>& lines) {
+  const TCommand* command = result.Command;
+  lines.push_back(LabelLine(
+      "Command:", command ? command->MessageName + " (" + command->Category + ")" : "unknown"));
+  lines.push_back(LabelLine("Message code:", HexByte(result.MessageCode)));
+  if (result.LengthCode) {
+    std::string length = HexByte(*result.LengthCode);
+    if (command) {
+      length += " (expected " +
+                (result.ExpectedLengthCode ? HexByte(*result.ExpectedLengthCode) : command->Len) +
+                ")";
+    }
+    lines.push_back(LabelLine("Length code:", length));
+  }
+  lines.push_back(LabelLine("Host:", result.Host.value_or("missing")));
+  lines.push_back(LabelLine("Slave:", result.Slave.value_or("missing")));
+}
+
+// One decoded line per parameter byte, then one per parameter of the command whose byte is
+// missing from a frame that has room for parameters.
+void AppendParameterLines(const TDecodeResult& result, std::vector<std::string>& lines) {
+  const TCommand* command = result.Command;
+  const std::size_t expected =
+      command && result.FrameSize >= kFrameHeaderSize ? command->Properties.size() : 0;
+  for (std::size_t i = 0; i < std::max(result.Parameters.size(), expected); ++i) {
+    const std::string label = "Parameter " + std::to_string(i + 1) + ':';
+    lines.push_back(i < result.Parameters.size()
+                        ? LabelLine(label, ParameterText(result.Parameters[i], command))
+                        : LabelLine(label, command->Properties[i]->Name + ": missing"));
+  }
+}
+
+// The decoded lines of the checksum found and expected, and of any bytes after it.
+void AppendChecksumLines(const TDecodeResult& result, std::vector<std::string>& lines) {
+  const std::span<const std::uint8_t> found = result.FoundChecksum();
+  lines.push_back(LabelLine(
+      kChecksumLabel, (found.empty() ? std::string("none") : ByteGroupText(found)) + " (expected " +
+                          ByteGroupText(result.ExpectedChecksum.View()) + ")"));
+  if (!result.ExtraBytes().empty()) {
+    lines.push_back(LabelLine("Extra bytes:", ByteGroupText(result.ExtraBytes())));
+  }
 }
 
 }  // namespace
@@ -350,82 +426,19 @@ TDecodeResult DecodeFrame(const TListCommands& commands, std::string_view text) 
   return result;
 }
 
-std::string DescribeReadError(const TReadError& error) {
-  constexpr std::string_view kLoxoneRule =
-      ": a Loxone string gives every byte as \\x and two hexadecimal digits";
-  const std::string at = '"' + error.Text + "\" at position " + std::to_string(error.Position);
-  switch (error.Fault) {
-    case TReadFault::NoBytes:
-      return "no bytes to read: give a Loxone string, hexadecimal pairs or lines of the result "
-             "area";
-    case TReadFault::NotHexDigit:
-      return at + " is not a hexadecimal digit";
-    case TReadFault::HalfByte:
-      return at + " is half a byte: every byte takes two hexadecimal digits";
-    case TReadFault::NotEscaped:
-      return at + std::string(kLoxoneRule);
-    case TReadFault::EndsInsideByte:
-      return at + " ends the text inside a byte" + std::string(kLoxoneRule);
-  }
-  return {};
-}
-
 std::vector<std::string> DecodeLines(const TDecodeResult& result) {
   std::vector<std::string> lines;
-  if (!result.Readable()) {
-    lines.push_back(Line("Verdict:", "unreadable: " + DescribeReadError(*result.Error)));
-    return lines;
+  if (result.Readable()) {
+    AppendHeadLines(result, lines);
+    AppendParameterLines(result, lines);
+    AppendChecksumLines(result, lines);
   }
-  const TCommand* command = result.Command;
-  lines.push_back(Line(
-      "Command:", command ? command->MessageName + " (" + command->Category + ")" : "unknown"));
-  lines.push_back(Line("Message code:", HexByte(result.MessageCode)));
-  if (result.LengthCode) {
-    std::string length = HexByte(*result.LengthCode);
-    if (command) {
-      length += " (expected " +
-                (result.ExpectedLengthCode ? HexByte(*result.ExpectedLengthCode) : command->Len) +
-                ")";
-    }
-    lines.push_back(Line("Length code:", length));
+  lines.push_back(LabelLine("Verdict:", VerdictText(result, TVerdictStyle::Line)));
+  for (const TFrameProblem& problem : result.Problems) {
+    lines.push_back(LabelLine("Problem:", problem.Text));
   }
-  lines.push_back(Line("Host:", result.Host.value_or("missing")));
-  lines.push_back(Line("Slave:", result.Slave.value_or("missing")));
-
-  const std::size_t parameterCount = command ? command->Properties.size() : 0;
-  const bool hasParameterRegion = result.FrameSize >= kFrameHeaderSize;
-  for (std::size_t i = 0;
-       i < std::max(result.Parameters.size(), hasParameterRegion ? parameterCount : std::size_t{0});
-       ++i) {
-    const std::string label = "Parameter " + std::to_string(i + 1) + ':';
-    if (i >= result.Parameters.size()) {
-      lines.push_back(Line(label, command->Properties[i]->Name + ": missing"));
-      continue;
-    }
-    const TDecodedParameter& parameter = result.Parameters[i];
-    std::string value = std::to_string(parameter.Value);
-    if (parameter.Label) value += " (" + *parameter.Label + ')';
-    if (parameter.Property) {
-      value = parameter.Property->Name + " = " + value;
-    } else if (command) {
-      value += " (not a parameter of " + command->MessageName + ')';
-    }
-    lines.push_back(Line(label, value));
+  for (const TDecodeWarning& warning : result.Warnings) {
+    lines.push_back(LabelLine("Warning:", warning.Text));
   }
-
-  const std::span<const std::uint8_t> found = result.FoundChecksum();
-  lines.push_back(Line("Checksum:", (found.empty() ? std::string("none") : ByteGroupText(found)) +
-                                        " (expected " +
-                                        ByteGroupText(result.ExpectedChecksum.View()) + ")"));
-  if (!result.ExtraBytes().empty()) {
-    lines.push_back(Line("Extra bytes:", ByteGroupText(result.ExtraBytes())));
-  }
-  lines.push_back(Line("Verdict:", result.Valid()
-                                       ? std::string("valid")
-                                       : "not valid: " + Count(result.Problems.size(), "problem")));
-  for (const TFrameProblem& problem : result.Problems)
-    lines.push_back(Line("Problem:", problem.Text));
-  for (const TDecodeWarning& warning : result.Warnings)
-    lines.push_back(Line("Warning:", warning.Text));
   return lines;
 }

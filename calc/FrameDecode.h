@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "FrameCalc.h"
-#include "TListCommands.h"
+#include "calc/FrameCalc.h"
+#include "catalog/TListCommands.h"
 
 // Where the bytes of a text come from.
 enum class TDecodeForm {
@@ -121,10 +121,6 @@ struct TDecodeResult {
 // frame is every byte but the checksum, inverted back; where the checksum begins is found from the
 // command's parameter count, else from the end, where the checksum fits.
 TDecodeResult DecodeFrame(const TListCommands& commands, std::string_view text);
-
-// Returns what is wrong with the text in words, e.g. "\"G\" at position 3 is not a hexadecimal
-// digit".
-std::string DescribeReadError(const TReadError& error);
 
 // Returns the result as labelled lines, each value from column 15: the command, message and
 // length codes, host, slave, every parameter, the checksum found and expected, extra bytes, the

@@ -10,19 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "FrameCalc.h"
-#include "TCommand.h"
-#include "TListCommands.h"
+#include "calc/FrameCalc.h"
+#include "catalog/TCommand.h"
+#include "catalog/TListCommands.h"
 
 // The most rows a table may have; a larger one is refused before any row is calculated. It keeps
 // a mistyped range from filling the memory, and is far above the 16 channels times a few choices
 // that one installation needs.
 inline constexpr std::uint64_t kMaxTableRows = 100000;
-
-// The parameter that picks one of the transmitter's channels, and the channels it drives.
-inline constexpr std::string_view kChannelParameterName = "RTS channel selection";
-inline constexpr std::int32_t kFirstChannel = 0;
-inline constexpr std::int32_t kLastChannel = 15;
 
 // The values one parameter takes in a table, in table order.
 using TValueSet = std::vector<std::int32_t>;
@@ -88,42 +83,3 @@ std::uint64_t TableRowCount(std::span<const TTableCommand> commands);
 // its error.
 TTable CalcTable(std::span<const TTableCommand> commands, std::string_view host,
                  std::string_view slave);
-
-// Returns the values as decimal numbers separated by one blank, e.g. "3 2".
-std::string ValuesText(std::span<const std::int32_t> values);
-
-// Returns the parameters of "command" with "values" in words, e.g.
-// "RTS channel selection=3; Action=2 (DOWN/OFF)": a list value is followed by its label.
-std::string ReadableParameters(const TCommand& command, std::span<const std::int32_t> values);
-
-// What is wrong with a "PARAM=VALUES" text.
-enum class TSetFault {
-  NotParamEqualsValues,  // The text has no "=".
-  UnknownParameter,      // PARAM names no parameter of the command: Text.
-  EmptySet,              // VALUES holds no value.
-  NotAValue,             // Text is neither a number, a range nor a label.
-  NotAllowed,            // Value, from the piece Text, is not allowed.
-  BackwardRange,         // The range Text ends below its start.
-  TooManyValues,         // VALUES lists more than kMaxTableRows values.
-};
-
-struct TSetError {
-  TSetFault Fault = TSetFault::NotParamEqualsValues;
-  std::string Text;  // The parameter or the piece of VALUES at fault, as given.
-  std::int64_t Value = 0;
-};
-
-// A "PARAM=VALUES" text as read for one command.
-struct TSetReading {
-  std::int32_t Parameter = -1;  // The parameter it names, counted from 0.
-  bool ByPosition = false;      // PARAM gave its position rather than its name.
-  TValueSet Values;             // Each value once, in the order given.
-  std::optional<TSetError> Error;
-};
-
-// Reads "text", "PARAM=VALUES", for "command". PARAM is a parameter's name, letter case ignored,
-// or its position counted from 1. VALUES is a comma-separated list of numbers, ranges "A-B" of
-// numbers and, for a list parameter, option labels with letter case ignored; blanks around each
-// piece are ignored, and so are empty pieces. Every value must be one the parameter allows; a
-// value given twice is taken once, where it first comes.
-TSetReading ReadTableSet(const TCommand& command, std::string_view text);

@@ -1,4 +1,8 @@
-#include "TableText.h"
+#include "calc/TableText.h"
+
+#include <optional>
+
+#include "catalog/ParamValues.h"
 
 namespace {
 
@@ -74,6 +78,30 @@ void AppendLine(std::string& text, const Fields& fields, TTableFormat format, ch
 }
 
 }  // namespace
+
+std::string ValuesText(std::span<const std::int32_t> values) {
+  std::string text;
+  for (std::int32_t value : values) {
+    if (!text.empty()) text.push_back(' ');
+    text += std::to_string(value);
+  }
+  return text;
+}
+
+std::string ReadableParameters(const TCommand& command, std::span<const std::int32_t> values) {
+  std::string text;
+  for (std::size_t i = 0; i < values.size() && i < command.Properties.size(); ++i) {
+    const TProperty& property = *command.Properties[i];
+    if (!text.empty()) text += "; ";
+    text += property.Name;
+    text += '=';
+    text += std::to_string(values[i]);
+    if (const std::optional<std::string> label = OptionLabel(property, values[i])) {
+      text += " (" + *label + ")";
+    }
+  }
+  return text;
+}
 
 std::string CsvField(std::string_view field, char delimiter) {
   if (field.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string_view::npos) {

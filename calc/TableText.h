@@ -1,14 +1,23 @@
 #pragma once
 
-// The text forms of a table that both the command line and the window write: CSV, TSV and a
-// Markdown table, all with the same columns.
+// The texts of a table that both the command line and the window show: a row's values and
+// parameters in words, and the whole table as CSV, TSV and a Markdown table, all with the same
+// columns.
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "FrameTable.h"
+#include "calc/FrameTable.h"
+
+// Returns the values as decimal numbers separated by one blank, e.g. "3 2".
+std::string ValuesText(std::span<const std::int32_t> values);
+
+// Returns the parameters of "command" with "values" in words, e.g.
+// "RTS channel selection=3; Action=2 (DOWN/OFF)": a list value is followed by its label.
+std::string ReadableParameters(const TCommand& command, std::span<const std::int32_t> values);
 
 enum class TTableFormat { Csv, Tsv, Markdown };
 

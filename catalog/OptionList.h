@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/NumberText.h"
+
 // Cuts "text" at every whole occurrence of "delimiter" (exact, case-sensitive) and returns the
 // non-empty pieces in order. An empty delimiter is never found, so any non-empty text comes back
 // as one piece.
@@ -26,15 +28,10 @@ void ForEachPiece(std::string_view text, std::string_view delimiter, Visit&& vis
   if (!text.empty()) visit(text);
 }
 
-// Reads "text" as a number: optional leading blanks, an optional sign, then decimal digits that
-// fit a signed 32-bit integer, or hexadecimal digits after "$", "x" or "0x" (either case) taken as
-// a 32-bit two's-complement pattern. Any other text reads as 0; this is not an error.
-std::int32_t ValueTextToInt(std::string_view text);
-
 // One choice of a list parameter, as read from its option list.
 struct TOptionItem {
   std::string ValueText;   // The value exactly as written.
-  std::int32_t Value = 0;  // ValueText read by ValueTextToInt: the byte the frame carries.
+  std::int32_t Value = 0;  // ValueText read by ReadOptionValue: the byte the frame carries.
   std::string Label;       // The text after the "=".
 
   friend bool operator==(const TOptionItem&, const TOptionItem&) = default;
@@ -59,7 +56,7 @@ void ForEachOptionItem(std::string_view options, Visit&& visit) {
       return count < 2;
     });
     if (count < 2) return true;
-    return static_cast<bool>(visit(TOptionItemView{parts[0], ValueTextToInt(parts[0]), parts[1]}));
+    return static_cast<bool>(visit(TOptionItemView{parts[0], ReadOptionValue(parts[0]), parts[1]}));
   });
 }
 

@@ -1,18 +1,16 @@
-#include "ParamValues.h"
+#include "catalog/ParamValues.h"
 
 #include <algorithm>
-#include <charconv>
-#include <limits>
 #include <vector>
 
-#include "OptionList.h"
-#include "TextCompare.h"
+#include "catalog/NumberText.h"
+#include "catalog/OptionList.h"
+#include "catalog/TextCompare.h"
 
 std::int32_t BringWithinBounds(std::int64_t value, std::int32_t min, std::int32_t max) {
   if (BoundsCount(min, max))
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, min, max));
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  return ClampToInt32(value);
 }
 
 std::optional<std::int32_t> StartValue(const TProperty& property) {
@@ -43,31 +41,8 @@ std::optional<std::string> OptionLabel(const TProperty& property, std::int64_t v
   return label;
 }
 
-std::optional<std::int64_t> ReadNumberText(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  int base = 10;
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    base = 16;
-    text.remove_prefix(2);
-  }
-  // from_chars takes no sign of its own here: a second sign is no number.
-  if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
-  std::uint64_t magnitude = 0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
-  if (end != text.data() + text.size()) return std::nullopt;
-  constexpr auto kLimit = std::uint64_t{std::numeric_limits<std::int64_t>::max()};
-  if (error == std::errc::result_out_of_range || magnitude > kLimit) magnitude = kLimit;
-  const auto value = static_cast<std::int64_t>(magnitude);
-  return negative ? -value : value;
-}
-
 std::optional<std::int64_t> ReadParamValue(const TProperty& property, std::string_view text) {
-  if (const std::optional<std::int64_t> number = ReadNumberText(text)) return number;
+  if (const std::optional<std::int64_t> number = ReadCommandLineValue(text)) return number;
   if (property.Type != kTypeList) return std::nullopt;
   std::optional<std::int64_t> value;
   ForEachOptionItem(property.Options, [&](const TOptionItemView& item) {

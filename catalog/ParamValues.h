@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "TProperty.h"
+#include "catalog/TProperty.h"
 
 // Whether the bounds "min".."max" limit a value: only when "max" is greater than "min".
 constexpr bool BoundsCount(std::int32_t min, std::int32_t max) { return max > min; }
@@ -31,12 +31,7 @@ bool IsAllowedValue(const TProperty& property, std::int64_t value);
 // any other value or type.
 std::optional<std::string> OptionLabel(const TProperty& property, std::int64_t value);
 
-// Reads "text" as a whole number: an optional sign, then decimal digits or "0x" and hexadecimal
-// digits, and nothing else. Magnitudes beyond 63 bits are held at the int64 limits, which lie
-// outside every parameter's values. Nothing for any other text.
-std::optional<std::int64_t> ReadNumberText(std::string_view text);
-
-// Reads "text" as a value of "property": a number as ReadNumberText reads it or, for a LIST
+// Reads "text" as a value of "property": a number as ReadCommandLineValue reads it or, for a LIST
 // parameter, the label of one of its options with letter case ignored, which stands for that
 // option's value. Nothing for any other text.
 std::optional<std::int64_t> ReadParamValue(const TProperty& property, std::string_view text);

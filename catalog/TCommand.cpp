@@ -1,4 +1,4 @@
-#include "TCommand.h"
+#include "catalog/TCommand.h"
 
 #include <stdexcept>
 #include <utility>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TProperty.h"
+#include "catalog/TProperty.h"
 
 // One command of the transmitter: its texts, its frame codes and its ordered parameters.
 // A command is an identity: it can be neither copied nor moved, so references to it stay valid.

@@ -1,9 +1,9 @@
-#include "TListCommands.h"
+#include "catalog/TListCommands.h"
 
 #include <stdexcept>
 #include <utility>
 
-#include "TextCompare.h"
+#include "catalog/TextCompare.h"
 
 TCommand& TListCommands::Add(std::string category) {
   commands_.push_back(std::make_unique<TCommand>(std::move(category)));

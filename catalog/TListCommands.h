@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TCommand.h"
+#include "catalog/TCommand.h"
 
 // The catalogue: an owning list of commands in creation order. Commands are never removed or
 // reordered, so a reference handed out by Add or Items stays valid as long as the list lives.

@@ -1,17 +1,25 @@
 #pragma once
 
-// What every command of brelvik-frame shares: its exit codes, its usage error, how it echoes what
-// the user typed, and how it writes values and failures as text and JSON.
+// What every command of brelvik-frame shares: its exit codes and errors, the context its setup
+// works with and the one way its callback is wired, the output formats, and how it names commands
+// and values and writes them as JSON.
 
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "FrameCalc.h"
-#include "TCommand.h"
+#include "calc/FrameCalc.h"
+#include "catalog/TCommand.h"
+#include "catalog/TListCommands.h"
+
+namespace CLI {
+class App;
+}  // namespace CLI
 
 // Exit codes of the command line.
 inline constexpr int kExitSuccess = 0;
@@ -41,44 +49,60 @@ class TUsageError : public TCliError {
 
 inline constexpr char kProgramName[] = "brelvik-frame";
 
-// Returns "text" as a message shows what the user typed: in double quotes, control characters
-// escaped, and cut after about 60 characters with "...".
-std::string Echo(std::string_view text);
+// What the setup of every subcommand works with: the catalogue, the streams, and the action that
+// the chosen subcommand leaves behind once its arguments have been parsed.
+struct TCliContext {
+  const TListCommands& Commands;
+  std::istream& In;
+  std::ostream& Out;
+  std::ostream& Err;
+  std::function<int()> Action;
+};
 
-// Returns "text" as Echo does but without the quotes, for a number as typed: a huge one is shown
-// whole rather than held at a limit.
-std::string EchoUnquoted(std::string_view text);
+// Wires the callback of "subcommand": once CLI11 has parsed its arguments, "action" is left in
+// "context", which runs it after the parse, outside CLI11, and takes its exit code.
+void SetAction(CLI::App& subcommand, TCliContext& context, std::function<int()> action);
+
+// How a command prints its result: text, JSON, or only the Loxone string.
+enum class TOutputFormat { Plain, Json, Loxone };
+
+// The flags that choose the output format, as a subcommand's options fill them in.
+struct TFormatFlags {
+  bool Json = false;
+  bool Loxone = false;
+
+  TOutputFormat Format() const {
+    return Json ? TOutputFormat::Json : Loxone ? TOutputFormat::Loxone : TOutputFormat::Plain;
+  }
+};
+
+// Adds the positional NAME of one command to "subcommand", required, read into "name".
+void AddNameOption(CLI::App& subcommand, std::string& name);
+
+// Adds --json to "subcommand" and, with "withLoxone", --loxone, which excludes it.
+void AddFormatFlags(CLI::App& subcommand, TFormatFlags& flags, bool withLoxone);
+
+// Returns the command called "name", letter case ignored; throws TUsageError naming the unknown
+// command.
+const TCommand& FindCommand(const TListCommands& commands, const std::string& name);
+
+// " for "Action" of CTRL_POSITION": whose value a message is about.
+std::string ValueTarget(const TCommand& command, const TProperty& property);
+
+// Says that "value", given for "property" of "command", is not one that it allows, and what it
+// allows: "value 9 for "Action" of CTRL_POSITION is not one of its options: ...".
+std::string NotAllowedText(std::string_view value, const TCommand& command,
+                           const TProperty& property);
+
+// Writes a warning to "err" when the address text "text" of "role" ("host" or "slave", read as
+// "input") gives other than the three bytes of the frame layout.
+void WarnAboutAddressSize(std::string_view role, std::string_view text, TCalcInput input,
+                          std::ostream& err);
 
 // Returns "json" as the command line prints it: indented by two, with any byte that is not UTF-8
 // replaced, and a line feed at the end.
 std::string JsonText(const nlohmann::ordered_json& json);
 
-// Returns what "property" allows, for a message: "allowed 0 to 15", or "one of its options: 1
-// (UP/ON), 2 (DOWN/OFF)".
-std::string DescribeAllowed(const TProperty& property);
-
-// Returns the labels of the options of a list parameter, for a message: "UP/ON, DOWN/OFF, STOP".
-std::string DescribeLabels(const TProperty& property);
-
-// Reads "text", typed for "property" of "command", as a number or an option label. Throws
-// TUsageError, naming what was typed and what is allowed, when it is neither, and unless
-// "unchecked", when the value is not allowed.
-std::int64_t ReadValueArgument(const TCommand& command, const TProperty& property,
-                               std::string_view text, bool unchecked);
-
 // The parameters of "command" with "values", one object each: "name", "value" and, for a list
 // parameter, "label" (null when the value is none of its options).
 nlohmann::ordered_json ParametersJson(const TCommand& command, std::span<const TParamValue> values);
-
-// Names the input of "error" and says what is wrong with it, e.g.
-// host "FG FF 00": "G" at position 2 is not a hexadecimal digit
-// A value at fault is shown as typed when "valueTexts" holds the text typed for it.
-std::string DescribeCalcError(const TCommand& command, std::string_view host,
-                              std::string_view slave, const TCalcError& error,
-                              std::span<const std::string> valueTexts = {});
-
-// The same as a JSON object: "input", "parameter" (from 1, for a parameter), "problem", and where
-// they apply "position", "text" and "value", then the whole "message".
-nlohmann::ordered_json CalcErrorJson(const TCommand& command, std::string_view host,
-                                     std::string_view slave, const TCalcError& error,
-                                     std::span<const std::string> valueTexts = {});

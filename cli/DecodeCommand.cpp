@@ -1,16 +1,18 @@
-#include "DecodeCommand.h"
+#include "cli/DecodeCommand.h"
 
-#include <array>
+#include <CLI/CLI.hpp>
 #include <istream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
-#include "CliSupport.h"
-#include "FrameDecode.h"
-#include "HexDigits.h"
-#include "TextCompare.h"
+#include "calc/FrameDecode.h"
+#include "calc/ResultText.h"
+#include "catalog/HexDigits.h"
+#include "catalog/TextTrim.h"
+#include "cli/CliSupport.h"
 
 using nlohmann::ordered_json;
 
@@ -22,45 +24,26 @@ struct TDecodeInput {
   std::size_t Line = 0;  // Its first line on standard input, counted from 1; 0 for TEXT.
 };
 
-// "label" up to its colon, without the blanks that pad it.
-std::string_view LabelWord(std::string_view label) { return label.substr(0, label.find(':') + 1); }
-
-// The place of "line" in a block of the result area: 1 for the header line, 2 to 6 for the lines
-// labelled "Raw Data:" to "Loxone:"; 0 for any other line.
-int ResultLinePlace(std::string_view line) {
-  line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
-  const std::string_view header = kHeaderLine.substr(kHeaderLine.find_first_not_of(' '));
-  if (line.starts_with(header)) return 1;
-  const std::array labels = {kRawLabel, kActualLabel, kChecksumLabel, kDataToSendLabel,
-                             kLoxoneLabel};
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    const std::string_view word = LabelWord(labels[i]);
-    if (line.size() >= word.size() && EqualsIgnoringCase(line.substr(0, word.size()), word)) {
-      return static_cast<int>(i) + 2;
-    }
-  }
-  return 0;
-}
-
 // Reads one string per non-empty line of "in". The lines of a block of the result area, as
 // encode prints it, stay together as one string: consecutive lines of the block in their order.
 std::vector<TDecodeInput> ReadInputs(std::istream& in) {
   std::vector<TDecodeInput> inputs;
-  int lastPlace = 0;  // The place of the line before in a block of the result area, or 0.
+  // The line before in a block of the result area, or none.
+  TResultLine last = TResultLine::None;
   std::string line;
   for (std::size_t number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find_first_not_of(" \t") == std::string::npos) {
-      lastPlace = 0;
+    if (TrimBlanksAndTabs(line).empty()) {
+      last = TResultLine::None;
       continue;
     }
-    const int place = ResultLinePlace(line);
-    if (place > 0 && lastPlace > 0 && place > lastPlace) {
+    const TResultLine place = ReadResultLine(line).Line;
+    if (place != TResultLine::None && last != TResultLine::None && place > last) {
       inputs.back().Text += '\n' + line;
     } else {
       inputs.push_back({line, number});
     }
-    lastPlace = place;
+    last = place;
   }
   return inputs;
 }
@@ -116,18 +99,8 @@ ordered_json TextJson(const std::optional<std::string>& text) {
   return text ? ordered_json(*text) : ordered_json();
 }
 
-ordered_json ResultJson(const TDecodeResult& result, const TDecodeInput& input, bool fromStdin) {
-  ordered_json json;
-  if (fromStdin) json["line"] = input.Line;
-  json["valid"] = result.Valid();
-  if (!result.Readable()) {
-    json["error"] = ReadErrorText(input, *result.Error);
-    if (result.Error->Position > 0) {
-      json["position"] = result.Error->Position;
-      json["text"] = result.Error->Text;
-    }
-    return json;
-  }
+// Adds what a readable "result" holds to "json", in the order of the frame.
+void AddReadableJson(const TDecodeResult& result, ordered_json& json) {
   const TCommand* command = result.Command;
   json["form"] = FormKey(result.Form);
   json["command"] = command ? ordered_json(command->MessageName) : ordered_json();
@@ -152,10 +125,87 @@ ordered_json ResultJson(const TDecodeResult& result, const TDecodeInput& input, 
   for (const TDecodeWarning& warning : result.Warnings) warnings.push_back(warning.Text);
   json["warnings"] = std::move(warnings);
   json["bytes"] = result.Bytes;
+}
+
+ordered_json ResultJson(const TDecodeResult& result, const TDecodeInput& input, bool fromStdin) {
+  ordered_json json;
+  if (fromStdin) json["line"] = input.Line;
+  json["valid"] = result.Valid();
+  if (result.Readable()) {
+    AddReadableJson(result, json);
+    return json;
+  }
+  json["error"] = ReadErrorText(input, *result.Error);
+  if (result.Error->Position > 0) {
+    json["position"] = result.Error->Position;
+    json["text"] = result.Error->Text;
+  }
   return json;
 }
 
+// What the strings decoded so far come to.
+struct TDecodeTally {
+  std::size_t Unreadable = 0;
+  std::string LastError;  // The message of the last string that cannot be read.
+  int Code = kExitSuccess;
+};
+
+// Counts "result", the decode of "input", into "tally"; of several strings, one that cannot be read
+// gets its message on "err" at once.
+void Tally(const TDecodeResult& result, const TDecodeInput& input, bool several,
+           TDecodeTally& tally, std::ostream& err) {
+  if (result.Readable()) {
+    if (!result.Valid()) tally.Code = kExitStringProblem;
+    return;
+  }
+  ++tally.Unreadable;
+  tally.LastError = Subject(input) + ": " + ReadErrorText(input, *result.Error);
+  if (several) err << kProgramName << ": " << tally.LastError << '\n';
+}
+
+// Writes the decoded lines of "result", the decode of "input", to "out": after a blank line unless
+// it is the first, and of several strings after the line it came from.
+void WriteLines(const TDecodeResult& result, const TDecodeInput& input, bool first, bool several,
+                std::ostream& out) {
+  if (!first) out << '\n';
+  if (several) {
+    out << LabelLine("Line " + std::to_string(input.Line) + ':', Echo(input.Text)) << '\n';
+  }
+  for (const std::string& line : DecodeLines(result)) out << line << '\n';
+}
+
 }  // namespace
+
+void SetupDecode(CLI::App& app, TCliContext& context) {
+  CLI::App* decode =
+      app.add_subcommand("decode", "Check a Loxone string or a frame and say what it stands for");
+  auto request = std::make_shared<TDecodeRequest>();
+  auto text = std::make_shared<std::string>();
+  CLI::Option* textOption = decode->add_option(
+      "TEXT", *text,
+      "The string to check, in quotes: a Loxone string (\\x7F\\xF2...), hexadecimal "
+      "pairs with blanks, commas, colons or nothing between them (7F F2 FA ...), or lines "
+      "of the result area, whose \"Data to send:\" or \"Loxone:\" line is read. Without "
+      "it, or with -, one string per line of standard input");
+  AddFormatFlags(*decode, request->Flags, false);
+  decode->footer(
+      "Prints the command, the addresses, every parameter, the length code, the\n"
+      "checksum found and expected, the verdict, and each problem and warning. A\n"
+      "value outside its parameter's range or options is a warning only. JSON gives\n"
+      "one object per string, an array of them for several lines.\n\n"
+      "Examples:\n"
+      "  brelvik-frame decode '\\x7F\\xF2\\xFA\\xFF\\x00\\x00\\xFD\\xFF\\xFA\\xFF\\xFE\\x08\\x5D'\n"
+      "  brelvik-frame decode --json \"7F F2 FA FF 00 00 FD FF FA FF FE 08 5D\"\n"
+      "  brelvik-frame decode < strings.txt\n"
+      "  brelvik-frame encode CTRL_TILT 2 1 40 | brelvik-frame decode\n\n"
+      "Exit codes: 0 every string valid; 1 a string can be read but has a problem;\n"
+      "2 a string cannot be read (the reason follows on stderr), or usage error;\n"
+      "74 the output cannot be written.");
+  SetAction(*decode, context, [&context, request, text, textOption] {
+    if (textOption->count() > 0) request->Text = *text;
+    return RunDecode(context.Commands, *request, context.In, context.Out, context.Err);
+  });
+}
 
 int RunDecode(const TListCommands& commands, const TDecodeRequest& request, std::istream& in,
               std::ostream& out, std::ostream& err) {
@@ -167,37 +217,22 @@ int RunDecode(const TListCommands& commands, const TDecodeRequest& request, std:
   }
   const bool several = inputs.size() > 1;
 
+  const bool json = request.Flags.Format() == TOutputFormat::Json;
   ordered_json array = ordered_json::array();
-  std::size_t unreadable = 0;
-  std::string lastError;
-  int code = kExitSuccess;
+  TDecodeTally tally;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    const TDecodeInput& input = inputs[i];
-    const TDecodeResult result = DecodeFrame(commands, input.Text);
-    if (!result.Readable()) {
-      ++unreadable;
-      lastError = Subject(input) + ": " + ReadErrorText(input, *result.Error);
-      if (several) err << kProgramName << ": " << lastError << '\n';
-    } else if (!result.Valid()) {
-      code = kExitStringProblem;
+    const TDecodeResult result = DecodeFrame(commands, inputs[i].Text);
+    Tally(result, inputs[i], several, tally, err);
+    if (json) {
+      array.push_back(ResultJson(result, inputs[i], fromStdin));
+    } else {
+      WriteLines(result, inputs[i], i == 0, several, out);
     }
-
-    if (request.Format == TOutputFormat::Json) {
-      array.push_back(ResultJson(result, input, fromStdin));
-      continue;
-    }
-    if (i > 0) out << '\n';
-    if (several) {
-      std::string label = "Line " + std::to_string(input.Line) + ':';
-      label.resize(std::max<std::size_t>(label.size() + 1, 14), ' ');
-      out << label << Echo(input.Text) << '\n';
-    }
-    for (const std::string& line : DecodeLines(result)) out << line << '\n';
   }
-  if (request.Format == TOutputFormat::Json) out << JsonText(several ? array : array.front());
+  if (json) out << JsonText(several ? array : array.front());
 
-  if (unreadable == 0) return code;
-  if (!several) throw TCliError(kExitUsage, lastError);
-  throw TCliError(kExitUsage, std::to_string(unreadable) + " of " + std::to_string(inputs.size()) +
-                                  " strings cannot be read");
+  if (tally.Unreadable == 0) return tally.Code;
+  if (!several) throw TCliError(kExitUsage, tally.LastError);
+  throw TCliError(kExitUsage, std::to_string(tally.Unreadable) + " of " +
+                                  std::to_string(inputs.size()) + " strings cannot be read");
 }

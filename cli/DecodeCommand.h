@@ -1,19 +1,21 @@
 #pragma once
 
-// The decode command of brelvik-frame: reads strings back and checks them.
+// brelvik-frame decode: reads strings back and checks them.
 
 #include <iosfwd>
 #include <optional>
 #include <string>
 
-#include "FrameCommands.h"
-#include "TListCommands.h"
+#include "cli/CliSupport.h"
 
 struct TDecodeRequest {
   // The string to decode; none, or "-", reads standard input, one string per non-empty line.
   std::optional<std::string> Text;
-  TOutputFormat Format = TOutputFormat::Plain;
+  TFormatFlags Flags;  // --json, and for encode --loxone.
 };
+
+// Adds the decode command to "app", to run with "context".
+void SetupDecode(CLI::App& app, TCliContext& context);
 
 // Decodes the string of "request", or every string of "in", and writes each result to "out" and
 // a message for every string that cannot be read to "err". Returns kExitSuccess when every

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "FrameCli.h"
+#include "cli/FrameCli.h"
 
 int main(int argc, char** argv) {
   // A reader that went away is an output that cannot be written, reported as such, rather than

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test the project, if any is missing.
-# With "fuzz", also what the fuzz targets need: clang++ and its libFuzzer and sanitizer runtimes.
+# With "fuzz", also what the fuzz targets need: clang++ and its libFuzzer and sanitizer runtimes;
+# with "tidy", clang-tidy for scripts/tidy.sh.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
 )
 
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
+[ "${1:-}" = tidy ] && packages+=(clang-tidy)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BuiltInCommands.h"
-#include "TListCommands.h"
+#include "catalog/BuiltInCommands.h"
+#include "catalog/TListCommands.h"
 
 // The built-in catalogue, made once for the whole run of a test or fuzz target and never
 // changed.

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "BuiltInCommands.h"
-#include "FrameCalc.h"
-#include "ParamValues.h"
+#include "calc/FrameCalc.h"
+#include "calc/ResultText.h"
+#include "catalog/BuiltInCommands.h"
+#include "catalog/ParamValues.h"
+#include "tests/CaseName.h"
+#include "tests/TestVectors.h"
 
 namespace {
 
@@ -40,20 +43,11 @@ TEST(CalcFrameTest, WorkedExample) {
   const TCalcResult result = CalcFrame(&command, kDefaultHost, kDefaultSlave, Values{0, 1});
 
   EXPECT_EQ(result.Outcome, TCalcOutcome::Success);
-  EXPECT_EQ(result.Lines,
-            (std::vector<std::string>{
-                "              Cmd  |Re|Host    |Slave   |Param",
-                "Raw Data:     80 0D 05 00 FF FF 02 00 05 00 01",
-                "Actual Data:  7F F2 FA FF 00 00 FD FF FA FF FE",
-                "Checksum:     08 5D",
-                "Data to send: 7F F2 FA FF 00 00 FD FF FA FF FE 08 5D",
-                R"(Loxone:       \x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFF\xFE\x08\x5D)",
-            }));
+  EXPECT_EQ(result.Lines, kWorkedLines);
   EXPECT_EQ(result.Description, command.Description);
   EXPECT_EQ(result.Status, "");
-  EXPECT_EQ(result.Frame.Loxone, R"(\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFF\xFE\x08\x5D)");
-  EXPECT_EQ(result.Bytes, (std::vector<std::uint8_t>{0x7F, 0xF2, 0xFA, 0xFF, 0x00, 0x00, 0xFD, 0xFF,
-                                                     0xFA, 0xFF, 0xFE, 0x08, 0x5D}));
+  EXPECT_EQ(result.Frame.Loxone, kWorkedLoxone);
+  EXPECT_EQ(result.Bytes, kWorkedBytes);
   EXPECT_EQ(result.FrameSize, 11u);
 }
 
@@ -212,18 +206,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameCaseTest,
                               "FFFF 00",
                               " 0500 02",
                               {0, 1},
-                              "80 0D 05 00 FF FF 02 00 05 00 01",
-                              "7F F2 FA FF 00 00 FD FF FA FF FE",
-                              "08 5D"},
+                              kWorkedRaw,
+                              kWorkedActual,
+                              kWorkedChecksum},
                              {"ControlsAroundAddressIgnored",
                               "80",
                               "0D",
                               "\tFF FF 00\n",
                               "\r05 00 02 ",
                               {0, 1},
-                              "80 0D 05 00 FF FF 02 00 05 00 01",
-                              "7F F2 FA FF 00 00 FD FF FA FF FE",
-                              "08 5D"},
+                              kWorkedRaw,
+                              kWorkedActual,
+                              kWorkedChecksum},
                              {"LowerCaseCodes",
                               "a4",
                               "0b",
@@ -234,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameCaseTest,
                               "5B F4 FA FF 00 00 FD FF FA",
                               "06 3E"},
                          }),
-                         [](const auto& info) { return info.param.Name; });
+                         kCaseName);
 
 struct FailureCase {
   const char* Name;
@@ -412,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
          {300},
          TextError(kHost, kNotHex, 2, "G")},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 TEST(CalcFrameTest, HalfBytesAreRefusedButWholeGroupsMayBeEmptyOrJoined) {
   TCommand command("Test");
@@ -485,7 +479,7 @@ TEST(CalcFrameTest, EveryBuiltInCommandEncodesConsistently) {
     EXPECT_EQ(raw[1], command.Len);
     unsigned sum = 0;
     for (std::size_t g = 0; g < raw.size(); ++g) {
-      const unsigned inverted = std::stoul(actual[g], nullptr, 16);
+      const auto inverted = static_cast<unsigned>(std::stoul(actual[g], nullptr, 16));
       EXPECT_EQ(inverted, 0xFFu - std::stoul(raw[g], nullptr, 16)) << "group " << g;
       sum += inverted;
     }

@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include "BuiltInCommands.h"
-#include "OptionList.h"
-#include "ParamValues.h"
-#include "TListCommands.h"
+#include "catalog/BuiltInCommands.h"
+#include "catalog/NumberText.h"
+#include "catalog/OptionList.h"
+#include "catalog/ParamValues.h"
+#include "catalog/TListCommands.h"
+#include "tests/CaseName.h"
 
 namespace {
 
@@ -46,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"CaseSensitive", "aXbxc", "x", {"aXb", "c"}},
         {"OverlappingDelimiter", "a;;;b", ";;", {"a", ";b"}},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 struct NumberCase {
   const char* Name;
@@ -54,13 +57,13 @@ struct NumberCase {
   std::int32_t Expected;
 };
 
-class ValueTextToIntTest : public testing::TestWithParam<NumberCase> {};
+class ReadOptionValueTest : public testing::TestWithParam<NumberCase> {};
 
-TEST_P(ValueTextToIntTest, ReadsNumberOrZero) {
-  EXPECT_EQ(ValueTextToInt(GetParam().Text), GetParam().Expected);
+TEST_P(ReadOptionValueTest, ReadsNumberOrZero) {
+  EXPECT_EQ(ReadOptionValue(GetParam().Text), GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ValueTextToIntTest,
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOptionValueTest,
                          testing::ValuesIn(std::vector<NumberCase>{
                              {"Decimal", "42", 42},
                              {"LeadingZeros", "007", 7},
@@ -92,7 +95,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, ValueTextToIntTest,
                              {"DecimalFarTooLarge", "99999999999999999999999", 0},
                              {"BlankAfterSign", "- 5", 0},
                          }),
-                         [](const auto& info) { return info.param.Name; });
+                         kCaseName);
+
+struct EditorTextCase {
+  const char* Name;
+  std::string Text;
+  std::optional<std::int64_t> Expected;
+};
+
+class ReadEditorTextTest : public testing::TestWithParam<EditorTextCase> {};
+
+// The spin editor's grammar: a sign and decimal digits only, huge magnitudes held at the limits.
+TEST_P(ReadEditorTextTest, ReadsSignAndDecimalDigitsOnly) {
+  EXPECT_EQ(ReadEditorText(GetParam().Text), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadEditorTextTest,
+                         testing::ValuesIn(std::vector<EditorTextCase>{
+                             {"Decimal", "42", 42},
+                             {"Plus", "+7", 7},
+                             {"Minus", "-300", -300},
+                             {"Empty", "", std::nullopt},
+                             {"SignOnly", "-", std::nullopt},
+                             {"NoHexadecimal", "0x10", std::nullopt},
+                             {"NoBlanks", " 5", std::nullopt},
+                             {"NoSecondSign", "--5", std::nullopt},
+                             {"NonAsciiDigit", "\xD9\xA3", std::nullopt},
+                             {"HugeIsHeldAtTheLimit", "99999999999999999999", INT64_MAX},
+                             {"HugeNegativeIsHeldAtTheLimit", "-99999999999999999999", -INT64_MAX},
+                         }),
+                         kCaseName);
 
 struct OptionCase {
   const char* Name;
@@ -121,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"HexValue", "$10=sixteen", {{"$10", 16, "sixteen"}}},
         {"Empty", "", {}},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 TEST(StartValueTest, ListStartsOnItemNumberedDefaultSkippingBadPieces) {
   TCommand command("Test");
@@ -175,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsAllowedValueTest,
                              {"ListSkippedPieceGivesNoValue", kBroken, 1, false},
                              {"UnknownTypeAllowsNothing", kUnknownType, 0, false},
                          }),
-                         [](const auto& info) { return info.param.Name; });
+                         kCaseName);
 
 TEST(ParamValuesTest, BringWithinBoundsOnlyWhereTheyCount) {
   EXPECT_TRUE(BoundsCount(0, 15));
@@ -241,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadParamValueTest,
                              {"PartOfALabel", kAction, "UP", std::nullopt},
                              {"LabelWithBlankAround", kAction, " STOP", std::nullopt},
                          }),
-                         [](const auto& info) { return info.param.Name; });
+                         kCaseName);
 
 TEST(TCommandTest, AddsParametersInOrderWithTheirFields) {
   TCommand command("Control");
@@ -354,7 +386,7 @@ TEST_F(BuiltInCommandsTest, CodesAreDistinctAndLengthsFollowTheParametersButOne)
     EXPECT_TRUE(codes.insert(command.Msg).second);
     const std::int32_t expectedLen = 11 + command.PropertyCount();
     // The device takes ST_DCT_LOCK with one byte less than its two parameters suggest.
-    EXPECT_EQ(ValueTextToInt("$" + command.Len),
+    EXPECT_EQ(ReadOptionValue("$" + command.Len),
               command.MessageName == "ST_DCT_LOCK" ? expectedLen - 1 : expectedLen);
   }
 }

@@ -13,11 +13,12 @@
 #include <memory>
 #include <vector>
 
-#include "BuiltInCommands.h"
-#include "TSpinEdit.h"
-#include "TfrmCommandCatalog.h"
-#include "TfrmMain.h"
-#include "UiTestSupport.h"
+#include "catalog/BuiltInCommands.h"
+#include "tests/MainWindowFixture.h"
+#include "tests/UiTestSupport.h"
+#include "ui/TSpinEdit.h"
+#include "ui/TfrmCommandCatalog.h"
+#include "ui/TfrmMain.h"
 
 namespace {
 
@@ -402,18 +403,14 @@ TEST_F(CatalogWindowTest, PropertiesShowNameAndLengthOfTheFocusedCommand) {
 }
 
 // The main window choosing through the browser, which it opens modally.
-class BrowseFromMainWindowTest : public testing::Test {
+class BrowseFromMainWindowTest : public ShownMainWindowTest {
  protected:
-  BrowseFromMainWindowTest() {
-    form_.SetCommandCatalog(catalog_);
-    form_.show();
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(&form_);
-  }
+  BrowseFromMainWindowTest() { form_->SetCommandCatalog(catalog_); }
 
   // Opens the browser with "..." and, once it shows, runs "steps" in it.
   void Browse(const std::function<void(TfrmCommandCatalog&)>& steps) {
     RunWhenShown(catalog_, [this, steps] { steps(*catalog_); });
-    QTest::mouseClick(form_.cxButton1, Qt::LeftButton);
+    QTest::mouseClick(form_->cxButton1, Qt::LeftButton);
   }
 
   static QModelIndex CommandRow(TfrmCommandCatalog& window, const QString& name) {
@@ -435,39 +432,39 @@ class BrowseFromMainWindowTest : public testing::Test {
     QTest::mouseClick(window.cxButton2, Qt::LeftButton);
   }
 
-  TfrmMain form_;
-  TfrmCommandCatalog* catalog_ = new TfrmCommandCatalog(&form_);
+  // Owned by the main window, as in the application.
+  TfrmCommandCatalog* catalog_ = new TfrmCommandCatalog(form_.get());
 };
 
 TEST_F(BrowseFromMainWindowTest, OkWithAnotherCommandChoosesItWithItsDefaults) {
   Browse([](TfrmCommandCatalog& window) { PickWithOk(window, "CTRL_DIM"); });
-  EXPECT_EQ(form_.cbCommand->currentText(), "CTRL_DIM");
-  EXPECT_EQ(form_.ParamEditors.size(), 3);
-  EXPECT_EQ(form_.lblDescription->text(), "Dim +/-");
-  EXPECT_EQ(form_.memoResult->toPlainText().split(u'\n').value(1),
+  EXPECT_EQ(form_->cbCommand->currentText(), "CTRL_DIM");
+  EXPECT_EQ(form_->ParamEditors.size(), 3);
+  EXPECT_EQ(form_->lblDescription->text(), "Dim +/-");
+  EXPECT_EQ(form_->memoResult->toPlainText().split(u'\n').value(1),
             "Raw Data:     82 0E 05 00 FF FF 02 00 05 00 00 00");
 }
 
 TEST_F(BrowseFromMainWindowTest, OkWithTheSameCommandKeepsTheValues) {
-  ASSERT_TRUE(ClickComboItem(form_.cbCommand, "CTRL_POSITION"));
-  QWidget* channel = form_.ParamEditors[0];
+  ASSERT_TRUE(ClickComboItem(form_->cbCommand, "CTRL_POSITION"));
+  QWidget* channel = form_->ParamEditors[0];
   QTest::keyClick(channel, Qt::Key_Up);
   QTest::keyClick(channel, Qt::Key_Up);
 
   Browse([](TfrmCommandCatalog& window) { PickWithOk(window, "CTRL_POSITION"); });
 
-  ASSERT_EQ(form_.ParamEditors.size(), 2);
-  EXPECT_EQ(form_.ParamEditors[0], channel);
+  ASSERT_EQ(form_->ParamEditors.size(), 2);
+  EXPECT_EQ(form_->ParamEditors[0], channel);
   EXPECT_EQ(qobject_cast<TSpinEdit*>(channel)->Value(), 2);
-  EXPECT_EQ(form_.memoResult->toPlainText().split(u'\n').value(1),
+  EXPECT_EQ(form_->memoResult->toPlainText().split(u'\n').value(1),
             "Raw Data:     80 0D 05 00 FF FF 02 00 05 02 01");
 }
 
 TEST_F(BrowseFromMainWindowTest, CancelAndCloseBoxChangeNothing) {
-  ASSERT_TRUE(ClickComboItem(form_.cbCommand, "SET_SUN_AUTO"));
-  QTest::keyClick(form_.ParamEditors[0], Qt::Key_Up);
-  const QString result = form_.memoResult->toPlainText();
-  const QList<QWidget*> editors = form_.ParamEditors;
+  ASSERT_TRUE(ClickComboItem(form_->cbCommand, "SET_SUN_AUTO"));
+  QTest::keyClick(form_->ParamEditors[0], Qt::Key_Up);
+  const QString result = form_->memoResult->toPlainText();
+  const QList<QWidget*> editors = form_->ParamEditors;
 
   Browse([](TfrmCommandCatalog& window) {
     ClickRow(window, "CTRL_DIM");
@@ -478,9 +475,9 @@ TEST_F(BrowseFromMainWindowTest, CancelAndCloseBoxChangeNothing) {
     window.close();
   });
 
-  EXPECT_EQ(form_.cbCommand->currentText(), "SET_SUN_AUTO");
-  EXPECT_EQ(form_.ParamEditors, editors);
-  EXPECT_EQ(form_.memoResult->toPlainText(), result);
+  EXPECT_EQ(form_->cbCommand->currentText(), "SET_SUN_AUTO");
+  EXPECT_EQ(form_->ParamEditors, editors);
+  EXPECT_EQ(form_->memoResult->toPlainText(), result);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "FrameCli.h"
+#include "cli/FrameCli.h"
+#include "tests/CaseName.h"
+#include "tests/TestVectors.h"
 
 extern char** environ;
 
@@ -40,15 +42,6 @@ RunResult RunCli(const Args& args, const std::string& input = "") {
   return result;
 }
 
-constexpr char kWorkedExample[] =
-    "              Cmd  |Re|Host    |Slave   |Param\n"
-    "Raw Data:     80 0D 05 00 FF FF 02 00 05 00 01\n"
-    "Actual Data:  7F F2 FA FF 00 00 FD FF FA FF FE\n"
-    "Checksum:     08 5D\n"
-    "Data to send: 7F F2 FA FF 00 00 FD FF FA FF FE 08 5D\n"
-    "Loxone:       \\x7F\\xF2\\xFA\\xFF\\x00\\x00\\xFD\\xFF\\xFA\\xFF\\xFE\\x08\\x5D\n";
-constexpr char kWorkedLoxone[] = R"(\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFF\xFE\x08\x5D)";
-
 constexpr char kInvalid[] = "Invalid settings...\n";
 constexpr char kEncodeError[] = "Error while encoding command.\n";
 constexpr char kEncodeHint[] = "Try 'brelvik-frame encode --help' for more information.\n";
@@ -56,12 +49,12 @@ constexpr char kEncodeHint[] = "Try 'brelvik-frame encode --help' for more infor
 TEST(EncodeTest, WorkedExampleWithDefaults) {
   const RunResult run = RunCli({"encode", "CTRL_POSITION"});
   EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(run.Out, kWorkedExample);
+  EXPECT_EQ(run.Out, kWorkedBlock);
   EXPECT_EQ(run.Err, "");
 
   EXPECT_EQ(
       RunCli({"encode", "--host", "FF FF 00", "--slave=05 00 02", "CTRL_POSITION", "0", "0x1"}).Out,
-      kWorkedExample);
+      kWorkedBlock);
 }
 
 struct LoxoneCase {
@@ -113,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
          {"encode", "--loxone", "--unchecked", "CTRL_POSITION", "0x14", "200"},
          R"(\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xEB\x37\x07\x82)"},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 TEST(EncodeTest, JsonKeepsItsKeysAndAddsTheInputs) {
   const RunResult run = RunCli({"encode", "--json", "CTRL_POSITION", "0", "STOP"});
@@ -247,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
          "GET_DCT_LOCK\tStatus\t\t\t5B F4 FA FF 00 00 FD FF FA 06 3E\t"
          "\\x5B\\xF4\\xFA\\xFF\\x00\\x00\\xFD\\xFF\\xFA\\x06\\x3E\n"},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 // The rows of a whole installation, each what encode gives for its values.
 TEST(TableTest, EveryRowEqualsEncodeForItsValues) {
@@ -668,7 +661,7 @@ INSTANTIATE_TEST_SUITE_P(
          UsageError("unknown command \"NOPE\"; 'brelvik-frame list' shows the known commands",
                     "show")},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 TEST(ListTest, CommandsInCatalogueOrder) {
   const RunResult run = RunCli({"list"});
@@ -827,7 +820,7 @@ INSTANTIATE_TEST_SUITE_P(
          "",
          "brelvik-frame: the following argument was not expected: F2\n" + std::string(kDecodeHint)},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 // The output of encode read back through standard input: its block of lines is one string.
 TEST(DecodeTest, ResultBlockOnStandardInputIsOneString) {

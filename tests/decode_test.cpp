@@ -6,20 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "BuiltInCatalog.h"
-#include "BuiltInCommands.h"
-#include "FrameCalc.h"
-#include "FrameDecode.h"
+#include "calc/FrameCalc.h"
+#include "calc/FrameDecode.h"
+#include "calc/ResultText.h"
+#include "catalog/BuiltInCommands.h"
+#include "tests/BuiltInCatalog.h"
+#include "tests/CaseName.h"
+#include "tests/TestVectors.h"
 
 namespace {
 
 using Values = std::vector<TParamValue>;
 using Kinds = std::vector<TFrameProblemKind>;
-
-// The worked example: CTRL_POSITION, host "FF FF 00", slave "05 00 02", channel 0, action 1.
-constexpr char kWorkedLoxone[] = R"(\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFF\xFE\x08\x5D)";
-const std::vector<std::uint8_t> kWorkedBytes = {0x7F, 0xF2, 0xFA, 0xFF, 0x00, 0x00, 0xFD,
-                                                0xFF, 0xFA, 0xFF, 0xFE, 0x08, 0x5D};
 
 // What the calculation gives for "command" with these inputs; it must succeed.
 TCalcResult Encoded(const TCommand& command, std::string_view host, std::string_view slave,
@@ -124,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"LoxoneWithBlanksTabsAndLineBreaks",
          " \\x7F \\xF2\t\\xFA\\xFF\n\\x00\\x00\r\n\\xFD\\xFF\\xFA\\xFF\\xFE\\x08\\x5D\n",
          TDecodeForm::Loxone},
-        {"PairsWithBlanks", "7F F2 FA FF 00 00 FD FF FA FF FE 08 5D", TDecodeForm::HexPairs},
+        {"PairsWithBlanks", kWorkedDataToSend, TDecodeForm::HexPairs},
         {"PairsWithoutBlanks", "7FF2FAFF0000FDFFFAFFFE085D", TDecodeForm::HexPairs},
         {"PairsWithCommas", "7F,F2,FA,FF,00,00,FD,FF,FA,FF,FE,08,5D", TDecodeForm::HexPairs},
         {"PairsWithCommasAndBlanks", "7F, F2, FA, FF, 00, 00, FD, FF, FA, FF, FE, 08, 5D",
@@ -134,18 +132,17 @@ INSTANTIATE_TEST_SUITE_P(
         {"PairsInGroupsOnTwoLines", "7FF2 FAFF0000\nFDFFFAFF FE085D\n", TDecodeForm::HexPairs},
         {"ResultBlock", ResultBlock("\n"), TDecodeForm::DataToSendLine},
         {"ResultBlockWithCarriageReturns", ResultBlock("\r\n"), TDecodeForm::DataToSendLine},
-        {"DataToSendLineAlone", "Data to send: 7F F2 FA FF 00 00 FD FF FA FF FE 08 5D",
+        {"DataToSendLineAlone", std::string("Data to send: ") + kWorkedDataToSend,
          TDecodeForm::DataToSendLine},
         // The Data to send line wins even when a faulty Loxone line comes first.
         {"DataToSendLineBeforeLoxoneLine",
-         "Loxone:       \\x00\nData to send: 7F F2 FA FF 00 00 FD FF FA FF FE 08 5D",
+         std::string("Loxone:       \\x00\nData to send: ") + kWorkedDataToSend,
          TDecodeForm::DataToSendLine},
         {"LoxoneLineAmongOtherLines",
-         "Raw Data:     80 0D 05 00 FF FF 02 00 05 00 01\n  loxone:  " +
-             std::string(kWorkedLoxone) + "\nsomething else",
+         kWorkedLines[1] + "\n  loxone:  " + kWorkedLoxone + "\nsomething else",
          TDecodeForm::LoxoneLine},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 struct UnreadableCase {
   const char* Name;
@@ -239,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"OtherResultLineAlone", "Raw Data:     80 0D 05", ReadAt(TReadFault::NotHexDigit, 1, "R"),
          "\"R\" at position 1 is not a hexadecimal digit"},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 struct ProblemCase {
   const char* Name;
@@ -364,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
          11,
          "unknown message code 7B: no command has it"},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 TEST(DecodeFrameTest, LinesShowWhatIsFoundAndWhatIsMissing) {
   const TDecodeResult lost = DecodeFrame(BuiltIn(), "7F F2 FA FF 00 00 FD FF FA FF 08 5D");

@@ -13,19 +13,21 @@
 #include <memory>
 #include <vector>
 
-#include "BuiltInCatalog.h"
-#include "BuiltInCommands.h"
-#include "Fonts.h"
-#include "FrameCalc.h"
-#include "FrameDecode.h"
-#include "TSpinEdit.h"
-#include "TfrmDecode.h"
-#include "TfrmMain.h"
-#include "UiTestSupport.h"
+#include "calc/FrameCalc.h"
+#include "calc/FrameDecode.h"
+#include "catalog/BuiltInCommands.h"
+#include "tests/BuiltInCatalog.h"
+#include "tests/CaseName.h"
+#include "tests/MainWindowFixture.h"
+#include "tests/TestVectors.h"
+#include "tests/UiTestSupport.h"
+#include "ui/Fonts.h"
+#include "ui/TSpinEdit.h"
+#include "ui/TfrmDecode.h"
+#include "ui/TfrmMain.h"
 
 namespace {
 
-constexpr char kWorkedLoxone[] = R"(\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFF\xFE\x08\x5D)";
 constexpr char kWrongChecksum[] = R"(\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFF\xFE\x08\x5E)";
 
 // What the calculation gives for the command called "name" with these inputs.
@@ -42,9 +44,11 @@ QString Joined(const std::vector<std::string>& lines) {
 
 class DecodeWindowTest : public testing::Test {
  protected:
-  DecodeWindowTest() : window_(BuiltIn()) {
+  DecodeWindowTest() : window_(BuiltIn()) {}
+
+  void SetUp() override {
     window_.open();
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(&window_);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_)) << "the window did not appear";
   }
 
   // Replaces the text of the input field as a paste does.
@@ -71,7 +75,7 @@ TEST_F(DecodeWindowTest, StartsEmptyWaitingForAPaste) {
 
 TEST_F(DecodeWindowTest, DecodesAgainAtEveryChange) {
   std::string typed;
-  const std::string text = "7F F2 FA FF 00 00 FD FF FA FF FE 08 5D";
+  const std::string text = kWorkedDataToSend;
   for (char c : text) {
     QTest::keyClick(window_.memoInput, c);
     typed += c;
@@ -129,17 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
          false},
         {"BlanksOnly", "  \n ", "Paste a string to check it.", false},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 // The main window with the decode window that Ctrl+D opens.
-class DecodeFromMainWindowTest : public testing::Test {
+class DecodeFromMainWindowTest : public ShownMainWindowTest {
  protected:
-  DecodeFromMainWindowTest() {
-    form_.show();
-    QApplication::setActiveWindow(&form_);
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(&form_);
-  }
-
   // Opens the decode window with Ctrl+D and, once it shows, runs "steps" in it; returns when the
   // window has closed and the main window has handled its result.
   void CheckString(const std::function<void(TfrmDecode&)>& steps) {
@@ -158,9 +156,9 @@ class DecodeFromMainWindowTest : public testing::Test {
     timer->start();
     // The platform gives the main window back its activation when a dialog closes; offscreen,
     // the test does. The button's shortcut then clicks it a moment later, as a mouse would.
-    QApplication::setActiveWindow(&form_);
+    QApplication::setActiveWindow(form_.get());
     QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr ? focus : &form_, Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(focus != nullptr ? focus : form_.get(), Qt::Key_D, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([ran] {
       return *ran && QApplication::activeModalWidget() == nullptr;
     })) << "Ctrl+D did not open the window, or it did not close";
@@ -173,10 +171,6 @@ class DecodeFromMainWindowTest : public testing::Test {
       QTest::mouseClick(window.btnUseInCalculator, Qt::LeftButton);
     });
   }
-
-  QStringList ResultLines() const { return form_.memoResult->toPlainText().split(u'\n'); }
-
-  TfrmMain form_;
 };
 
 struct UseCase {
@@ -198,12 +192,12 @@ TEST_P(UseInCalculatorTest, GivesTheSameStringBack) {
 
   UseInCalculator(QString::fromStdString(encoded.Frame.Loxone));
 
-  EXPECT_EQ(form_.editHost->displayText().toStdString(), c.Host);
-  EXPECT_EQ(form_.editSlave->displayText().toStdString(), c.Slave);
-  EXPECT_EQ(form_.cbCommand->currentText().toStdString(), c.Command);
-  EXPECT_EQ(form_.memoResult->toPlainText(), Joined(encoded.Lines));
+  EXPECT_EQ(form_->editHost->displayText().toStdString(), c.Host);
+  EXPECT_EQ(form_->editSlave->displayText().toStdString(), c.Slave);
+  EXPECT_EQ(form_->cbCommand->currentText().toStdString(), c.Command);
+  EXPECT_EQ(form_->memoResult->toPlainText(), Joined(encoded.Lines));
   QGuiApplication::clipboard()->clear();
-  QTest::mouseClick(form_.cxButton2, Qt::LeftButton);
+  QTest::mouseClick(form_->cxButton2, Qt::LeftButton);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), encoded.Frame.Loxone);
 }
 
@@ -218,17 +212,17 @@ INSTANTIATE_TEST_SUITE_P(
         // A list value of none of the options still gives its byte.
         {"ValuesOutsideBoundsAndOptions", "CTRL_POSITION", "FF FF 00", "05 00 02", {200, 9}},
     }),
-    [](const auto& info) { return info.param.Name; });
+    kCaseName);
 
 TEST_F(DecodeFromMainWindowTest, TheChosenCommandKeepsItsPanel) {
-  ASSERT_TRUE(ClickComboItem(form_.cbCommand, "CTRL_POSITION"));
-  const QList<QWidget*> editors = form_.ParamEditors;
+  ASSERT_TRUE(ClickComboItem(form_->cbCommand, "CTRL_POSITION"));
+  const QList<QWidget*> editors = form_->ParamEditors;
   QTest::keyClick(editors[0], Qt::Key_Up);
 
   UseInCalculator(QString::fromStdString(
       Encoded("CTRL_POSITION", "FF FF 00", "05 00 02", {7, 3}).Frame.Loxone));
 
-  EXPECT_EQ(form_.ParamEditors, editors);
+  EXPECT_EQ(form_->ParamEditors, editors);
   EXPECT_EQ(qobject_cast<TSpinEdit*>(editors[0])->Value(), 7);
   EXPECT_EQ(qobject_cast<QComboBox*>(editors[1])->currentText(), "3 = STOP");
   EXPECT_EQ(ResultLines().value(1), "Raw Data:     80 0D 05 00 FF FF 02 00 05 07 03");
@@ -236,22 +230,22 @@ TEST_F(DecodeFromMainWindowTest, TheChosenCommandKeepsItsPanel) {
 
 TEST_F(DecodeFromMainWindowTest, AStringWithAProblemGivesTheCorrectFrame) {
   UseInCalculator(kWrongChecksum);
-  EXPECT_EQ(form_.cbCommand->currentText(), "CTRL_POSITION");
-  EXPECT_EQ(form_.LoxoneString, kWorkedLoxone);
+  EXPECT_EQ(form_->cbCommand->currentText(), "CTRL_POSITION");
+  EXPECT_EQ(form_->LoxoneString, kWorkedLoxone);
 
   // A string too short to hold the addresses leaves the address fields as they are, and an
   // editor without a byte keeps its value.
-  form_.editHost->setText("01 02 03");
-  ASSERT_TRUE(ClickComboItem(form_.cbCommand, "CTRL_TILT"));
+  form_->editHost->setText("01 02 03");
+  ASSERT_TRUE(ClickComboItem(form_->cbCommand, "CTRL_TILT"));
   UseInCalculator("7E F1 FA FF");
-  EXPECT_EQ(form_.editHost->displayText(), "01 02 03");
-  EXPECT_EQ(form_.editSlave->displayText(), "05 00 02");
+  EXPECT_EQ(form_->editHost->displayText(), "01 02 03");
+  EXPECT_EQ(form_->editSlave->displayText(), "05 00 02");
   EXPECT_EQ(ResultLines().value(1), "Raw Data:     81 0E 05 03 02 01 02 00 05 00 00 00");
 }
 
 TEST_F(DecodeFromMainWindowTest, CloseAndEscapeChangeNothing) {
-  ASSERT_TRUE(ClickComboItem(form_.cbCommand, "SET_SUN_AUTO"));
-  const QString result = form_.memoResult->toPlainText();
+  ASSERT_TRUE(ClickComboItem(form_->cbCommand, "SET_SUN_AUTO"));
+  const QString result = form_->memoResult->toPlainText();
   for (const auto& close : std::vector<std::function<void(TfrmDecode&)>>{
            [](TfrmDecode& window) { QTest::mouseClick(window.btnClose, Qt::LeftButton); },
            [](TfrmDecode& window) { QTest::keyClick(window.memoInput, Qt::Key_Escape); },
@@ -260,9 +254,9 @@ TEST_F(DecodeFromMainWindowTest, CloseAndEscapeChangeNothing) {
       window.memoInput->setPlainText(kWorkedLoxone);
       close(window);
     });
-    EXPECT_EQ(form_.cbCommand->currentText(), "SET_SUN_AUTO");
-    EXPECT_EQ(form_.memoResult->toPlainText(), result);
-    EXPECT_EQ(form_.editHost->displayText(), "FF FF 00");
+    EXPECT_EQ(form_->cbCommand->currentText(), "SET_SUN_AUTO");
+    EXPECT_EQ(form_->memoResult->toPlainText(), result);
+    EXPECT_EQ(form_->editHost->displayText(), "FF FF 00");
   }
 }
 
@@ -283,7 +277,7 @@ TEST_F(DecodeFromMainWindowTest, ReopeningSelectsTheLastString) {
     window.close();
   });
   EXPECT_NE(first, nullptr);
-  EXPECT_EQ(form_.findChildren<TfrmDecode*>().size(), 1);
+  EXPECT_EQ(form_->findChildren<TfrmDecode*>().size(), 1);
 }
 
 }  // namespace

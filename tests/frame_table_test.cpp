@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "BuiltInCommands.h"
-#include "FrameCalc.h"
-#include "FrameTable.h"
-#include "ParamValues.h"
-#include "TableText.h"
+#include "calc/FrameCalc.h"
+#include "calc/FrameTable.h"
+#include "calc/TableSet.h"
+#include "calc/TableText.h"
+#include "catalog/BuiltInCommands.h"
+#include "catalog/ParamValues.h"
+#include "tests/CaseName.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DefaultSetsTest,
                              {"CTRL_TILT", {Range(0, 15), {0, 1}, {1}}},
                              {"GET_DCT_LOCK", {}},
                          }),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         kCaseName);
 
 TEST(DefaultValueSetTest, FollowsThePropertyRatherThanItsName) {
   // A channel parameter with fewer channels takes only those; one whose bounds do not count takes
@@ -160,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An address that cannot be encoded fails the first row, and so the whole table.
         {"HostNotHexadecimal", {{0, 1}, {1}}, "FG FF 00", TTableFault::Calc, -1, 0},
     }),
-    [](const auto& info) { return std::string(info.param.Name); });
+    kCaseName);
 
 TEST_F(FrameTableTest, AnAddressErrorSaysWhatCalcFrameSays) {
   const TTable table =
@@ -243,6 +245,7 @@ TEST_P(ReadTableSetTest, ReadsTheSetOrSaysWhatIsWrong) {
     EXPECT_EQ(reading.Error->Fault, c.Error->Fault);
     EXPECT_EQ(reading.Error->Text, c.Error->Text);
     EXPECT_EQ(reading.Error->Value, c.Error->Value);
+    EXPECT_EQ(reading.Error->FromRange, c.Error->FromRange);
   }
   if (!c.Error || c.Error->Fault != TSetFault::UnknownParameter) {
     EXPECT_EQ(reading.Parameter, c.Parameter);
@@ -251,7 +254,12 @@ TEST_P(ReadTableSetTest, ReadsTheSetOrSaysWhatIsWrong) {
 }
 
 TSetError Fault(TSetFault fault, std::string text, std::int64_t value = 0) {
-  return {fault, std::move(text), value};
+  return {fault, std::move(text), value, false};
+}
+
+// A value of the range "text" that is not allowed.
+TSetError FaultInRange(std::string text, std::int64_t value) {
+  return {TSetFault::NotAllowed, std::move(text), value, true};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -360,21 +368,15 @@ INSTANTIATE_TEST_SUITE_P(
          1,
          false,
          {},
-         Fault(TSetFault::NotAllowed, "1-5", 5)},
+         FaultInRange("1-5", 5)},
         {"BelowTheMinimum",
          "SET_TILT_FRAMECOUNT",
          "US mode=3-5",
          1,
          false,
          {},
-         Fault(TSetFault::NotAllowed, "3-5", 3)},
-        {"NegativeRange",
-         "CTRL_POSITION",
-         "1=-3--1",
-         0,
-         true,
-         {},
-         Fault(TSetFault::NotAllowed, "-3--1", -3)},
+         FaultInRange("3-5", 3)},
+        {"NegativeRange", "CTRL_POSITION", "1=-3--1", 0, true, {}, FaultInRange("-3--1", -3)},
         {"BackwardRange",
          "CTRL_POSITION",
          "1=3-1",
@@ -397,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
          {},
          Fault(TSetFault::TooManyValues, "-9223372036854775808-9223372036854775807")},
     }),
-    [](const auto& info) { return std::string(info.param.Name); });
+    kCaseName);
 
 // The text forms of the rows of channel 3 and 8, DOWN/OFF.
 class TableTextTest : public FrameTableTest {

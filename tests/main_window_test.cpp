@@ -14,10 +14,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "FrameCalc.h"
-#include "TSpinEdit.h"
-#include "TfrmMain.h"
-#include "UiTestSupport.h"
+#include "calc/FrameCalc.h"
+#include "tests/MainWindowFixture.h"
+#include "tests/TestVectors.h"
+#include "tests/UiTestSupport.h"
+#include "ui/TSpinEdit.h"
+#include "ui/TfrmMain.h"
 
 namespace {
 
@@ -29,19 +31,8 @@ QStringList ToLines(const TCalcResult& result) {
   return lines;
 }
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public ShownMainWindowTest {
  protected:
-  MainWindowTest() {
-    form_ = std::make_unique<TfrmMain>();
-    form_->show();
-    QApplication::setActiveWindow(form_.get());
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(form_.get());
-  }
-
-  QStringList ResultLines() const { return form_->memoResult->toPlainText().split(u'\n'); }
-
-  void Choose(const QString& name) { ASSERT_TRUE(ClickComboItem(form_->cbCommand, name)); }
-
   // The labels and editors of the parameter panel, in creation order.
   QList<QWidget*> PanelControls() const {
     QWidget* panel = form_->sbProperties->widget();
@@ -75,8 +66,6 @@ class MainWindowTest : public testing::Test {
     return CalcFrame(form_->ChosenCommand(), form_->editHost->displayText().toStdString(),
                      form_->editSlave->displayText().toStdString(), values);
   }
-
-  std::unique_ptr<TfrmMain> form_;
 };
 
 TEST_F(MainWindowTest, StartsWithNoCommandChosen) {
@@ -99,8 +88,7 @@ TEST_F(MainWindowTest, ListsTheCatalogueOnceWithoutScrolling) {
   EXPECT_EQ(form_->cbCommand->itemText(14), "GET_DCT_LOCK");
   EXPECT_GE(form_->cbCommand->maxVisibleItems(), 15);
   for (int i = 0; i < form_->cbCommand->count(); ++i) {
-    EXPECT_EQ(form_->cbCommand->itemData(i).value<quintptr>(),
-              reinterpret_cast<quintptr>(&form_->Commands.Items(i)));
+    EXPECT_EQ(form_->CommandOfItem(i), &form_->Commands.Items(i));
   }
   // Showing again builds nothing twice.
   form_->hide();
@@ -222,7 +210,7 @@ TEST_F(MainWindowTest, AddressesAreUpperCasedAndRecalculatedAsTyped) {
 TEST_F(MainWindowTest, BadAddressFailsAndKeepsTheLastGoodLoxoneString) {
   Choose("CTRL_POSITION");
   const QString good = form_->LoxoneString;
-  EXPECT_EQ(good, R"(\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFF\xFE\x08\x5D)");
+  EXPECT_EQ(good, kWorkedLoxone);
 
   form_->editHost->setFocus();
   form_->editHost->setCursorPosition(1);
@@ -436,8 +424,7 @@ class FaultyCommandTest : public MainWindowTest {
     command.Msg = "80";
     command.Len = "0D";
     command.Description = "test";
-    form_->cbCommand->addItem(QString::fromStdString(command.MessageName),
-                              reinterpret_cast<quintptr>(&command));
+    form_->AddCommandItem(command);
     ASSERT_NO_FATAL_FAILURE(Choose(QString::fromStdString(command.MessageName)));
   }
 };

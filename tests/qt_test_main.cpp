@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TApplication.h"
+#include "ui/TApplication.h"
 
 // The window tests need one application object for the whole run, made before any widget.
 int main(int argc, char** argv) {

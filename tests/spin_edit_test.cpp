@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "TSpinEdit.h"
+#include "ui/TSpinEdit.h"
 
 namespace {
 

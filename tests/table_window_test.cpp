@@ -21,13 +21,15 @@
 #include <string>
 #include <vector>
 
-#include "Fonts.h"
-#include "FrameCli.h"
-#include "FrameTable.h"
-#include "TTableModel.h"
-#include "TfrmMain.h"
-#include "TfrmTable.h"
-#include "UiTestSupport.h"
+#include "calc/FrameTable.h"
+#include "calc/TableText.h"
+#include "cli/FrameCli.h"
+#include "tests/MainWindowFixture.h"
+#include "tests/UiTestSupport.h"
+#include "ui/Fonts.h"
+#include "ui/TTableModel.h"
+#include "ui/TfrmMain.h"
+#include "ui/TfrmTable.h"
 
 namespace {
 
@@ -47,17 +49,8 @@ std::string ReadFile(const QString& path) {
   return text.str();
 }
 
-class TableWindowTest : public testing::Test {
+class TableWindowTest : public ShownMainWindowTest {
  protected:
-  TableWindowTest() {
-    form_ = std::make_unique<TfrmMain>();
-    form_->show();
-    QApplication::setActiveWindow(form_.get());
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(form_.get());
-  }
-
-  void Choose(const QString& name) { ASSERT_TRUE(ClickComboItem(form_->cbCommand, name)); }
-
   // Opens the table as a user does, with Ctrl+T in the main window. The shortcut presses the
   // header button, which clicks once it has shown itself pressed for a moment.
   TfrmTable* OpenTable() {
@@ -99,8 +92,6 @@ class TableWindowTest : public testing::Test {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre(first));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(last));
   }
-
-  std::unique_ptr<TfrmMain> form_;
 };
 
 // The model shows the core's rows in table order: the number, the command, the parameters in

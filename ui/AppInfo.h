@@ -1,5 +1,7 @@
 #pragma once
 
+#include "version/Version.h"
+
 // The application's title: the caption of its message boxes.
 inline constexpr char kApplicationTitle[] = "Brelvik Code Calculator";
 // The caption of the main window.

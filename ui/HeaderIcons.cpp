@@ -1,4 +1,4 @@
-#include "HeaderIcons.h"
+#include "ui/HeaderIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,9 +1,10 @@
-#include "TApplication.h"
+#include "ui/TApplication.h"
 
 #include <QMessageBox>
 #include <exception>
 
-#include "AppInfo.h"
+#include "ui/AppInfo.h"
+#include "version/Version.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("brelvik-calc"));

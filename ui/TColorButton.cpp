@@ -1,4 +1,4 @@
-#include "TColorButton.h"
+#include "ui/TColorButton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

@@ -1,4 +1,4 @@
-#include "TComboBox.h"
+#include "ui/TComboBox.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>

@@ -1,36 +1,15 @@
-#include "TSpinEdit.h"
+#include "ui/TSpinEdit.h"
 
 #include <QLineEdit>
 #include <QWheelEvent>
-#include <algorithm>
-#include <limits>
 
-#include "ParamValues.h"
+#include "catalog/NumberText.h"
+#include "catalog/ParamValues.h"
 
 namespace {
 
 // The spin editor's width when nothing else asks for one.
 constexpr int kDefaultWidth = 121;
-
-// Reads an optional sign and decimal digits; nothing else is a number. Magnitudes beyond 64 bits
-// are held at the int64 limits.
-bool ReadInteger(const QString& text, std::int64_t& value) {
-  qsizetype at = 0;
-  const bool negative = text.startsWith(u'-');
-  if (negative || text.startsWith(u'+')) ++at;
-  if (at == text.size()) return false;
-  std::int64_t magnitude = 0;
-  for (; at < text.size(); ++at) {
-    const QChar c = text[at];
-    if (c < u'0' || c > u'9') return false;
-    const int digit = c.unicode() - u'0';
-    magnitude = magnitude > (std::numeric_limits<std::int64_t>::max() - digit) / 10
-                    ? std::numeric_limits<std::int64_t>::max()
-                    : magnitude * 10 + digit;
-  }
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
 
 }  // namespace
 
@@ -79,15 +58,13 @@ void TSpinEdit::wheelEvent(QWheelEvent* event) {
 
 QValidator::State TSpinEdit::validate(QString& input, int& /*pos*/) const {
   if (input.isEmpty() || input == u"-" || input == u"+") return QValidator::Intermediate;
-  std::int64_t value = 0;
-  return ReadInteger(input, value) ? QValidator::Acceptable : QValidator::Invalid;
+  return ReadEditorText(input.toStdString()) ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 QSize TSpinEdit::sizeHint() const { return {kDefaultWidth, QAbstractSpinBox::sizeHint().height()}; }
 
 void TSpinEdit::EditorTextEdited(const QString& text) {
-  std::int64_t typed = 0;
-  if (!ReadInteger(text, typed)) typed = 0;
+  const std::int64_t typed = ReadEditorText(text.toStdString()).value_or(0);
   ChangeByUser(BringWithinBounds(typed, minValue_, maxValue_));
 }
 

@@ -13,8 +13,6 @@ class TSpinEdit : public QAbstractSpinBox {
  public:
   explicit TSpinEdit(QWidget* parent = nullptr);
 
-  int MinValue() const { return minValue_; }
-  int MaxValue() const { return maxValue_; }
   // Sets the bounds of the user's entry; the current value stays as it is.
   void SetMinValue(int minValue);
   void SetMaxValue(int maxValue);

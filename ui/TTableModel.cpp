@@ -1,10 +1,11 @@
-#include "TTableModel.h"
+#include "ui/TTableModel.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "Fonts.h"
-#include "QtText.h"
+#include "calc/TableText.h"
+#include "ui/Fonts.h"
+#include "ui/QtText.h"
 
 TTableModel::TTableModel(QObject* parent)
     : QAbstractTableModel(parent), loxoneFont_(ResultFont()) {}

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <vector>
 
-#include "FrameTable.h"
+#include "calc/FrameTable.h"
 
 // The rows of a calculated table for a view: its number in the table, the command, the
 // parameters in words and the Loxone string, in the fixed-pitch font of the result area. Sorting

@@ -1,4 +1,4 @@
-#include "TfrmCommandCatalog.h"
+#include "ui/TfrmCommandCatalog.h"
 
 #include <QCollator>
 #include <QFrame>
@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "Fonts.h"
-#include "QtText.h"
+#include "ui/Fonts.h"
+#include "ui/QtText.h"
 
 namespace {
 
@@ -134,53 +134,11 @@ class TCatalogTree : public QTreeView {
 TfrmCommandCatalog::TfrmCommandCatalog(QWidget* parent) : QDialog(parent) {
   setFont(FormFont());
 
-  model_ = new QStandardItemModel(0, 2, this);
-  model_->setHorizontalHeaderLabels({tr("Message"), tr("Description")});
-
-  vstCommands = new TCatalogTree(this);
-  vstCommands->setModel(model_);
-  vstCommands->setFrameShape(QFrame::NoFrame);
-  vstCommands->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  vstCommands->setSelectionBehavior(QAbstractItemView::SelectRows);
-  vstCommands->setSelectionMode(QAbstractItemView::SingleSelection);
-  vstCommands->setSortingEnabled(false);
-  vstCommands->setRootIsDecorated(true);
-  vstCommands->setUniformRowHeights(true);
-  vstCommands->setContextMenuPolicy(Qt::CustomContextMenu);
-  QHeaderView* header = vstCommands->header();
-  // Either column may be dragged to either place; the tree stays with the message column.
-  header->setSectionsMovable(true);
-  header->setFirstSectionMovable(true);
-  vstCommands->setTreePosition(kMessageColumn);
-  header->setStretchLastSection(false);
-  header->setSectionResizeMode(kMessageColumn, QHeaderView::Fixed);
-  header->resizeSection(kMessageColumn, kMessageColumnWidth);
-  header->setSectionResizeMode(kDescriptionColumn, QHeaderView::Stretch);
-
+  MakeTree();
   popupDetails = new QMenu(this);
   Properties1 = popupDetails->addAction(tr("Properties ..."));
 
-  Panel1 = new QFrame(this);
-  Panel1->setFixedHeight(kButtonBarHeight);
-  auto* bevel = new QFrame(Panel1);
-  bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  cxButton1 = new QPushButton(tr("Cancel"), Panel1);
-  cxButton2 = new QPushButton(tr("OK"), Panel1);
-  for (QPushButton* button : {cxButton1, cxButton2}) {
-    button->setFixedSize(kButtonSize);
-    button->setAutoDefault(false);  // Enter closes nothing.
-  }
-  auto* buttons = new QHBoxLayout;
-  buttons->setContentsMargins(kButtonMargin, kButtonMargin, kButtonMargin, kButtonMargin);
-  buttons->setSpacing(kButtonMargin);
-  buttons->addStretch();
-  buttons->addWidget(cxButton1);
-  buttons->addWidget(cxButton2);
-  auto* bar = new QVBoxLayout(Panel1);
-  bar->setContentsMargins(0, 0, 0, 0);
-  bar->setSpacing(0);
-  bar->addWidget(bevel);
-  bar->addLayout(buttons);
+  MakeButtonBar();
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -205,6 +163,55 @@ TfrmCommandCatalog::TfrmCommandCatalog(QWidget* parent) : QDialog(parent) {
   setMinimumSize(kMinimumClientSize);
   resize(kInitialClientSize);
   setWindowTitle(tr("Commands"));
+}
+
+void TfrmCommandCatalog::MakeTree() {
+  model_ = new QStandardItemModel(0, 2, this);
+  model_->setHorizontalHeaderLabels({tr("Message"), tr("Description")});
+
+  vstCommands = new TCatalogTree(this);
+  vstCommands->setModel(model_);
+  vstCommands->setFrameShape(QFrame::NoFrame);
+  vstCommands->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  vstCommands->setSelectionBehavior(QAbstractItemView::SelectRows);
+  vstCommands->setSelectionMode(QAbstractItemView::SingleSelection);
+  vstCommands->setSortingEnabled(false);
+  vstCommands->setRootIsDecorated(true);
+  vstCommands->setUniformRowHeights(true);
+  vstCommands->setContextMenuPolicy(Qt::CustomContextMenu);
+  QHeaderView* header = vstCommands->header();
+  // Either column may be dragged to either place; the tree stays with the message column.
+  header->setSectionsMovable(true);
+  header->setFirstSectionMovable(true);
+  vstCommands->setTreePosition(kMessageColumn);
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(kMessageColumn, QHeaderView::Fixed);
+  header->resizeSection(kMessageColumn, kMessageColumnWidth);
+  header->setSectionResizeMode(kDescriptionColumn, QHeaderView::Stretch);
+}
+
+void TfrmCommandCatalog::MakeButtonBar() {
+  Panel1 = new QFrame(this);
+  Panel1->setFixedHeight(kButtonBarHeight);
+  auto* bevel = new QFrame(Panel1);
+  bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  cxButton1 = new QPushButton(tr("Cancel"), Panel1);
+  cxButton2 = new QPushButton(tr("OK"), Panel1);
+  for (QPushButton* button : {cxButton1, cxButton2}) {
+    button->setFixedSize(kButtonSize);
+    button->setAutoDefault(false);  // Enter closes nothing.
+  }
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(kButtonMargin, kButtonMargin, kButtonMargin, kButtonMargin);
+  buttons->setSpacing(kButtonMargin);
+  buttons->addStretch();
+  buttons->addWidget(cxButton1);
+  buttons->addWidget(cxButton2);
+  auto* bar = new QVBoxLayout(Panel1);
+  bar->setContentsMargins(0, 0, 0, 0);
+  bar->setSpacing(0);
+  bar->addWidget(bevel);
+  bar->addLayout(buttons);
 }
 
 TCatalogNodeData TfrmCommandCatalog::NodeData(const QModelIndex& index) {

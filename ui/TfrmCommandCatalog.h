@@ -4,8 +4,8 @@
 #include <QMetaType>
 #include <QString>
 
-#include "ModalResult.h"
-#include "TListCommands.h"
+#include "catalog/TListCommands.h"
+#include "ui/ModalResult.h"
 
 class QFrame;
 class QMenu;
@@ -69,6 +69,9 @@ class TfrmCommandCatalog : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The tree of the catalogue, and the bar of buttons below it.
+  void MakeTree();
+  void MakeButtonBar();
   void ShowContextMenu(const QPoint& position);
   void ShowError(const QString& text);
 

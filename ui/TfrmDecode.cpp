@@ -1,4 +1,4 @@
-#include "TfrmDecode.h"
+#include "ui/TfrmDecode.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,8 +8,9 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "Fonts.h"
-#include "QtText.h"
+#include "calc/ResultText.h"
+#include "ui/Fonts.h"
+#include "ui/QtText.h"
 
 namespace {
 
@@ -110,21 +111,8 @@ void TfrmDecode::memoInputChange() {
     QStringList lines;
     for (const std::string& line : DecodeLines(decoded_)) lines.append(ToQString(line));
     memoDecoded->setPlainText(lines.join(u'\n'));
-    const qsizetype problems = static_cast<qsizetype>(decoded_.Problems.size());
-    const qsizetype warnings = static_cast<qsizetype>(decoded_.Warnings.size());
-    if (!decoded_.Readable()) {
-      verdict = tr("Unreadable: %1").arg(ToQString(DescribeReadError(*decoded_.Error)));
-      color = kProblemColor;
-    } else if (problems > 0) {
-      verdict =
-          problems == 1 ? tr("Not valid: 1 problem") : tr("Not valid: %1 problems").arg(problems);
-      color = kProblemColor;
-    } else {
-      verdict = warnings == 0   ? tr("Valid")
-                : warnings == 1 ? tr("Valid, with 1 warning")
-                                : tr("Valid, with %1 warnings").arg(warnings);
-      color = kValidColor;
-    }
+    verdict = ToQString(VerdictText(decoded_, TVerdictStyle::Heading));
+    color = decoded_.Valid() ? kValidColor : kProblemColor;
   }
   lblVerdict->setText(verdict);
   QPalette verdictPalette = lblVerdict->palette();

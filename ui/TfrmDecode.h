@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
-#include "FrameDecode.h"
-#include "ModalResult.h"
-#include "TListCommands.h"
+#include "calc/FrameDecode.h"
+#include "catalog/TListCommands.h"
+#include "ui/ModalResult.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -1,4 +1,4 @@
-#include "TfrmMain.h"
+#include "ui/TfrmMain.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -19,23 +19,42 @@
 #include <QToolButton>
 #include <vector>
 
-#include "AppInfo.h"
-#include "BuiltInCommands.h"
-#include "Fonts.h"
-#include "FrameCalc.h"
-#include "HeaderIcons.h"
-#include "OptionList.h"
-#include "QtText.h"
-#include "TSpinEdit.h"
-#include "TfrmCommandCatalog.h"
-#include "TfrmDecode.h"
-#include "TfrmTable.h"
+#include "calc/FrameCalc.h"
+#include "calc/ResultText.h"
+#include "catalog/BuiltInCommands.h"
+#include "catalog/OptionList.h"
+#include "ui/AppInfo.h"
+#include "ui/Fonts.h"
+#include "ui/HeaderIcons.h"
+#include "ui/QtText.h"
+#include "ui/TSpinEdit.h"
+#include "ui/TfrmCommandCatalog.h"
+#include "ui/TfrmDecode.h"
+#include "ui/TfrmTable.h"
 
 namespace {
 
-// The window's client area; every control has a fixed place in it.
+// Where every control of the window stands in its client area, left, top, width and height. A
+// height of 0 keeps the control's own height; a label takes the size of its text.
 constexpr QSize kClientSize(915, 479);
 constexpr int kHeaderHeight = 68;
+constexpr QPoint kHeaderImageAt(0, 4);
+constexpr QPoint kHostLabelAt(14, 91);
+constexpr QRect kHostPlace(104, 90, 121, 0);
+constexpr QPoint kSlaveLabelAt(14, 118);
+constexpr QRect kSlavePlace(104, 117, 121, 0);
+constexpr QPoint kCommandLabelAt(14, 148);
+constexpr QRect kCommandPlace(104, 147, 217, 0);
+constexpr QRect kBrowseButtonPlace(327, 148, 42, 20);
+constexpr QPoint kDescriptionLabelAt(14, 177);
+constexpr QRect kDescriptionPlace(104, 177, 265, 123);
+constexpr QPoint kParametersLabelAt(407, 177);
+constexpr QRect kParametersPlace(472, 177, 425, 123);
+constexpr QRect kResultPlace(14, 306, 883, 135);
+constexpr QRect kCopyButtonPlace(16, 447, 113, 25);
+constexpr QPoint kStatusAt(135, 450);
+// The version line ends at the right edge of the window.
+constexpr int kVersionTop = 464;
 
 // Parameter rows: one every 28 pixels from the top of the panel, name, editor and range label
 // at fixed columns.
@@ -61,86 +80,31 @@ constexpr QColor kHeaderButtonFace(72, 72, 72);
 constexpr QColor kCopyButtonColor(128, 255, 128);
 constexpr QColor kVersionColor(192, 192, 192);
 
+// Puts "control" at "place"; a height of 0 keeps the control's own height.
+void Place(QWidget* control, const QRect& place) {
+  control->setGeometry(place.left(), place.top(), place.width(),
+                       place.height() > 0 ? place.height() : control->sizeHint().height());
+}
+
+// Sets the colour of "role" in the palette of "widget".
+void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, color);
+  widget->setPalette(palette);
+}
+
+// The data of the chooser's item of "command": the command itself.
+QVariant CommandItemData(const TCommand& command) {
+  return QVariant::fromValue(reinterpret_cast<quintptr>(&command));
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
   setFont(FormFont());
-
-  Panel1 = new QFrame(this);
-  Panel1->setGeometry(0, 0, kClientSize.width(), kHeaderHeight);
-  Panel1->setAutoFillBackground(true);
-  QPalette headerPalette = Panel1->palette();
-  headerPalette.setColor(QPalette::Window, Qt::black);
-  Panel1->setPalette(headerPalette);
-  auto* bevel = new QFrame(Panel1);
-  bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  bevel->setGeometry(0, kHeaderHeight - 2, kClientSize.width(), 2);
-  Image1 = new QLabel(Panel1);
-  Image1->setPixmap(QPixmap(QStringLiteral(":/brelvik/header.png")));
-  Image1->move(0, 4);
-  Image1->adjustSize();
-  btnDecode = MakeHeaderButton(CheckStringIcon(), tr("Check a Loxone string (Ctrl+D)"),
-                               QKeySequence(Qt::CTRL | Qt::Key_D), 0);
-  btnTable = MakeHeaderButton(TableIcon(), tr("Strings for all channels (Ctrl+T)"),
-                              QKeySequence(Qt::CTRL | Qt::Key_T), 1);
-
-  cxLabel5 = MakeLabel(this, tr("Host"), 14, 91);
-  editHost = new QLineEdit(this);
-  editHost->setGeometry(104, 90, 121, editHost->sizeHint().height());
-  editHost->setInputMask(kAddressMask);
-  editHost->setText(ToQString(kDefaultHost));
-
-  cxLabel4 = MakeLabel(this, tr("Slave"), 14, 118);
-  editSlave = new QLineEdit(this);
-  editSlave->setGeometry(104, 117, 121, editSlave->sizeHint().height());
-  editSlave->setInputMask(kAddressMask);
-  editSlave->setText(ToQString(kDefaultSlave));
-
-  cxLabel3 = MakeLabel(this, tr("Command"), 14, 148);
-  cbCommand = new TComboBox(this);
-  cbCommand->setGeometry(104, 147, 217, cbCommand->sizeHint().height());
-  cbCommand->setMaxVisibleItems(30);
-
-  cxButton1 = new QPushButton(tr("..."), this);
-  cxButton1->setGeometry(327, 148, 42, 20);
-
-  cxLabel1 = MakeLabel(this, tr("Description"), 14, 177);
-  lblDescription = new QLabel(ToQString(kNoCommandDescription), this);
-  lblDescription->setGeometry(104, 177, 265, 123);
-  lblDescription->setFrameStyle(QFrame::Box | QFrame::Plain);
-  lblDescription->setTextFormat(Qt::PlainText);
-  lblDescription->setWordWrap(true);
-  lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-  cxLabel2 = MakeLabel(this, tr("Parameters"), 407, 177);
-  sbProperties = new QScrollArea(this);
-  sbProperties->setGeometry(472, 177, 425, 123);
-  sbProperties->setFocusPolicy(Qt::NoFocus);
-
-  memoResult = new QPlainTextEdit(this);
-  memoResult->setGeometry(14, 306, 883, 135);
-  memoResult->setReadOnly(true);
-  memoResult->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memoResult->setFont(ResultFont());
-  memoResult->document()->setDocumentMargin(2);
-  memoResult->setTabChangesFocus(true);
-
-  cxButton2 = new TColorButton(tr("Copy Loxone string"), this);
-  cxButton2->setGeometry(16, 447, 113, 25);
-  QPalette copyPalette = cxButton2->palette();
-  copyPalette.setColor(QPalette::Button, kCopyButtonColor);
-  cxButton2->setPalette(copyPalette);
-
-  lblStatus = MakeLabel(this, QString(), 135, 450);
-
-  cxLabel6 = new QLabel(tr(kVersionText), this);
-  QPalette versionPalette = cxLabel6->palette();
-  versionPalette.setColor(QPalette::WindowText, kVersionColor);
-  cxLabel6->setPalette(versionPalette);
-  cxLabel6->setAlignment(Qt::AlignRight);
-  cxLabel6->adjustSize();
-  cxLabel6->move(kClientSize.width() - cxLabel6->width(), 464);
-
+  MakeHeaderBand();
+  MakeInputs();
+  MakeResultArea();
   UpdateTabOrder();
   // The first control of the tab order has the focus when the window opens.
   cbCommand->setFocus();
@@ -163,12 +127,87 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
   setWindowTitle(tr(kMainWindowCaption));
 }
 
+void TfrmMain::MakeHeaderBand() {
+  Panel1 = new QFrame(this);
+  Panel1->setGeometry(0, 0, kClientSize.width(), kHeaderHeight);
+  Panel1->setAutoFillBackground(true);
+  SetColor(Panel1, QPalette::Window, Qt::black);
+  auto* bevel = new QFrame(Panel1);
+  bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  bevel->setGeometry(0, kHeaderHeight - 2, kClientSize.width(), 2);
+  Image1 = new QLabel(Panel1);
+  Image1->setPixmap(QPixmap(QStringLiteral(":/brelvik/header.png")));
+  Image1->move(kHeaderImageAt);
+  Image1->adjustSize();
+  btnDecode = MakeHeaderButton(CheckStringIcon(), tr("Check a Loxone string (Ctrl+D)"),
+                               QKeySequence(Qt::CTRL | Qt::Key_D), 0);
+  btnTable = MakeHeaderButton(TableIcon(), tr("Strings for all channels (Ctrl+T)"),
+                              QKeySequence(Qt::CTRL | Qt::Key_T), 1);
+}
+
+void TfrmMain::MakeInputs() {
+  cxLabel5 = MakeLabel(this, tr("Host"), kHostLabelAt);
+  editHost = new QLineEdit(this);
+  Place(editHost, kHostPlace);
+  editHost->setInputMask(kAddressMask);
+  editHost->setText(ToQString(kDefaultHost));
+
+  cxLabel4 = MakeLabel(this, tr("Slave"), kSlaveLabelAt);
+  editSlave = new QLineEdit(this);
+  Place(editSlave, kSlavePlace);
+  editSlave->setInputMask(kAddressMask);
+  editSlave->setText(ToQString(kDefaultSlave));
+
+  cxLabel3 = MakeLabel(this, tr("Command"), kCommandLabelAt);
+  cbCommand = new TComboBox(this);
+  Place(cbCommand, kCommandPlace);
+  cbCommand->setMaxVisibleItems(30);
+
+  cxButton1 = new QPushButton(tr("..."), this);
+  Place(cxButton1, kBrowseButtonPlace);
+
+  cxLabel1 = MakeLabel(this, tr("Description"), kDescriptionLabelAt);
+  lblDescription = new QLabel(ToQString(kNoCommandDescription), this);
+  Place(lblDescription, kDescriptionPlace);
+  lblDescription->setFrameStyle(QFrame::Box | QFrame::Plain);
+  lblDescription->setTextFormat(Qt::PlainText);
+  lblDescription->setWordWrap(true);
+  lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  cxLabel2 = MakeLabel(this, tr("Parameters"), kParametersLabelAt);
+  sbProperties = new QScrollArea(this);
+  Place(sbProperties, kParametersPlace);
+  sbProperties->setFocusPolicy(Qt::NoFocus);
+}
+
+void TfrmMain::MakeResultArea() {
+  memoResult = new QPlainTextEdit(this);
+  Place(memoResult, kResultPlace);
+  memoResult->setReadOnly(true);
+  memoResult->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memoResult->setFont(ResultFont());
+  memoResult->document()->setDocumentMargin(2);
+  memoResult->setTabChangesFocus(true);
+
+  cxButton2 = new TColorButton(tr("Copy Loxone string"), this);
+  Place(cxButton2, kCopyButtonPlace);
+  SetColor(cxButton2, QPalette::Button, kCopyButtonColor);
+
+  lblStatus = MakeLabel(this, QString(), kStatusAt);
+
+  cxLabel6 = new QLabel(tr(kVersionText), this);
+  SetColor(cxLabel6, QPalette::WindowText, kVersionColor);
+  cxLabel6->setAlignment(Qt::AlignRight);
+  cxLabel6->adjustSize();
+  cxLabel6->move(kClientSize.width() - cxLabel6->width(), kVersionTop);
+}
+
 TfrmMain::~TfrmMain() = default;
 
-QLabel* TfrmMain::MakeLabel(QWidget* parent, const QString& text, int left, int top) {
+QLabel* TfrmMain::MakeLabel(QWidget* parent, const QString& text, const QPoint& at) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
-  label->move(left, top);
+  label->move(at);
   label->adjustSize();
   label->show();
   return label;
@@ -182,10 +221,8 @@ QToolButton* TfrmMain::MakeHeaderButton(const QIcon& icon, const QString& toolTi
   button->setToolTip(toolTip);
   button->setShortcut(shortcut);
   button->setAutoRaise(true);
-  QPalette palette = button->palette();
-  palette.setColor(QPalette::Button, kHeaderButtonFace);
-  palette.setColor(QPalette::Window, kHeaderButtonFace);
-  button->setPalette(palette);
+  SetColor(button, QPalette::Button, kHeaderButtonFace);
+  SetColor(button, QPalette::Window, kHeaderButtonFace);
   // Reached by its shortcut; the tab order stays that of the form.
   button->setFocusPolicy(Qt::NoFocus);
   const int left = kClientSize.width() - kHeaderButtonRight - kHeaderButtonSize -
@@ -194,21 +231,26 @@ QToolButton* TfrmMain::MakeHeaderButton(const QIcon& icon, const QString& toolTi
   return button;
 }
 
-const TCommand* TfrmMain::ChosenCommand() const {
-  if (cbCommand->currentIndex() < 0) return nullptr;
-  return reinterpret_cast<const TCommand*>(cbCommand->currentData().value<quintptr>());
+const TCommand* TfrmMain::ChosenCommand() const { return CommandOfItem(cbCommand->currentIndex()); }
+
+const TCommand* TfrmMain::CommandOfItem(int index) const {
+  if (index < 0 || index >= cbCommand->count()) return nullptr;
+  return reinterpret_cast<const TCommand*>(cbCommand->itemData(index).value<quintptr>());
+}
+
+void TfrmMain::AddCommandItem(const TCommand& command) {
+  cbCommand->addItem(ToQString(command.MessageName), CommandItemData(command));
+}
+
+void TfrmMain::ChooseCommand(const TCommand* command) {
+  cbCommand->setCurrentIndex(command != nullptr ? cbCommand->findData(CommandItemData(*command))
+                                                : -1);
 }
 
 void TfrmMain::UpdateCalc() {
   std::vector<TParamValue> values;
   values.reserve(static_cast<std::size_t>(ParamEditors.size()));
-  for (QWidget* editor : ParamEditors) {
-    if (const auto* spin = qobject_cast<const TSpinEdit*>(editor)) {
-      values.emplace_back(spin->Value());
-    } else if (const auto* list = qobject_cast<const QComboBox*>(editor)) {
-      values.push_back(list->currentIndex() < 0 ? TParamValue() : list->currentData().toInt());
-    }
-  }
+  for (const QWidget* editor : ParamEditors) values.push_back(ReadEditorValue(editor));
 
   // Emptied mask positions read as blanks: displayText() keeps them, text() would drop them.
   const TCalcResult result = CalcFrame(ChosenCommand(), editHost->displayText().toStdString(),
@@ -245,7 +287,7 @@ void TfrmMain::cbCommandPropertiesChange() {
   try {
     lblDescription->setText(ToQString(command->Description));
     if (command->PropertyCount() == 0) {
-      MakeLabel(panel, tr("(no parameters needed)"), kNameLeft, kRowTop);
+      MakeLabel(panel, tr("(no parameters needed)"), QPoint(kNameLeft, kRowTop));
     }
     int top = kRowTop;
     for (std::int32_t i = 0; i < command->PropertyCount(); ++i) {
@@ -264,7 +306,7 @@ void TfrmMain::cbCommandPropertiesChange() {
 }
 
 QWidget* TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int top) {
-  MakeLabel(panel, ToQString(property.Name), kNameLeft, top);
+  MakeLabel(panel, ToQString(property.Name), QPoint(kNameLeft, top));
 
   if (property.Type == kTypeInteger) {
     auto* spin = new TSpinEdit(panel);
@@ -275,8 +317,8 @@ QWidget* TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int t
     spin->SetValue(property.Default);
     connect(spin, &TSpinEdit::ValueChanged, this, &TfrmMain::UpdateCalc);
     spin->show();
-    MakeLabel(panel, QStringLiteral("(%1 to %2)").arg(property.Min).arg(property.Max), kRangeLeft,
-              top);
+    MakeLabel(panel, QStringLiteral("(%1 to %2)").arg(property.Min).arg(property.Max),
+              QPoint(kRangeLeft, top));
     return spin;
   }
 
@@ -300,6 +342,31 @@ QWidget* TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int t
   return nullptr;
 }
 
+TParamValue TfrmMain::ReadEditorValue(const QWidget* editor) {
+  if (const auto* spin = qobject_cast<const TSpinEdit*>(editor)) return spin->Value();
+  const auto* list = qobject_cast<const QComboBox*>(editor);
+  if (list == nullptr || list->currentIndex() < 0) return std::nullopt;
+  return list->currentData().toInt();
+}
+
+void TfrmMain::WriteEditorValue(QWidget* editor, int value) {
+  if (auto* spin = qobject_cast<TSpinEdit*>(editor)) {
+    spin->SetValue(value);
+    return;
+  }
+  auto* list = qobject_cast<QComboBox*>(editor);
+  if (list == nullptr) return;
+  const QSignalBlocker blocker(list);
+  int item = list->findData(value);
+  if (item < 0) {
+    // A value of none of the options still stands for its byte, so that the calculator gives the
+    // same frame as the string.
+    list->addItem(tr("%1 = (none of its options)").arg(value), value);
+    item = list->count() - 1;
+  }
+  list->setCurrentIndex(item);
+}
+
 void TfrmMain::UpdateTabOrder() {
   QList<QWidget*> chain = {cbCommand};
   chain.append(ParamEditors);
@@ -312,16 +379,8 @@ void TfrmMain::cxButton1Click() {
   frmCommandCatalog_->Commands = &Commands;
   if (frmCommandCatalog_->exec() != kModalOk) return;
 
-  const auto picked = reinterpret_cast<quintptr>(frmCommandCatalog_->FocusedCommand());
-  int index = -1;
-  for (int i = 0; i < cbCommand->count(); ++i) {
-    if (cbCommand->itemData(i).value<quintptr>() == picked) {
-      index = i;
-      break;
-    }
-  }
   // Rebuilds the panel only when the choice changes; the same command keeps the user's values.
-  cbCommand->setCurrentIndex(index);
+  ChooseCommand(frmCommandCatalog_->FocusedCommand());
   UpdateCalc();
 }
 
@@ -330,10 +389,7 @@ void TfrmMain::FormShow() {
   {
     // Adding the first item would choose it; at start no command is chosen.
     const QSignalBlocker blocker(cbCommand);
-    for (std::int32_t i = 0; i < Commands.Count(); ++i) {
-      const TCommand& command = Commands.Items(i);
-      cbCommand->addItem(ToQString(command.MessageName), reinterpret_cast<quintptr>(&command));
-    }
+    for (std::int32_t i = 0; i < Commands.Count(); ++i) AddCommandItem(Commands.Items(i));
     cbCommand->setCurrentIndex(-1);
   }
   UpdateCalc();
@@ -362,24 +418,10 @@ void TfrmMain::UseDecoded(const TDecodeResult& decoded) {
     if (decoded.Slave) editSlave->setText(ToQString(*decoded.Slave));
   }
   // Rebuilds the panel only when the command changes, as the browser does.
-  cbCommand->setCurrentIndex(
-      cbCommand->findData(QVariant::fromValue(reinterpret_cast<quintptr>(decoded.Command))));
+  ChooseCommand(decoded.Command);
   // An editor without a byte in the string keeps its value; bytes beyond the editors are dropped.
   for (qsizetype i = 0; i < ParamEditors.size() && i < qsizetype(decoded.Values.size()); ++i) {
-    const int value = decoded.Values[static_cast<std::size_t>(i)].value_or(0);
-    if (auto* spin = qobject_cast<TSpinEdit*>(ParamEditors[i])) {
-      spin->SetValue(value);
-    } else if (auto* list = qobject_cast<QComboBox*>(ParamEditors[i])) {
-      const QSignalBlocker blocker(list);
-      int item = list->findData(value);
-      if (item < 0) {
-        // A value of none of the options still stands for its byte, so that the calculator
-        // gives the same frame as the string.
-        list->addItem(tr("%1 = (none of its options)").arg(value), value);
-        item = list->count() - 1;
-      }
-      list->setCurrentIndex(item);
-    }
+    WriteEditorValue(ParamEditors[i], decoded.Values[static_cast<std::size_t>(i)].value_or(0));
   }
   UpdateCalc();
 }

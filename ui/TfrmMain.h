@@ -10,12 +10,14 @@
 #include <QString>
 #include <QWidget>
 
-#include "TColorButton.h"
-#include "TComboBox.h"
-#include "TListCommands.h"
+#include "calc/FrameCalc.h"
+#include "catalog/TListCommands.h"
+#include "ui/TColorButton.h"
+#include "ui/TComboBox.h"
 
 class QIcon;
 class QKeySequence;
+class QPoint;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -55,6 +57,12 @@ class TfrmMain : public QWidget {
 
   // The command of the chosen chooser item, or null when none is chosen.
   const TCommand* ChosenCommand() const;
+  // The command of the chooser's item "index", or null when there is no such item.
+  const TCommand* CommandOfItem(int index) const;
+  // Appends an item for "command" to the chooser; "command" must outlive the window.
+  void AddCommandItem(const TCommand& command);
+  // Chooses the item of "command" in the chooser; none for null or a command it does not list.
+  void ChooseCommand(const TCommand* command);
 
   TComboBox* cbCommand;
   QLabel* cxLabel1;
@@ -86,13 +94,22 @@ class TfrmMain : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top);
+  // The header band, the inputs, and the result area below them, in the places the layout table
+  // of TfrmMain.cpp gives them.
+  void MakeHeaderBand();
+  void MakeInputs();
+  void MakeResultArea();
+  QLabel* MakeLabel(QWidget* parent, const QString& text, const QPoint& at);
   // Makes a small button in the header band, "slot" places from its right end.
   QToolButton* MakeHeaderButton(const QIcon& icon, const QString& toolTip,
                                 const QKeySequence& shortcut, int slot);
   // Makes the row of "property" at "top" in "panel"; returns its editor, or null for a type
   // without one.
   QWidget* MakeParamRow(QWidget* panel, const TProperty& property, int top);
+  // The value that the editor "editor" of MakeParamRow shows, as the calculation takes it.
+  static TParamValue ReadEditorValue(const QWidget* editor);
+  // Makes "editor" show "value"; a list that has no option with the value gets an item for it.
+  static void WriteEditorValue(QWidget* editor, int value);
   void UpdateTabOrder();
   // Sets the addresses, the command and the editors to what "decoded" holds, and recalculates.
   void UseDecoded(const TDecodeResult& decoded);

@@ -1,4 +1,4 @@
-#include "TfrmTable.h"
+#include "ui/TfrmTable.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -22,11 +22,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "Fonts.h"
-#include "FrameTable.h"
-#include "QtText.h"
-#include "TTableModel.h"
-#include "TableText.h"
+#include "calc/FrameTable.h"
+#include "calc/ResultText.h"
+#include "calc/TableText.h"
+#include "ui/Fonts.h"
+#include "ui/QtText.h"
+#include "ui/TTableModel.h"
 
 namespace {
 
@@ -54,43 +55,8 @@ TfrmTable::TfrmTable(QWidget* parent) : QDialog(parent) {
   lblSource->setTextFormat(Qt::PlainText);
   lblSource->setWordWrap(true);
 
-  Model = new TTableModel(this);
-  grdStrings = new QTableView(this);
-  grdStrings->setModel(Model);
-  grdStrings->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grdStrings->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  grdStrings->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grdStrings->setAlternatingRowColors(true);
-  grdStrings->setWordWrap(false);
-  grdStrings->setTextElideMode(Qt::ElideRight);
-  grdStrings->verticalHeader()->hide();
-  // Every row as high as the Loxone string needs: fixed, so that no row is measured.
-  grdStrings->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grdStrings->verticalHeader()->setDefaultSectionSize(QFontMetrics(ResultFont()).height() + 6);
-  QHeaderView* columns = grdStrings->horizontalHeader();
-  columns->setHighlightSections(false);
-  columns->setSectionResizeMode(QHeaderView::Interactive);
-  columns->resizeSection(TTableModel::kNumberColumn,
-                         fontMetrics().horizontalAdvance(kWidestNumber) + kCellPadding);
-  FitCommandColumn(QString::fromLatin1(kWideCommand));
-  // The parameters take what the others leave; their whole text is in the tooltip.
-  columns->setSectionResizeMode(TTableModel::kParametersColumn, QHeaderView::Stretch);
-  columns->setStretchLastSection(false);
-  FitLoxoneColumn(kLoxoneCharacters);
-  // Table order until a column header is clicked.
-  columns->setSortIndicator(-1, Qt::AscendingOrder);
-  columns->setSortIndicatorClearable(true);
-  grdStrings->setSortingEnabled(true);
-
-  btnCopy = new QPushButton(tr("Copy"), this);
-  btnCopy->setToolTip(tr("Copy the Loxone strings of the selected rows, one per line (Ctrl+C)"));
-  btnSave = new QPushButton(tr("Save as CSV..."), this);
-  btnSave->setToolTip(tr("Save the whole table as a CSV file (Ctrl+S)"));
-  btnSave->setShortcut(QKeySequence::Save);
-  btnClose = new QPushButton(tr("Close"), this);
-  for (QPushButton* button : {btnCopy, btnSave, btnClose}) button->setAutoDefault(false);
-  lblStatus = new QLabel(this);
-  lblStatus->setTextFormat(Qt::PlainText);
+  MakeGrid();
+  MakeButtons();
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btnCopy);
@@ -126,6 +92,48 @@ TfrmTable::TfrmTable(QWidget* parent) : QDialog(parent) {
   UpdateButtons();
 }
 
+void TfrmTable::MakeGrid() {
+  Model = new TTableModel(this);
+  grdStrings = new QTableView(this);
+  grdStrings->setModel(Model);
+  grdStrings->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdStrings->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  grdStrings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grdStrings->setAlternatingRowColors(true);
+  grdStrings->setWordWrap(false);
+  grdStrings->setTextElideMode(Qt::ElideRight);
+  grdStrings->verticalHeader()->hide();
+  // Every row as high as the Loxone string needs: fixed, so that no row is measured.
+  grdStrings->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grdStrings->verticalHeader()->setDefaultSectionSize(QFontMetrics(ResultFont()).height() + 6);
+  QHeaderView* columns = grdStrings->horizontalHeader();
+  columns->setHighlightSections(false);
+  columns->setSectionResizeMode(QHeaderView::Interactive);
+  columns->resizeSection(TTableModel::kNumberColumn,
+                         fontMetrics().horizontalAdvance(kWidestNumber) + kCellPadding);
+  FitCommandColumn(QString::fromLatin1(kWideCommand));
+  // The parameters take what the others leave; their whole text is in the tooltip.
+  columns->setSectionResizeMode(TTableModel::kParametersColumn, QHeaderView::Stretch);
+  columns->setStretchLastSection(false);
+  FitLoxoneColumn(kLoxoneCharacters);
+  // Table order until a column header is clicked.
+  columns->setSortIndicator(-1, Qt::AscendingOrder);
+  columns->setSortIndicatorClearable(true);
+  grdStrings->setSortingEnabled(true);
+}
+
+void TfrmTable::MakeButtons() {
+  btnCopy = new QPushButton(tr("Copy"), this);
+  btnCopy->setToolTip(tr("Copy the Loxone strings of the selected rows, one per line (Ctrl+C)"));
+  btnSave = new QPushButton(tr("Save as CSV..."), this);
+  btnSave->setToolTip(tr("Save the whole table as a CSV file (Ctrl+S)"));
+  btnSave->setShortcut(QKeySequence::Save);
+  btnClose = new QPushButton(tr("Close"), this);
+  for (QPushButton* button : {btnCopy, btnSave, btnClose}) button->setAutoDefault(false);
+  lblStatus = new QLabel(this);
+  lblStatus->setTextFormat(Qt::PlainText);
+}
+
 void TfrmTable::ShowTable(const TListCommands& commands, const TCommand* command,
                           const QString& host, const QString& slave) {
   const std::string hostText = host.toStdString();
@@ -140,35 +148,8 @@ void TfrmTable::ShowTable(const TListCommands& commands, const TCommand* command
     const QString what = command != nullptr ? name : tr("All %1 commands").arg(commands.Count());
     source = tr("%1, host \"%2\", slave \"%3\": %4").arg(what, host, slave, strings);
   } else {
-    const TTableError& error = *table.Error;
-    QString reason;
-    switch (error.Fault) {
-      case TTableFault::Calc: {
-        const QString fault = ToQString(DescribeCalcFault(error.Calc));
-        switch (error.Calc.Input) {
-          case TCalcInput::Host:
-            reason = tr("the host address \"%1\" cannot be encoded: %2.").arg(host, fault);
-            break;
-          case TCalcInput::Slave:
-            reason = tr("the slave address \"%1\" cannot be encoded: %2.").arg(slave, fault);
-            break;
-          default:
-            reason =
-                tr("%1 cannot be encoded: %2.").arg(ToQString(error.Command->MessageName), fault);
-        }
-        break;
-      }
-      case TTableFault::TooManyRows:
-        reason = tr("the table would have %1 rows, more than %2.")
-                     .arg(static_cast<qulonglong>(error.RowCount))
-                     .arg(static_cast<qulonglong>(kMaxTableRows));
-        break;
-      case TTableFault::EmptySet:
-      case TTableFault::NotAllowed:
-        reason = tr("parameter %1 of %2 has no value that a table can take.")
-                     .arg(error.Parameter + 1)
-                     .arg(ToQString(error.Command->MessageName));
-    }
+    const QString reason =
+        ToQString(DescribeTableError(*table.Error, hostText, slaveText, TReasonStyle::Window));
     const QString what = command != nullptr ? name : tr("all %1 commands").arg(commands.Count());
     source = tr("No strings for %1: %2 Correct it in the main window and open the table again.")
                  .arg(what, reason);
@@ -245,10 +226,10 @@ bool TfrmTable::SaveCsv(const QString& fileName) {
   if (!saved) {
     const QString reason = file.errorString();
     file.cancelWriting();
-    QString text = tr("The table could not be saved to \"%1\": %2.")
-                       .arg(QDir::toNativeSeparators(fileName), reason);
-    if (QFileInfo::exists(fileName)) text += u'\n' + tr("The earlier file is left as it was.");
-    QMessageBox box(QMessageBox::Warning, tr("Save as CSV"), text, QMessageBox::Ok, this);
+    QString message = tr("The table could not be saved to \"%1\": %2.")
+                          .arg(QDir::toNativeSeparators(fileName), reason);
+    if (QFileInfo::exists(fileName)) message += u'\n' + tr("The earlier file is left as it was.");
+    QMessageBox box(QMessageBox::Warning, tr("Save as CSV"), message, QMessageBox::Ok, this);
     box.exec();
     SetStatus(tr("Not saved."));
     return false;

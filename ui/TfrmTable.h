@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstddef>
 
-#include "TListCommands.h"
+#include "catalog/TListCommands.h"
 
 class QLabel;
 class QPushButton;
@@ -45,6 +45,9 @@ class TfrmTable : public QDialog {
   TTableModel* Model;
 
  private:
+  // The table of the strings, its columns sized for a first table, and the buttons below it.
+  void MakeGrid();
+  void MakeButtons();
   // Makes the command column wide enough for the name "widest".
   void FitCommandColumn(const QString& widest);
   // Makes the Loxone column wide enough for strings of "characters" characters.

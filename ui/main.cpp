@@ -1,9 +1,9 @@
 #include <QString>
 #include <exception>
 
-#include "TApplication.h"
-#include "TfrmCommandCatalog.h"
-#include "TfrmMain.h"
+#include "ui/TApplication.h"
+#include "ui/TfrmCommandCatalog.h"
+#include "ui/TfrmMain.h"
 
 int main(int argc, char** argv) {
   TApplication app(argc, argv);

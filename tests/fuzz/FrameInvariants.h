@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "FrameCalc.h"
-#include "FuzzCheck.h"
+#include "calc/FrameCalc.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 namespace fuzz {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "BuiltInCatalog.h"
-#include "FrameCalc.h"
-#include "FrameInvariants.h"
+#include "calc/FrameCalc.h"
+#include "tests/BuiltInCatalog.h"
+#include "tests/fuzz/FrameInvariants.h"
 
 namespace {
 

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "BuiltInCatalog.h"
-#include "FrameCalc.h"
-#include "FrameDecode.h"
-#include "FrameInvariants.h"
+#include "calc/FrameCalc.h"
+#include "calc/FrameDecode.h"
+#include "calc/ResultText.h"
+#include "tests/BuiltInCatalog.h"
+#include "tests/fuzz/FrameInvariants.h"
 
 namespace {
 
@@ -163,8 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 4:
         // A block of the result area, with the changed bytes on its last two lines.
         for (std::size_t i = 0; i + 2 < encoded.Lines.size(); ++i) text += encoded.Lines[i] + '\n';
-        text += std::string(kDataToSendLabel) + PairsText(bytes, " ") + '\n';
-        text += std::string(kLoxoneLabel) + LoxoneText(bytes) + '\n';
+        text += LabelLine(kDataToSendLabel, PairsText(bytes, " ")) + '\n';
+        text += LabelLine(kLoxoneLabel, LoxoneText(bytes)) + '\n';
         break;
     }
   }

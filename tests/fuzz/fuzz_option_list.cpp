@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "FuzzCheck.h"
-#include "OptionList.h"
+#include "catalog/NumberText.h"
+#include "catalog/OptionList.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string* part : {&item.ValueText, &item.Label}) {
       FUZZ_CHECK(part->find_first_of(";=") == std::string::npos);
     }
-    FUZZ_CHECK(item.Value == ValueTextToInt(item.ValueText));
+    FUZZ_CHECK(item.Value == ReadOptionValue(item.ValueText));
   }
   return 0;
 }

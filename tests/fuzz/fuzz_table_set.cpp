@@ -14,13 +14,14 @@
 #include <string_view>
 #include <vector>
 
-#include "BuiltInCatalog.h"
-#include "FrameCalc.h"
-#include "FrameTable.h"
-#include "FuzzCheck.h"
-#include "OptionList.h"
-#include "ParamValues.h"
-#include "TextCompare.h"
+#include "calc/FrameCalc.h"
+#include "calc/FrameTable.h"
+#include "calc/TableSet.h"
+#include "catalog/OptionList.h"
+#include "catalog/ParamValues.h"
+#include "catalog/TextCompare.h"
+#include "tests/BuiltInCatalog.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 namespace {
 

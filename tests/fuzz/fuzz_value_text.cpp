@@ -1,7 +1,7 @@
-// Fuzzes the readers of value texts: an option's value text (ValueTextToInt) and a value typed on
-// the command line (ReadNumberText, and ReadParamValue against the built-in parameters). Every
-// number written back out reads as itself, and a value read for a list parameter from a label is
-// one of its options.
+// Fuzzes the readers of value texts: an option's value text (ReadOptionValue) and a value typed on
+// the command line (ReadCommandLineValue, and ReadParamValue against the built-in parameters).
+// Every number written back out reads as itself, and a value read for a list parameter from a label
+// is one of its options.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -9,10 +9,11 @@
 #include <cstdio>
 #include <string>
 
-#include "BuiltInCatalog.h"
-#include "FuzzCheck.h"
-#include "OptionList.h"
-#include "ParamValues.h"
+#include "catalog/NumberText.h"
+#include "catalog/OptionList.h"
+#include "catalog/ParamValues.h"
+#include "tests/BuiltInCatalog.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 namespace {
 
@@ -30,20 +31,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text = input.ConsumeRemainingBytesAsString();
 
   // Any text reads as some number, or as 0; a trailing blank is never part of a number.
-  const std::int32_t read = ValueTextToInt(text);
+  const std::int32_t read = ReadOptionValue(text);
   if (!text.empty() && text.back() == ' ') FUZZ_CHECK(read == 0);
-  FUZZ_CHECK(ValueTextToInt(std::to_string(number)) == number);
-  FUZZ_CHECK(ValueTextToInt("  " + std::to_string(number)) == number);
+  FUZZ_CHECK(ReadOptionValue(std::to_string(number)) == number);
+  FUZZ_CHECK(ReadOptionValue("  " + std::to_string(number)) == number);
   const auto pattern = static_cast<std::uint32_t>(number);
-  FUZZ_CHECK(ValueTextToInt("$" + Hex(pattern)) == number);
-  FUZZ_CHECK(ValueTextToInt("0x" + Hex(pattern)) == number);
+  FUZZ_CHECK(ReadOptionValue("$" + Hex(pattern)) == number);
+  FUZZ_CHECK(ReadOptionValue("0x" + Hex(pattern)) == number);
 
-  const std::optional<std::int64_t> typed = ReadNumberText(text);
-  FUZZ_CHECK(ReadNumberText(std::to_string(number)) == std::int64_t{number});
+  const std::optional<std::int64_t> typed = ReadCommandLineValue(text);
+  FUZZ_CHECK(ReadCommandLineValue(std::to_string(number)) == std::int64_t{number});
   if (typed && !text.empty()) {
     FUZZ_CHECK(text.find(' ') == std::string::npos);
     // The same value written out in decimal reads the same, unless it was held at a limit.
-    FUZZ_CHECK(ReadNumberText(std::to_string(*typed)) == typed);
+    FUZZ_CHECK(ReadCommandLineValue(std::to_string(*typed)) == typed);
   }
 
   const TListCommands& commands = BuiltIn();

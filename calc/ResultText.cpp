@@ -1,0 +1,273 @@
+#include "calc/ResultText.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <utility>
+
+#include "catalog/OptionList.h"
+#include "catalog/ParamValues.h"
+#include "catalog/TextCompare.h"
+
+namespace {
+
+// How much of a typed argument a message shows.
+constexpr std::size_t kEchoCharacters = 60;
+
+// The labelled lines of a result block, in their order.
+constexpr std::array<std::pair<TResultLine, std::string_view>, 5> kLabels = {{
+    {TResultLine::Raw, kRawLabel},
+    {TResultLine::Actual, kActualLabel},
+    {TResultLine::Checksum, kChecksumLabel},
+    {TResultLine::DataToSend, kDataToSendLabel},
+    {TResultLine::Loxone, kLoxoneLabel},
+}};
+
+// Appends the byte "byte" of a typed text to "echo", a control character escaped.
+void AppendEchoed(std::string& echo, unsigned char byte) {
+  switch (byte) {
+    case '\t':
+      echo += "\\t";
+      return;
+    case '\n':
+      echo += "\\n";
+      return;
+    case '\r':
+      echo += "\\r";
+      return;
+    default:
+      break;
+  }
+  if (byte < 0x20 || byte == 0x7F) {
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+    echo += escaped;
+  } else {
+    echo += static_cast<char>(byte);
+  }
+}
+
+// Names the input of "error" as the command line does: `host "FF FF 00"`, `parameter 2 "Action"
+// of CTRL_POSITION`.
+std::string CalcErrorSubject(const TCommand& command, std::string_view host, std::string_view slave,
+                             const TCalcError& error) {
+  switch (error.Input) {
+    case TCalcInput::MessageCode:
+      return "message code " + Echo(command.Msg) + " of " + command.MessageName;
+    case TCalcInput::LengthCode:
+      return "length code " + Echo(command.Len) + " of " + command.MessageName;
+    case TCalcInput::Host:
+      return "host " + Echo(host);
+    case TCalcInput::Slave:
+      return "slave " + Echo(slave);
+    case TCalcInput::Parameter:
+      break;
+  }
+  const auto index = static_cast<std::size_t>(error.Parameter);
+  std::string subject = "parameter " + std::to_string(error.Parameter + 1);
+  if (index < command.Properties.size()) {
+    subject += ' ';
+    subject += Echo(command.Properties[index]->Name);
+  }
+  return subject + " of " + command.MessageName;
+}
+
+// A row of a table that cannot be encoded, as a window says it.
+std::string CannotBeEncoded(const TTableError& error, std::string_view host,
+                            std::string_view slave) {
+  std::string what;
+  switch (error.Calc.Input) {
+    case TCalcInput::Host:
+      what = "the host address \"" + std::string(host) + '"';
+      break;
+    case TCalcInput::Slave:
+      what = "the slave address \"" + std::string(slave) + '"';
+      break;
+    default:
+      what = error.Command->MessageName;
+  }
+  return what + " cannot be encoded: " + DescribeCalcFault(error.Calc) + '.';
+}
+
+std::string TooManyRows(const TTableError& error, TReasonStyle style) {
+  const std::string rows = "the table would have " + std::to_string(error.RowCount) + " rows";
+  const std::string limit = std::to_string(kMaxTableRows);
+  if (style == TReasonStyle::Window) return rows + ", more than " + limit + '.';
+  return rows + "; at most " + limit +
+         " are allowed: give fewer values with --set, or fewer commands";
+}
+
+// A parameter of a table that has no value, or one it does not allow.
+std::string ParameterRefused(const TTableError& error, TReasonStyle style) {
+  const TCommand& command = *error.Command;
+  const std::string number = std::to_string(error.Parameter + 1);
+  if (style == TReasonStyle::Window) {
+    return "parameter " + number + " of " + command.MessageName +
+           " has no value that a table can take.";
+  }
+  const TProperty& property = *command.Properties[static_cast<std::size_t>(error.Parameter)];
+  const std::string subject =
+      "parameter " + number + " " + Echo(property.Name) + " of " + command.MessageName;
+  if (error.Fault == TTableFault::EmptySet) {
+    return subject + " has no value to take in a table: give its values with --set";
+  }
+  return "value " + std::to_string(error.Value) + " of " + subject +
+         " is not allowed: " + DescribeAllowed(property);
+}
+
+}  // namespace
+
+std::string LabelLine(std::string_view label, std::string_view value) {
+  const std::size_t width = std::max(kLabelWidth, label.size() + 1);
+  std::string line;
+  line.reserve(width + value.size());
+  line.append(label);
+  line.resize(width, ' ');
+  line.append(value);
+  return line;
+}
+
+TResultLineMatch ReadResultLine(std::string_view line) {
+  const std::size_t at = std::min(line.find_first_not_of(" \t"), line.size());
+  const std::string_view rest = line.substr(at);
+  const std::string_view titles = kHeaderLine.substr(kHeaderLine.find_first_not_of(' '));
+  if (rest.starts_with(titles)) return {TResultLine::Header, at + titles.size()};
+  for (const auto& [kind, label] : kLabels) {
+    if (rest.size() >= label.size() && EqualsIgnoringCase(rest.substr(0, label.size()), label)) {
+      return {kind, at + label.size()};
+    }
+  }
+  return {};
+}
+
+std::string CountText(std::size_t count, std::string_view noun) {
+  return std::to_string(count) + ' ' + std::string(noun) + (count == 1 ? "" : "s");
+}
+
+std::string Echo(std::string_view text) {
+  std::string echo = "\"";
+  std::size_t characters = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool startsCharacter = (byte & 0xC0) != 0x80;
+    if (startsCharacter && characters++ == kEchoCharacters) {
+      echo += "...";
+      break;
+    }
+    AppendEchoed(echo, byte);
+  }
+  return echo + '"';
+}
+
+std::string EchoUnquoted(std::string_view text) {
+  const std::string echo = Echo(text);
+  return echo.substr(1, echo.size() - 2);
+}
+
+std::string DescribeAllowed(const TProperty& property) {
+  if (property.Type == kTypeList) {
+    std::string text;
+    for (const TOptionItem& item : ReadOptionItems(property.Options)) {
+      if (!text.empty()) text += ", ";
+      text += std::to_string(item.Value) + " (" + item.Label + ")";
+    }
+    return "one of its options: " + text;
+  }
+  if (!BoundsCount(property.Min, property.Max)) return "any whole number";
+  return "allowed " + std::to_string(property.Min) + " to " + std::to_string(property.Max);
+}
+
+std::string DescribeLabels(const TProperty& property) {
+  std::string text;
+  for (const TOptionItem& item : ReadOptionItems(property.Options)) {
+    if (!text.empty()) text += ", ";
+    text += item.Label;
+  }
+  return text;
+}
+
+std::string DescribeCalcFault(const TCalcError& error) {
+  const std::string quoted = '"' + error.Text + '"';
+  switch (error.Fault) {
+    case TCalcFault::NotHexDigit:
+      return quoted + " at position " + std::to_string(error.Position) +
+             " is not a hexadecimal digit";
+    case TCalcFault::HalfByte:
+      return quoted + " at position " + std::to_string(error.Position) +
+             " is half a byte: every byte takes two hexadecimal digits";
+    case TCalcFault::NotOneByte:
+      return quoted + " is not one byte of two hexadecimal digits";
+    case TCalcFault::ValueOutOfRange:
+      return "value " + std::to_string(error.Value) + " does not fit in a byte (0 to 255)";
+    case TCalcFault::NoChosenItem:
+      return "no option is chosen";
+  }
+  return {};
+}
+
+std::string DescribeCalcError(const TCommand& command, std::string_view host,
+                              std::string_view slave, const TCalcError& error,
+                              std::span<const std::string> valueTexts) {
+  std::string fault = DescribeCalcFault(error);
+  const auto index = static_cast<std::size_t>(error.Parameter);
+  if (error.Fault == TCalcFault::ValueOutOfRange && index < valueTexts.size()) {
+    // The value as typed rather than as read: a huge one is not shown held at a limit.
+    const std::string read = "value " + std::to_string(error.Value);
+    if (fault.starts_with(read)) {
+      fault.replace(0, read.size(), "value " + EchoUnquoted(valueTexts[index]));
+    }
+  }
+  return CalcErrorSubject(command, host, slave, error) + ": " + fault;
+}
+
+std::string DescribeTableError(const TTableError& error, std::string_view host,
+                               std::string_view slave, TReasonStyle style) {
+  switch (error.Fault) {
+    case TTableFault::TooManyRows:
+      return TooManyRows(error, style);
+    case TTableFault::Calc:
+      return style == TReasonStyle::Window
+                 ? CannotBeEncoded(error, host, slave)
+                 : DescribeCalcError(*error.Command, host, slave, error.Calc);
+    case TTableFault::EmptySet:
+    case TTableFault::NotAllowed:
+      break;
+  }
+  return ParameterRefused(error, style);
+}
+
+std::string DescribeReadError(const TReadError& error) {
+  constexpr std::string_view kLoxoneRule =
+      ": a Loxone string gives every byte as \\x and two hexadecimal digits";
+  const std::string at = '"' + error.Text + "\" at position " + std::to_string(error.Position);
+  switch (error.Fault) {
+    case TReadFault::NoBytes:
+      return "no bytes to read: give a Loxone string, hexadecimal pairs or lines of the result "
+             "area";
+    case TReadFault::NotHexDigit:
+      return at + " is not a hexadecimal digit";
+    case TReadFault::HalfByte:
+      return at + " is half a byte: every byte takes two hexadecimal digits";
+    case TReadFault::NotEscaped:
+      return at + std::string(kLoxoneRule);
+    case TReadFault::EndsInsideByte:
+      return at + " ends the text inside a byte" + std::string(kLoxoneRule);
+  }
+  return {};
+}
+
+std::string VerdictText(const TDecodeResult& result, TVerdictStyle style) {
+  std::string text;
+  if (!result.Readable()) {
+    text = "unreadable: " + DescribeReadError(*result.Error);
+  } else if (!result.Problems.empty()) {
+    text = "not valid: " + CountText(result.Problems.size(), "problem");
+  } else {
+    text = "valid";
+    if (style == TVerdictStyle::Heading && !result.Warnings.empty()) {
+      text += ", with " + CountText(result.Warnings.size(), "warning");
+    }
+  }
+  if (style == TVerdictStyle::Heading) text[0] = AsciiUpper(text[0]);
+  return text;
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+// Every text about a result that both front ends show, worded in this one place: the fixed texts
+// and labelled lines of a result block and how a pasted block is recognised, counts of things,
+// how a message quotes what the user typed, what a parameter allows, and why a frame cannot be
+// encoded, a table is refused or a string is not valid. The reasons themselves stay structured
+// values (TCalcError, TTableError, TDecodeResult) that a front end can switch on; only their
+// words are here, so that a window in another language has nothing but the reasons to phrase.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "calc/FrameCalc.h"
+#include "calc/FrameDecode.h"
+#include "calc/FrameTable.h"
+#include "catalog/TCommand.h"
+
+// Fixed texts of the result area and the status line.
+inline constexpr std::string_view kNoCommandDescription = "-";
+inline constexpr std::string_view kSelectCommand = "select command...";
+inline constexpr std::string_view kInvalidSettings = "Invalid settings...";
+inline constexpr std::string_view kEncodeError = "Error while encoding command.";
+
+// Every labelled line has its value from column 15: the label, then blanks up to this width, and
+// at least one.
+inline constexpr std::size_t kLabelWidth = 14;
+
+// Column titles over the raw data line, in the place of a value; they line up in a fixed-pitch
+// font when both addresses have three bytes.
+inline constexpr std::string_view kHeaderLine = "              Cmd  |Re|Host    |Slave   |Param";
+// The labels of the other lines of a result block, in their order.
+inline constexpr std::string_view kRawLabel = "Raw Data:";
+inline constexpr std::string_view kActualLabel = "Actual Data:";
+inline constexpr std::string_view kChecksumLabel = "Checksum:";
+inline constexpr std::string_view kDataToSendLabel = "Data to send:";
+inline constexpr std::string_view kLoxoneLabel = "Loxone:";
+
+// Returns "label" padded with blanks to kLabelWidth, and at least one, then "value", e.g.
+// "Checksum:     08 5D".
+std::string LabelLine(std::string_view label, std::string_view value);
+
+// The lines of a result block, in their order.
+enum class TResultLine { None, Header, Raw, Actual, Checksum, DataToSend, Loxone };
+
+// What ReadResultLine recognises in a line: which line of a result block it is, and where in the
+// line the value after its label starts.
+struct TResultLineMatch {
+  TResultLine Line = TResultLine::None;
+  std::size_t ValueAt = 0;
+};
+
+// Recognises "line", pasted or read back, as a line of a result block: after any blanks and tabs,
+// the column titles of kHeaderLine or one of the labels, with the labels' letter case ignored.
+TResultLineMatch ReadResultLine(std::string_view line);
+
+// Returns "count" and "noun", with an "s" unless the count is one: "1 byte", "2 bytes".
+std::string CountText(std::size_t count, std::string_view noun);
+
+// Returns "text" as a message shows what the user typed: in double quotes, control characters
+// escaped, and cut after about 60 characters with "...".
+std::string Echo(std::string_view text);
+
+// Returns "text" as Echo does but without the quotes, for a number as typed: a huge one is shown
+// whole rather than held at a limit.
+std::string EchoUnquoted(std::string_view text);
+
+// Returns what "property" allows, for a message: "allowed 0 to 15", or "one of its options: 1
+// (UP/ON), 2 (DOWN/OFF)".
+std::string DescribeAllowed(const TProperty& property);
+
+// Returns the labels of the options of a list parameter, for a message: "UP/ON, DOWN/OFF, STOP".
+std::string DescribeLabels(const TProperty& property);
+
+// Returns the fault of "error" in words, e.g. "\"G\" at position 2 is not a hexadecimal digit";
+// the caller names the input.
+std::string DescribeCalcFault(const TCalcError& error);
+
+// Names the input of "error", the calculation of "command" with the address texts "host" and
+// "slave", and says what is wrong with it, e.g.
+// host "FG FF 00": "G" at position 2 is not a hexadecimal digit
+// A value at fault is shown as typed when "valueTexts" holds the text typed for it.
+std::string DescribeCalcError(const TCommand& command, std::string_view host,
+                              std::string_view slave, const TCalcError& error,
+                              std::span<const std::string> valueTexts = {});
+
+// Where a reason is shown: in a message of the command line, which names the input as typed and
+// says what to give instead, or in a window beside the inputs it came from, where it is short.
+enum class TReasonStyle { CommandLine, Window };
+
+// Says why the table with the address texts "host" and "slave" was refused, in "style", e.g.
+// "the table would have 120000 rows; at most 100000 are allowed: ..." on the command line and
+// "the table would have 120000 rows, more than 100000." in a window.
+std::string DescribeTableError(const TTableError& error, std::string_view host,
+                               std::string_view slave, TReasonStyle style);
+
+// Returns what is wrong with a text that gives no bytes, e.g. "\"G\" at position 3 is not a
+// hexadecimal digit".
+std::string DescribeReadError(const TReadError& error);
+
+// Where a verdict on a string is shown: on the "Verdict:" line of the decoded lines, in small
+// letters and without the warnings, which follow as lines of their own; or as a heading over
+// them, with a capital and the number of warnings of a valid string.
+enum class TVerdictStyle { Line, Heading };
+
+// Returns the verdict on "result" in "style": "valid", "not valid: 2 problems" or "unreadable:
+// ..." with what is wrong with the text; as a heading, "Valid, with 1 warning".
+std::string VerdictText(const TDecodeResult& result, TVerdictStyle style);

@@ -1,0 +1,44 @@
+#pragma once
+
+// brelvik-frame table: the strings of every channel and choice of one command or of several, for a
+// whole installation, as CSV, TSV, JSON or a Markdown table.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "calc/FrameCalc.h"
+#include "calc/FrameTable.h"
+#include "cli/CliSupport.h"
+
+// The text forms of "table", as --format names them.
+inline constexpr char kTableFormatCsv[] = "csv";
+inline constexpr char kTableFormatTsv[] = "tsv";
+inline constexpr char kTableFormatJson[] = "json";
+inline constexpr char kTableFormatMarkdown[] = "markdown";
+
+struct TTableRequest {
+  std::vector<std::string> Names;                  // Message names; none for every command.
+  std::string Host = std::string(kDefaultHost);    // Host address text, passed on as given.
+  std::string Slave = std::string(kDefaultSlave);  // Slave address text, passed on as given.
+  std::vector<std::string> Sets;                   // "PARAM=VALUES" texts, in the order given.
+  std::string Format = kTableFormatCsv;
+  std::string Delimiter = ",";  // The field separator of csv.
+  bool DelimiterGiven = false;
+};
+
+// Adds the table command to "app", to run with "context".
+void SetupTable(CLI::App& app, TCliContext& context);
+
+// Turns "request" into the commands of its table, each with its value sets: the given ones, and
+// the default sets for the rest. Throws TUsageError for an unknown or repeated command and for a
+// --set that names no parameter of the table, holds a value that is not allowed or none at all.
+std::vector<TTableCommand> ResolveTable(const TListCommands& commands,
+                                        const TTableRequest& request);
+
+// Calculates the table of "request" and writes it to "out" in the chosen format, and any warning
+// to "err". Throws TUsageError, before writing anything, when the request cannot be tabulated:
+// besides what ResolveTable refuses, an address that cannot be encoded, more than kMaxTableRows
+// rows, and a delimiter that is not allowed.
+int RunTable(const TListCommands& commands, const TTableRequest& request, std::ostream& out,
+             std::ostream& err);

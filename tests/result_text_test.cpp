@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calc/FrameDecode.h"
+#include "calc/FrameTable.h"
+#include "calc/ResultText.h"
+#include "tests/BuiltInCatalog.h"
+#include "tests/CaseName.h"
+#include "tests/TestVectors.h"
+
+namespace {
+
+TEST(LabelLineTest, PadsTheLabelToColumn15AndKeepsOneBlankAfterALongerOne) {
+  EXPECT_EQ(LabelLine(kChecksumLabel, "08 5D"), "Checksum:     08 5D");
+  EXPECT_EQ(LabelLine(kDataToSendLabel, "7F"), "Data to send: 7F");
+  EXPECT_EQ(LabelLine("A label of twenty:", "x"), "A label of twenty: x");
+  EXPECT_EQ(LabelLine("", "Cmd"), "              Cmd");
+}
+
+TEST(CountTextTest, AddsAnSUnlessTheCountIsOne) {
+  EXPECT_EQ(CountText(1, "byte"), "1 byte");
+  EXPECT_EQ(CountText(0, "problem"), "0 problems");
+  EXPECT_EQ(CountText(2, "parameter byte"), "2 parameter bytes");
+}
+
+struct ResultLineCase {
+  const char* Name;
+  std::string Line;
+  TResultLine Expected;
+  std::size_t ValueAt;
+};
+
+class ReadResultLineTest : public testing::TestWithParam<ResultLineCase> {};
+
+TEST_P(ReadResultLineTest, FindsTheLineOfABlockAndItsValue) {
+  const ResultLineCase& c = GetParam();
+  const TResultLineMatch match = ReadResultLine(c.Line);
+  EXPECT_EQ(match.Line, c.Expected);
+  if (c.Expected != TResultLine::None) {
+    EXPECT_EQ(match.ValueAt, c.ValueAt);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadResultLineTest,
+    testing::ValuesIn(std::vector<ResultLineCase>{
+        {"Header", kWorkedLines[0], TResultLine::Header, 46},
+        {"Raw", kWorkedLines[1], TResultLine::Raw, 9},
+        {"Actual", kWorkedLines[2], TResultLine::Actual, 12},
+        {"Checksum", kWorkedLines[3], TResultLine::Checksum, 9},
+        {"DataToSend", kWorkedLines[4], TResultLine::DataToSend, 13},
+        {"Loxone", kWorkedLines[5], TResultLine::Loxone, 7},
+        {"LetterCaseAndIndentIgnored", " \tdata TO send:7F", TResultLine::DataToSend, 15},
+        {"HeaderWithoutItsIndent", "Cmd  |Re|Host    |Slave   |Param", TResultLine::Header, 32},
+        {"LabelOfTheDecodedLines", "Verdict:      valid", TResultLine::None, 0},
+        {"LabelWithoutItsColon", "Loxone \\x7F", TResultLine::None, 0},
+        {"Empty", "", TResultLine::None, 0},
+    }),
+    kCaseName);
+
+// A refused table as either front end words it: the command line names the input as typed and
+// what to give instead; the window is short.
+struct TableErrorCase {
+  const char* Name;
+  TTableError Error;
+  std::string CommandLine;
+  std::string Window;
+};
+
+const TCommand& Position() { return *BuiltIn().Find("CTRL_POSITION"); }
+
+TTableError ParameterError(TTableFault fault, std::int64_t value = 0) {
+  TTableError error;
+  error.Fault = fault;
+  error.Command = &Position();
+  error.Parameter = 1;
+  error.Value = value;
+  return error;
+}
+
+TTableError TooManyRowsError() {
+  TTableError error;
+  error.Fault = TTableFault::TooManyRows;
+  error.RowCount = 120000;
+  return error;
+}
+
+// The error of the table of CTRL_POSITION with these addresses and values, as CalcTable finds it.
+TTableError CalcError(const char* host, TValueSet action) {
+  const TTable table = CalcTable(
+      std::vector<TTableCommand>{{&Position(), {{0}, std::move(action)}}}, host, "05 00 02");
+  EXPECT_TRUE(table.Error);
+  return table.Error.value_or(TTableError{});
+}
+
+class DescribeTableErrorTest : public testing::TestWithParam<TableErrorCase> {};
+
+TEST_P(DescribeTableErrorTest, WordsTheReasonForEachFrontEnd) {
+  const TableErrorCase& c = GetParam();
+  EXPECT_EQ(DescribeTableError(c.Error, "FG FF 00", "05 00 02", TReasonStyle::CommandLine),
+            c.CommandLine);
+  EXPECT_EQ(DescribeTableError(c.Error, "FG FF 00", "05 00 02", TReasonStyle::Window), c.Window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DescribeTableErrorTest,
+    testing::ValuesIn(std::vector<TableErrorCase>{
+        {"TooManyRows", TooManyRowsError(),
+         "the table would have 120000 rows; at most 100000 are allowed: give fewer values with "
+         "--set, or fewer commands",
+         "the table would have 120000 rows, more than 100000."},
+        {"EmptySet", ParameterError(TTableFault::EmptySet),
+         "parameter 2 \"Action\" of CTRL_POSITION has no value to take in a table: give its "
+         "values with --set",
+         "parameter 2 of CTRL_POSITION has no value that a table can take."},
+        {"NotAllowed", ParameterError(TTableFault::NotAllowed, 9),
+         "value 9 of parameter 2 \"Action\" of CTRL_POSITION is not allowed: one of its options: "
+         "1 (UP/ON), 2 (DOWN/OFF), 3 (STOP), 4 (Favorite position/light level)",
+         "parameter 2 of CTRL_POSITION has no value that a table can take."},
+        {"HostCannotBeEncoded", CalcError("FG FF 00", {1}),
+         "host \"FG FF 00\": \"G\" at position 2 is not a hexadecimal digit",
+         "the host address \"FG FF 00\" cannot be encoded: \"G\" at position 2 is not a "
+         "hexadecimal digit."},
+    }),
+    kCaseName);
+
+TEST(DescribeTableErrorTest, AParameterThatCannotBeEncodedNamesTheCommandInTheWindow) {
+  TTableError error = ParameterError(TTableFault::Calc);
+  error.Calc.Input = TCalcInput::Parameter;
+  error.Calc.Parameter = 1;
+  error.Calc.Fault = TCalcFault::ValueOutOfRange;
+  error.Calc.Value = 300;
+  EXPECT_EQ(DescribeTableError(error, "FF FF 00", "05 00 02", TReasonStyle::CommandLine),
+            "parameter 2 \"Action\" of CTRL_POSITION: value 300 does not fit in a byte (0 to 255)");
+  EXPECT_EQ(DescribeTableError(error, "FF FF 00", "05 00 02", TReasonStyle::Window),
+            "CTRL_POSITION cannot be encoded: value 300 does not fit in a byte (0 to 255).");
+}
+
+struct VerdictCase {
+  const char* Name;
+  std::string Text;
+  std::string Line;
+  std::string Heading;
+};
+
+class VerdictTextTest : public testing::TestWithParam<VerdictCase> {};
+
+TEST_P(VerdictTextTest, SaysTheSameOnTheVerdictLineAndAsAHeading) {
+  const VerdictCase& c = GetParam();
+  const TDecodeResult result = DecodeFrame(BuiltIn(), c.Text);
+  EXPECT_EQ(VerdictText(result, TVerdictStyle::Line), c.Line);
+  EXPECT_EQ(VerdictText(result, TVerdictStyle::Heading), c.Heading);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VerdictTextTest,
+    testing::ValuesIn(std::vector<VerdictCase>{
+        {"Valid", kWorkedLoxone, "valid", "Valid"},
+        // SET_TILT_FRAMECOUNT with the start values 0 0 0: two values below their minimum.
+        {"ValidWithWarnings", "6E F1 FA FF 00 00 FD FF FA FF FF FF 09 4B", "valid",
+         "Valid, with 2 warnings"},
+        {"OneProblem", "7F F2 FA FF 00 00 FD FF FA FF FE 08 5E", "not valid: 1 problem",
+         "Not valid: 1 problem"},
+        {"TwoProblems", "7F F2 FA FF 00 00 FD FF FA FF 08 5D", "not valid: 2 problems",
+         "Not valid: 2 problems"},
+        {"Unreadable", "7F G2", "unreadable: \"G\" at position 4 is not a hexadecimal digit",
+         "Unreadable: \"G\" at position 4 is not a hexadecimal digit"},
+    }),
+    kCaseName);
+
+}  // namespace
