@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test the project, if any is missing.
 # With "fuzz", also what the fuzz targets need: clang++ and its libFuzzer and sanitizer runtimes.
+# With "windows", also what the Windows build and its tests need: the MinGW-w64 cross-compiler,
+# GoogleTest's source, the tools that fetch and unpack Qt's source, NSIS, zip and Wine.
 set -euo pipefail
 
 packages=(
@@ -12,7 +14,13 @@ packages=(
   desktop-file-utils appstream dpkg-dev file help2man man-db
 )
 
-[ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
+case "${1:-}" in
+  fuzz) packages+=(clang libclang-rt-dev) ;;
+  windows)
+    packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools googletest xz-utils
+               nsis zip unzip wine wine64)
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
