@@ -3,12 +3,27 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#endif
+
 #include "cli/FrameCli.h"
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
   // A reader that went away is an output that cannot be written, reported as such, rather than
   // the silent end of the process.
   std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef _WIN32
+  // The same bytes as on Linux: no CR added before each LF of what is written, so tables and
+  // templates saved from the output are identical on both; and input is read to its real end,
+  // whatever Ctrl+Z bytes it holds (decode takes CR LF line ends as well as LF).
+  for (std::FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
+#endif
   return RunFrameCli(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout,
                      std::cerr);
 }

@@ -20,6 +20,24 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "The package holds the desktop calculator, brelvik-calc, and the command-line\n"
     "tool, brelvik-frame, for scripting and batch use.")
 
+# The package's copyright file: the project's licence (LICENSE) in Debian's machine-readable
+# form, in every line one blank in front and a lone "." for an empty line.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE BRELVIK_LICENSE_TEXT)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" BRELVIK_COPYRIGHT_LINE "${BRELVIK_LICENSE_TEXT}")
+set(BRELVIK_COPYRIGHT ${CMAKE_MATCH_1})
+string(REGEX REPLACE "\n$" "" BRELVIK_LICENSE_TEXT "${BRELVIK_LICENSE_TEXT}")
+string(REGEX REPLACE "\n\n" "\n.\n" BRELVIK_LICENSE_TEXT "${BRELVIK_LICENSE_TEXT}")
+string(REPLACE "\n" "\n " BRELVIK_LICENSE_TEXT "${BRELVIK_LICENSE_TEXT}")
+file(WRITE ${CMAKE_BINARY_DIR}/copyright
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+  "Upstream-Name: brelvik-calc\n"
+  "\n"
+  "Files: *\n"
+  "Copyright: ${BRELVIK_COPYRIGHT}\n"
+  "License: Expat\n"
+  " ${BRELVIK_LICENSE_TEXT}\n")
+install(FILES ${CMAKE_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brelvik-calc)
+
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

@@ -1,8 +1,9 @@
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64-posix).
 # The posix thread model is the one std::thread and Qt need.
 #
-# Qt for Windows is found through CMAKE_PREFIX_PATH (scripts/build-windows.sh passes the folder
-# of its cached build); its host tools (moc, uic, rcc) come from the Linux Qt in /usr.
+# Qt for Windows is found through CMAKE_PREFIX_PATH (the preset "windows" takes the folder
+# scripts/build-qt-windows.sh prints from BRELVIK_QT_WINDOWS); its host tools (moc, uic, rcc)
+# come from the Linux Qt in /usr.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -11,6 +12,7 @@ set(CMAKE_C_COMPILER ${BRELVIK_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${BRELVIK_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${BRELVIK_MINGW_TRIPLE}-windres)
 set(CMAKE_OBJDUMP ${BRELVIK_MINGW_TRIPLE}-objdump)
+set(CMAKE_STRIP ${BRELVIK_MINGW_TRIPLE}-strip)
 
 # Libraries and headers come from the MinGW sysroot and the folders named in CMAKE_PREFIX_PATH,
 # never from the build machine; programs run during the build are the build machine's own.

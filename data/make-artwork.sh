@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the application's artwork with ImageMagick: the header banner of the main window, the
-# application icon and the hicolor theme icons. Rerunning it gives byte-identical files, so the
-# PNGs are kept in the tree and this script only needs to run when the artwork changes.
+# application icon, the hicolor theme icons and the Windows icon. Rerunning it gives
+# byte-identical files, so the PNGs are kept in the tree and this script only needs to run when
+# the artwork changes.
 #
 # Needs: imagemagick, fonts-dejavu-core.
 set -euo pipefail
@@ -134,6 +135,12 @@ for n in 16 32 48 64 128 256; do
   esac
   render_icon "$variant" "$n" "$dir/brelvik-calc.png"
 done
+
+# The icon of the Windows programs and their installer: the theme icons in one file (the 256
+# pixel one stored as PNG).
+mkdir -p data/windows
+convert data/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/brelvik-calc.png \
+  data/windows/brelvik-calc.ico
 
 # The window's own icon, compiled into the program: small, as it is decoded at every start; the
 # desktop takes the larger sizes from the theme.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package, installs it with apt-get and checks that what it installed works:
-# the command line encodes, the desktop entry is valid and starts the window.
+# the command line encodes, the desktop entry is valid and starts the window, the licence is in
+# the copyright file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sudo=()
@@ -19,6 +20,7 @@ desktop=/usr/share/applications/io.github.brelvik.BrelvikCalc.desktop
 desktop-file-validate "$desktop"
 appstreamcli validate --no-net /usr/share/metainfo/io.github.brelvik.BrelvikCalc.metainfo.xml
 [ -f /usr/share/icons/hicolor/256x256/apps/brelvik-calc.png ]
+grep -qx 'License: Expat' /usr/share/doc/brelvik-calc/copyright
 
 # The manual page renders, and the bash completion completes from the installed program.
 man -P cat brelvik-frame 2>/dev/null | grep 'brelvik-frame encode \[OPTIONS\] NAME' >/dev/null

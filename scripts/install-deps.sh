@@ -2,6 +2,8 @@
 # Installs the Debian packages needed to build, run and test the project, if any is missing.
 # With "fuzz", also what the fuzz targets need: clang++ and its libFuzzer and sanitizer runtimes;
 # with "tidy", clang-tidy for scripts/tidy.sh.
+# With "windows", also what the Windows build and its tests need: the MinGW-w64 cross-compiler,
+# GoogleTest's source, the tools that fetch and unpack Qt's source, NSIS, zip and Wine.
 set -euo pipefail
 
 packages=(
@@ -13,8 +15,14 @@ packages=(
   desktop-file-utils appstream dpkg-dev file help2man man-db
 )
 
-[ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
-[ "${1:-}" = tidy ] && packages+=(clang-tidy)
+case "${1:-}" in
+  fuzz) packages+=(clang libclang-rt-dev) ;;
+  tidy) packages+=(clang-tidy) ;;
+  windows)
+    packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools googletest xz-utils
+               nsis zip unzip wine wine64)
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

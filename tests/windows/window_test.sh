@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Starts brelvik-calc of the Linux build and brelvik-calc.exe of the Windows build under Wine, one
+# after the other, on an X display of their own with openbox, and works each as a person would:
+# chooses CTRL_DIM by typing its first letters, clicks "Copy Loxone string" and reads the X
+# clipboard, which must hold the string brelvik-frame encodes, the same for both; closes the
+# window with Alt+F4 and expects exit code 0. Leaves screenshots of both windows in OUTPUT_DIR.
+# Then starts each program three times more, in turns, and prints the median time from the
+# start until its main window is shown, and the ratio of the two.
+#
+# Usage: window_test.sh BRELVIK_CALC BRELVIK_CALC_EXE BRELVIK_FRAME OUTPUT_DIR
+# Runs Wine in the prefix WINEPREFIX names. The display is BRELVIK_TEST_DISPLAY (":71"), else
+# the first free one from :99 on.
+set -euo pipefail
+linux=$1 windows=$2 frame=$3 out=$4
+mkdir -p "$out"
+export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+title='^Veltram Brelvik Command Calculator'
+
+fail() {
+  echo "FAIL: $*" >&2
+  import -window root "$out/failure.png" 2>/dev/null || true
+  exit 1
+}
+
+# Runs "$@" every 0.1 s until it succeeds, for up to 30 s.
+wait_for() {
+  for _ in $(seq 300); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+xvfb_pid='' wm_pid='' calc_pid=''
+cleanup() {
+  for pid in $calc_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+if [ -n "${BRELVIK_TEST_DISPLAY:-}" ]; then
+  display=$BRELVIK_TEST_DISPLAY
+else
+  number=99
+  while [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+  display=:$number
+fi
+export DISPLAY=$display
+Xvfb "$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_for xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start on $display"
+openbox >"$out/openbox.log" 2>&1 &
+wm_pid=$!
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+wait_for wm_running || fail "openbox did not start"
+
+# Prints the id of the visible main window, if there is one.
+main_window() { xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1 | grep .; }
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+clipboard_is() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# Starts "$@" and waits for its main window, polling every 20 ms; sets "window" to its id and
+# "started_ms" to the milliseconds from the start until it was shown.
+start_calc() {
+  local start now
+  start=$(date +%s%N)
+  "$@" >>"$out/calc.log" 2>&1 &
+  calc_pid=$!
+  for _ in $(seq 1500); do
+    if window=$(main_window); then
+      now=$(date +%s%N)
+      started_ms=$(((now - start) / 1000000))
+      return 0
+    fi
+    sleep 0.02
+  done
+  fail "the main window of $* did not open"
+}
+
+# Closes the main window with Alt+F4 and checks that the program ended with exit code 0.
+close_calc() {
+  local code=0
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  wait_for is_active "$window" || fail "the main window did not become active"
+  xdotool key alt+F4
+  wait_for gone "$calc_pid" || fail "the program did not end after Alt+F4"
+  wait "$calc_pid" || code=$?
+  calc_pid=
+  [ "$code" -eq 0 ] || fail "the program ended with exit code $code"
+}
+
+expected=$("$frame" encode --loxone CTRL_DIM)
+
+# Chooses CTRL_DIM, copies, checks the clipboard and leaves a screenshot named after $1.
+copy_string() {
+  local name=$1
+  shift
+  # Something else on the clipboard first, which the copy must replace.
+  echo -n "not copied yet" | xclip -selection clipboard -i
+  start_calc "$@"
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  wait_for is_active "$window" || fail "$name: the main window did not become active"
+  # The focus starts in the command chooser: its first letters choose a command.
+  xdotool type --delay 60 CTRL_D
+  sleep 1
+  # "Copy Loxone string", at 72, 459 of the window's client area.
+  xdotool mousemove --window "$window" 72 459 click 1
+  wait_for clipboard_is "$expected" ||
+    fail "$name: the clipboard holds '$(xclip -selection clipboard -o 2>/dev/null || true)'," \
+      "brelvik-frame encodes '$expected'"
+  sleep 0.5
+  import -window root "$out/$name-screen.png"
+  import -window "$window" "$out/$name-main-window.png"
+  close_calc
+  echo "ok: $name: the clipboard holds $expected, as brelvik-frame encodes it; exit code 0"
+}
+
+: >"$out/calc.log"
+copy_string linux "$linux"
+copy_string windows wine "$windows"
+
+# Start-up: three starts of each, in turns, after the warm-up above.
+linux_times=() windows_times=()
+for _ in 1 2 3; do
+  start_calc "$linux"
+  linux_times+=("$started_ms")
+  close_calc
+  start_calc wine "$windows"
+  windows_times+=("$started_ms")
+  close_calc
+done
+median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+linux_ms=$(median "${linux_times[@]}")
+windows_ms=$(median "${windows_times[@]}")
+ratio=$(awk -v w="$windows_ms" -v l="$linux_ms" 'BEGIN { printf "%.1f", w / l }')
+echo "start-up until the main window is shown (median of 3): Linux ${linux_ms} ms" \
+  "(${linux_times[*]}), Windows under Wine ${windows_ms} ms (${windows_times[*]}): ${ratio} times"
