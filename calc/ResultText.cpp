@@ -144,6 +144,12 @@ std::string CountText(std::size_t count, std::string_view noun) {
   return std::to_string(count) + ' ' + std::string(noun) + (count == 1 ? "" : "s");
 }
 
+std::string DescribeAddressSize(std::size_t count) {
+  if (count == kAddressByteCount) return {};
+  return "gives " + CountText(count, "byte") + "; the frame layout expects " +
+         std::to_string(kAddressByteCount);
+}
+
 std::string Echo(std::string_view text) {
   std::string echo = "\"";
   std::size_t characters = 0;

@@ -58,6 +58,10 @@ TResultLineMatch ReadResultLine(std::string_view line);
 // Returns "count" and "noun", with an "s" unless the count is one: "1 byte", "2 bytes".
 std::string CountText(std::size_t count, std::string_view noun);
 
+// Returns what is wrong with an address that gives "count" bytes, e.g. "gives 2 bytes; the frame
+// layout expects 3", or nothing when it gives the three bytes of the frame layout.
+std::string DescribeAddressSize(std::size_t count);
+
 // Returns "text" as a message shows what the user typed: in double quotes, control characters
 // escaped, and cut after about 60 characters with "...".
 std::string Echo(std::string_view text);

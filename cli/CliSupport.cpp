@@ -45,10 +45,9 @@ std::string NotAllowedText(std::string_view value, const TCommand& command,
 
 void WarnAboutAddressSize(std::string_view role, std::string_view text, TCalcInput input,
                           std::ostream& err) {
-  const std::size_t count = ReadAddress(text, input).Bytes.size();
-  if (count == kAddressByteCount) return;
-  err << kProgramName << ": warning: " << role << ' ' << Echo(text) << " gives "
-      << CountText(count, "byte") << "; the frame layout expects " << kAddressByteCount << '\n';
+  const std::string problem = DescribeAddressSize(ReadAddress(text, input).Bytes.size());
+  if (problem.empty()) return;
+  err << kProgramName << ": warning: " << role << ' ' << Echo(text) << ' ' << problem << '\n';
 }
 
 std::string JsonText(const ordered_json& json) {

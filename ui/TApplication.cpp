@@ -1,9 +1,11 @@
 #include "ui/TApplication.h"
 
 #include <QMessageBox>
+#include <QStyleFactory>
 #include <exception>
 
 #include "ui/AppInfo.h"
+#include "ui/Palettes.h"
 #include "version/Version.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -11,6 +13,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationVersion(QStringLiteral(BRELVIK_VERSION));
   setDesktopFileName(QStringLiteral("io.github.brelvik.BrelvikCalc"));
   setWindowIcon(QIcon(QStringLiteral(":/brelvik/brelvik-calc.png")));
+  if (qEnvironmentVariable(kPaletteVariable) == QLatin1String("dark")) {
+    setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    setPalette(DarkPalette());
+  }
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

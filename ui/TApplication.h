@@ -3,11 +3,15 @@
 #include <QApplication>
 
 // The application object. An exception that escapes an event handler is shown in the standard
-// error box and the run goes on; none is ever let through Qt's event loop.
+// error box and the run goes on; none is ever let through Qt's event loop. With the environment
+// variable BRELVIK_PALETTE set to "dark", every window takes the Fusion style and a dark palette.
 class TApplication : public QApplication {
   Q_OBJECT
 
  public:
+  // The environment variable that chooses the palette.
+  static constexpr char kPaletteVariable[] = "BRELVIK_PALETTE";
+
   TApplication(int& argc, char** argv);
 
   bool notify(QObject* receiver, QEvent* event) override;
