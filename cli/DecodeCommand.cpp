@@ -8,43 +8,26 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/DecodeInput.h"
 #include "calc/FrameDecode.h"
 #include "calc/ResultText.h"
 #include "catalog/HexDigits.h"
-#include "catalog/TextTrim.h"
 #include "cli/CliSupport.h"
 
 using nlohmann::ordered_json;
 
 namespace {
 
-// One string to decode and where it came from.
-struct TDecodeInput {
-  std::string Text;
-  std::size_t Line = 0;  // Its first line on standard input, counted from 1; 0 for TEXT.
-};
-
 // Reads one string per non-empty line of "in". The lines of a block of the result area, as
 // encode prints it, stay together as one string: consecutive lines of the block in their order.
 std::vector<TDecodeInput> ReadInputs(std::istream& in) {
   std::vector<TDecodeInput> inputs;
-  // The line before in a block of the result area, or none.
-  TResultLine last = TResultLine::None;
+  TDecodeInputGrouper grouper;
   std::string line;
   for (std::size_t number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (TrimBlanksAndTabs(line).empty()) {
-      last = TResultLine::None;
-      continue;
-    }
-    const TResultLine place = ReadResultLine(line).Line;
-    if (place != TResultLine::None && last != TResultLine::None && place > last) {
-      inputs.back().Text += '\n' + line;
-    } else {
-      inputs.push_back({line, number});
-    }
-    last = place;
+    if (auto done = grouper.Add(std::move(line), number)) inputs.push_back(std::move(*done));
   }
+  if (auto done = grouper.Finish()) inputs.push_back(std::move(*done));
   return inputs;
 }
 
