@@ -187,7 +187,12 @@ class Monkey:
             self.pause(0.1)
 
     def activate(self, window):
-        xdotool("windowactivate", "--sync", window, check=False)
+        """Makes "window" the active one; False when it cannot be, such as a window that a modal
+        one blocks (the help, left open when the command browser opened)."""
+        try:
+            run("xdotool", "windowactivate", "--sync", window, check=False, timeout=3)
+        except subprocess.TimeoutExpired:
+            return False
         return xdotool("getactivewindow", check=False).strip() == window
 
     def dismiss(self, window, name):
@@ -338,6 +343,12 @@ class Monkey:
             self.click(self.main, *COPY)
             return
         lines = self.clipboard_of(*RESULT).split("\n")
+        shown = lines in (["select command..."], ["Invalid settings..."]) or (
+            len(lines) == 6 and lines[1].startswith("Raw Data:"))
+        if self.titled_others() or not shown:
+            # A window that opened meanwhile (the help, after F1) stands over the result area.
+            self.click(self.main, *COPY)
+            return
         sentinel = f"monkey-copy-{self.random.random()}"
         subprocess.run(["xclip", "-selection", "clipboard"], input=sentinel, text=True,
                        check=True)
@@ -354,6 +365,8 @@ class Monkey:
             if copied != sentinel:
                 break
             time.sleep(0.03)
+        if self.titled_others():
+            return  # A window that opened meanwhile may have taken the copy.
         if copied != expected:
             raise MonkeyFailure(f"copy by {how} put {copied!r} on the clipboard; the result area "
                                 f"shows {lines!r}")
@@ -400,16 +413,17 @@ class Monkey:
         self.keys("Home", "Down", "Return")  # The first command: a successful frame.
         self.pause(0.2)
         self.status_refs["empty"] = self.status_box()
-        self.click(self.main, *COPY)
-        self.pause(0.2)
-        self.status_refs["copied"] = self.status_box()
-        self.keys("ctrl+shift+d")
-        self.pause(0.2)
-        self.status_refs["data copied"] = self.status_box()
-        self.click(self.main, *HOST)
-        self.keys("Home", "G")
-        self.pause(0.2)
-        self.status_refs["error"] = self.status_box()
+        steps = [("copied", lambda: self.click(self.main, *COPY)),
+                 ("data copied", lambda: self.keys("ctrl+shift+d")),
+                 ("error", lambda: (self.click(self.main, *HOST), self.keys("Home", "G")))]
+        for name, step in steps:
+            before = list(self.status_refs.values())[-1]
+            step()
+            # The status line shows the change a moment later.
+            for _ in range(8):
+                self.status_refs[name] = self.status_box()
+                if self.status_refs[name] != before:
+                    break
         refs = list(self.status_refs.values())
         if len(set(refs)) != len(refs):
             raise MonkeyFailure("the status line did not change as it was worked")
