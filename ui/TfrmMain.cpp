@@ -242,13 +242,15 @@ void TfrmMain::FitToScreen() {
   fitsScreen_ = !tooWide && !tooHigh;
   if (fitsScreen_) {
     setFixedSize(layout);
-    return;
+  } else {
+    // The body scrolls: the window may be resized up to the size that shows everything.
+    const QSize whole = layout + QSize(tooHigh ? bar : 0, tooWide ? bar : 0);
+    setMinimumSize(kSmallestScrollingSize.boundedTo(whole));
+    setMaximumSize(whole);
+    resize(whole.boundedTo(room));
   }
-  // The body scrolls: the window may be resized up to the size that shows everything.
-  const QSize whole = layout + QSize(tooHigh ? bar : 0, tooWide ? bar : 0);
-  setMinimumSize(kSmallestScrollingSize.boundedTo(whole));
-  setMaximumSize(whole);
-  resize(whole.boundedTo(room));
+  // A window not shown yet gets its resize event only when it shows.
+  LayOutBands();
 }
 
 void TfrmMain::FitToFrame() {
