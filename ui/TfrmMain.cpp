@@ -202,7 +202,11 @@ void TfrmMain::MakeResultArea() {
   cxLabel6->move(kClientSize.width() - cxLabel6->width(), kVersionTop);
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+  // The windows that show the commands go before the commands do.
+  delete frmTable_;
+  delete frmDecode_;
+}
 
 QLabel* TfrmMain::MakeLabel(QWidget* parent, const QString& text, const QPoint& at) {
   auto* label = new QLabel(text, parent);
@@ -265,6 +269,7 @@ void TfrmMain::UpdateCalc() {
     lblStatus->adjustSize();
   }
   if (result.Outcome == TCalcOutcome::Success) LoxoneString = ToQString(result.Frame.Loxone);
+  emit InputsChanged();
 }
 
 void TfrmMain::cbCommandPropertiesChange() {
@@ -279,6 +284,7 @@ void TfrmMain::cbCommandPropertiesChange() {
     lblDescription->setText(ToQString(kNoCommandDescription));
     memoResult->setPlainText(ToQString(kSelectCommand));
     UpdateTabOrder();
+    emit InputsChanged();
     return;
   }
 
@@ -427,15 +433,16 @@ void TfrmMain::UseDecoded(const TDecodeResult& decoded) {
 }
 
 void TfrmMain::btnTableClick() {
-  // Made at the first opening and reused: every opening shows the inputs of that moment.
-  if (frmTable_ == nullptr) frmTable_ = new TfrmTable(this);
-  const bool open = frmTable_->isVisible();
-  frmTable_->ShowTable(Commands, ChosenCommand(), editHost->displayText(),
-                       editSlave->displayText());
-  frmTable_->show();
-  // A window shown anew comes up on top; one already open is brought there.
-  if (open) frmTable_->raise();
-  frmTable_->activateWindow();
+  // Made at the first opening and reused; it follows the inputs of this window while it lives.
+  const auto inputs = [this] {
+    return TTableInputs{editHost->displayText(), editSlave->displayText(), ChosenCommand()};
+  };
+  if (frmTable_ == nullptr) {
+    frmTable_ = new TfrmTable(Commands, this);
+    connect(this, &TfrmMain::InputsChanged, frmTable_,
+            [this, inputs] { frmTable_->FollowMain(inputs()); });
+  }
+  frmTable_->Open(inputs());
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {

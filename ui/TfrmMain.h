@@ -52,7 +52,7 @@ class TfrmMain : public QWidget {
   void cxButton2Click();
   // Opens the window that reads a Loxone string back (Ctrl+D).
   void btnDecodeClick();
-  // Opens the window with the strings for all channels (Ctrl+T).
+  // Opens the window with the strings for all channels (Ctrl+T), which then follows this one.
   void btnTableClick();
 
   // The command of the chosen chooser item, or null when none is chosen.
@@ -89,6 +89,10 @@ class TfrmMain : public QWidget {
   // The editors of the parameter panel in parameter order; owned by the panel.
   QList<QWidget*> ParamEditors;
   QString LoxoneString;
+
+ signals:
+  // The addresses, the command or a parameter may have changed: sent after every calculation.
+  void InputsChanged();
 
  protected:
   void showEvent(QShowEvent* event) override;
