@@ -28,6 +28,8 @@ namespace {
 
 constexpr QSize kInitialClientSize(720, 440);
 constexpr QSize kMinimumClientSize(460, 300);
+// What a window frame adds to the client area, as on Windows.
+constexpr QSize kFrameSize(16, 39);
 // The decoded lines are as wide as a result block's; the window shows this many characters of
 // them beside each other when the screen allows.
 constexpr int kDecodedColumns = 80;
@@ -120,7 +122,9 @@ TfrmDecode::TfrmDecode(const TListCommands& commands, QWidget* parent)
       QSize(memoDecoded->fontMetrics().horizontalAdvance(QString(kDecodedColumns, u'F')) +
                 2 * kMargin + memoDecoded->verticalScrollBar()->sizeHint().width(),
             0));
-  if (const QScreen* display = screen()) size = size.boundedTo(display->availableSize());
+  if (const QScreen* display = screen()) {
+    size = size.boundedTo(display->availableSize() - kFrameSize).expandedTo(kMinimumClientSize);
+  }
   resize(size);
   setWindowTitle(tr("Check a Loxone string"));
   DecodeInput();
