@@ -29,6 +29,8 @@ inline constexpr int kExitStringProblem = 1;
 inline constexpr int kExitUsage = 2;
 // The output cannot be written; 74 is EX_IOERR of sysexits.h.
 inline constexpr int kExitWriteError = 74;
+// An input file was opened but cannot be read: EX_IOERR as well.
+inline constexpr int kExitReadError = 74;
 
 // An error that ends a command: a sentence that says what is wrong, and the exit code.
 class TCliError : public std::runtime_error {

@@ -180,13 +180,15 @@ void SetupApp(CLI::App& app, TCliContext& context) {
       "  brelvik-frame encode --loxone CTRL_POSITION 2 STOP\n"
       "  brelvik-frame decode "
       "'\\x7F\\xF2\\xFA\\xFF\\x00\\x00\\xFD\\xFF\\xFA\\xFF\\xFE\\x08\\x5D'\n"
-      "  brelvik-frame table --slave \"05 00 03\" > installation.csv\n\n"
+      "  brelvik-frame table --slave \"05 00 03\" > installation.csv\n"
+      "  brelvik-frame table --format loxone --channel-names names.txt > brelvik.xml\n\n"
       "Exit codes:\n"
       "  0   done; decode: every string is valid\n"
       "  1   encode: the inputs cannot be encoded; decode: a string has a problem\n"
       "  2   usage error: unknown command or option, a value that is not allowed;\n"
       "      decode: a string cannot be read\n"
-      "  74  the output cannot be written (stdout closed, disk full, broken pipe)");
+      "  74  the output cannot be written (stdout closed, disk full, broken pipe);\n"
+      "      table: the channel-names file cannot be read");
 }
 
 // Parses "args" with "app" and runs the subcommand chosen; writes an error of either to "err" with
