@@ -30,12 +30,16 @@
 #include "calc/FrameTable.h"
 #include "calc/TableText.h"
 #include "cli/FrameCli.h"
+#include "tests/BuiltInCatalog.h"
 #include "tests/CaseName.h"
 #include "tests/MainWindowFixture.h"
+#include "tests/TestVectors.h"
 #include "tests/UiTestSupport.h"
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
+#include "ui/TInputMemo.h"
 #include "ui/TTableModel.h"
+#include "ui/TfrmDecode.h"
 #include "ui/TfrmMain.h"
 #include "ui/TfrmTable.h"
 
@@ -410,6 +414,40 @@ TEST_F(TableWindowTest, EveryTextIsWholeAtTheSmallestSize) {
   }
   texts.removeDuplicates();
   EXPECT_EQ(texts.size(), table->Model->rowCount());
+}
+
+// The status lines of both windows read on the light palette and on the dark one that
+// BRELVIK_PALETTE=dark gives: a contrast of at least 4.5:1 with the window's background.
+TEST(StatusColourTest, TheWindowsStatusLinesReadOnEitherPalette) {
+  const QPalette own = QApplication::palette();
+  for (const QPalette& palette : {own, DarkPalette()}) {
+    QApplication::setPalette(palette);
+    std::vector<std::pair<std::string, const QLabel*>> lines;
+    TfrmTable table(BuiltIn());
+    table.Open({QStringLiteral("FF FF 00"), QStringLiteral("05 00"), nullptr});
+    lines.emplace_back("table warning", table.lblWarning);
+    TfrmTable failed(BuiltIn());
+    failed.Open({QStringLiteral("FG FF 00"), QStringLiteral("05 00 02"), nullptr});
+    lines.emplace_back("table error", failed.lblSource);
+    std::vector<std::unique_ptr<TfrmDecode>> checks;
+    for (const std::string& text : {std::string(kWorkedLoxone), std::string("7F G2"),
+                                    CalcFrame(BuiltIn().Find("SET_TILT_FRAMECOUNT"), "FF FF 00",
+                                              "05 00 02", std::vector<TParamValue>{0, 0, 0})
+                                        .Frame.Loxone}) {
+      checks.push_back(std::make_unique<TfrmDecode>(BuiltIn()));
+      checks.back()->memoInput->SetText(QString::fromStdString(text));
+      lines.emplace_back("verdict on " + text, checks.back()->lblVerdict);
+    }
+    for (const auto& [what, label] : lines) {
+      EXPECT_GE(ContrastRatio(label->palette().color(QPalette::WindowText),
+                              label->palette().color(QPalette::Window)),
+                4.5)
+          << what << (palette == own ? " on the light palette" : " on the dark palette");
+    }
+    table.close();
+    failed.close();
+  }
+  QApplication::setPalette(own);
 }
 
 struct TPlaceCase {
