@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -58,6 +59,8 @@ constexpr std::size_t kLoxoneCharacters = 15 * 4;
 constexpr int kParameterCharacters = 32;
 // The characters of one escape of a Loxone string, "\xHH".
 constexpr int kEscapeCharacters = 4;
+// Room above and below the texts of a row.
+constexpr int kRowPadding = 6;
 
 // Draws a Loxone string on as many lines as its column needs, each holding whole escapes, so that
 // a narrow column never hides a string and never breaks one inside an escape.
@@ -178,6 +181,8 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
   MakeShortcuts();
 
   connect(showTimer_, &QTimer::timeout, this, &TfrmTable::ShowTable);
+  // Sorted, every row shows another table row, of other heights.
+  connect(Model, &QAbstractItemModel::layoutChanged, this, &TfrmTable::FitRows);
   connect(cbCommand, &QComboBox::currentIndexChanged, this, &TfrmTable::cbCommandChange);
   connect(btnCopy, &QPushButton::clicked, this, &TfrmTable::btnCopyClick);
   connect(btnSave, &QPushButton::clicked, this, &TfrmTable::btnSaveClick);
@@ -231,11 +236,15 @@ void TfrmTable::MakeGrid() {
   grdStrings->setTabKeyNavigation(false);
   grdStrings->setAlternatingRowColors(true);
   // Every text whole: the parameters wrap between words and the Loxone strings between escapes,
-  // and each row is as high as its texts need.
+  // and each row is as high as its texts need (FitRows; a view that measured every cell of every
+  // row itself would take a tenth of a second for all commands, at every change).
   grdStrings->setWordWrap(true);
   grdStrings->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grdStrings->verticalHeader()->hide();
-  grdStrings->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  QHeaderView* rows = grdStrings->verticalHeader();
+  rows->hide();
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setMinimumSectionSize(1);
+  rows->setDefaultSectionSize(OneLineRowHeight());
   QHeaderView* columns = grdStrings->horizontalHeader();
   columns->setHighlightSections(false);
   columns->setSectionResizeMode(QHeaderView::Fixed);
@@ -355,15 +364,18 @@ void TfrmTable::ShowTable() {
   }
 
   loxoneCharacters_ = table.Rows.empty() ? kLoxoneCharacters : 0;
+  parameters_.clear();
+  parameterWidths_.clear();
   parametersWidth_ = 0;
   for (const TTableRow& row : table.Rows) {
     loxoneCharacters_ = std::max(loxoneCharacters_, row.Frame.Loxone.size());
-    parametersWidth_ = std::max(
-        parametersWidth_,
-        fontMetrics().horizontalAdvance(ToQString(ReadableParameters(*row.Command, row.Values))));
+    parameters_.append(ToQString(ReadableParameters(*row.Command, row.Values)));
+    parameterWidths_.push_back(fontMetrics().horizontalAdvance(parameters_.back()));
+    parametersWidth_ = std::max(parametersWidth_, parameterWidths_.back());
   }
   Model->SetTable(std::move(table));
   FitColumns();
+  FitRows();
   if (sameRows) {
     RestoreSelection();
   } else if (!Model->Table().Rows.empty()) {
@@ -454,8 +466,54 @@ void TfrmTable::FitColumns() {
   }
 }
 
+int TfrmTable::OneLineRowHeight() const {
+  return std::max(fontMetrics().height(), QFontMetrics(ResultFont()).height()) + kRowPadding;
+}
+
+void TfrmTable::FitRows() {
+  const QHeaderView* columns = grdStrings->horizontalHeader();
+  QHeaderView* rows = grdStrings->verticalHeader();
+  // The texts' margins in a cell, and the grid line, which the cell gives up.
+  const int margins =
+      2 * (grdStrings->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdStrings) +
+           1) +
+      (grdStrings->showGrid() ? 1 : 0);
+  const int loxoneWidth = columns->sectionSize(TTableModel::kLoxoneColumn);
+  // The parameters take what the other columns leave, as the view will give it to them.
+  const int parametersWidth =
+      grdStrings->viewport()->width() - columns->sectionSize(TTableModel::kNumberColumn) -
+      columns->sectionSize(TTableModel::kCommandColumn) - loxoneWidth - margins;
+  const QFontMetrics text = fontMetrics();
+  const QFontMetricsF loxone(ResultFont());
+  const int escapesPerLine =
+      std::max(1, static_cast<int>((loxoneWidth - margins) / loxone.horizontalAdvance(u'F')) /
+                      kEscapeCharacters);
+  const int oneLine = OneLineRowHeight();
+  for (int row = 0; row < Model->rowCount(); ++row) {
+    const std::size_t index = Model->TableIndex(row);
+    const auto escapes =
+        static_cast<int>(Model->RowAt(row).Frame.Loxone.size()) / kEscapeCharacters;
+    int height = static_cast<int>(std::ceil((escapes + escapesPerLine - 1) / escapesPerLine *
+                                            loxone.lineSpacing())) +
+                 kRowPadding;
+    // Only a text wider than its column is laid out to count its lines.
+    if (parameterWidths_[index] > parametersWidth) {
+      height = std::max(height,
+                        text.boundingRect(QRect(0, 0, parametersWidth, 1 << 20), Qt::TextWordWrap,
+                                          parameters_[static_cast<qsizetype>(index)])
+                                .height() +
+                            kRowPadding);
+    }
+    height = std::max(height, oneLine);
+    if (rows->sectionSize(row) != height) rows->resizeSection(row, height);
+  }
+}
+
 bool TfrmTable::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grdStrings->viewport() && event->type() == QEvent::Resize) FitColumns();
+  if (watched == grdStrings->viewport() && event->type() == QEvent::Resize) {
+    FitColumns();
+    FitRows();
+  }
   return QDialog::eventFilter(watched, event);
 }
 

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -108,6 +109,10 @@ class TfrmTable : public QDialog {
   // Sizes the columns to the view's width: the Loxone strings whole where they fit beside a
   // readable parameter column, else broken between their escapes; the parameters take the rest.
   void FitColumns();
+  // Makes every row as high as its parameters and its Loxone string need at the widths of their
+  // columns: one line for most rows.
+  void FitRows();
+  int OneLineRowHeight() const;
   // Puts the window beside "main" on its screen, on the side with the most room.
   void PlaceBeside(const QWidget* main);
   void SetStatus(const QString& text);
@@ -119,7 +124,10 @@ class TfrmTable : public QDialog {
   QTimer* showTimer_;
   // The widest Loxone string of the table, in characters.
   std::size_t loxoneCharacters_ = 0;
-  // The widest text of the parameter column, in pixels.
+  // The parameters of every table row in words, in table order, their widths on one line, and
+  // the widest of them, in pixels.
+  QStringList parameters_;
+  std::vector<int> parameterWidths_;
   int parametersWidth_ = 0;
   // The rows of the last table that had rows, by command and values, and which of them were
   // selected and current, so that a new table of the same rows keeps them.
