@@ -110,6 +110,9 @@ struct VerdictCase {
   QString Verdict;
   bool CanUse;                      // Whether "Use in calculator" is enabled.
   std::optional<TStatusKind> Kind;  // The verdict's colour; none for the window's own.
+
+  // Names the case in a failure, rather than printing its bytes.
+  friend void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class DecodeVerdictTest : public DecodeWindowTest,
