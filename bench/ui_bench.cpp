@@ -1,7 +1,10 @@
 // Times the desktop application under the offscreen platform and prints medians:
 //  - start-up: from process start until the event loop runs with the main window shown, for the
 //    calculator and for a minimal Qt Widgets program with an empty window of the same size;
-//  - one keystroke in the slave address field until the result area shows the new frame.
+//  - one keystroke in the slave address field until the result area shows the new frame;
+//  - the check window: a paste of 10 MB on one line until its verdict shows, and one keystroke,
+//    painted, at the end of a line of 1 MB and of 100 000 characters, beside a plain text field
+//    that wraps the same 100 000 characters as one line.
 // Usage: ui_bench [runs]   (default 51)
 
 #include <spawn.h>
@@ -9,7 +12,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -20,7 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "catalog/BuiltInCommands.h"
+#include "catalog/TListCommands.h"
+#include "ui/Fonts.h"
 #include "ui/TApplication.h"
+#include "ui/TInputMemo.h"
+#include "ui/TfrmDecode.h"
 #include "ui/TfrmMain.h"
 
 extern char** environ;
@@ -88,6 +98,93 @@ std::vector<double> TimeKeystrokes(int argc, char** argv, int count) {
   return times;
 }
 
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs the event loop until "done" holds; fails the benchmark after a minute.
+template <typename Done>
+void WaitFor(Done done) {
+  const Clock::time_point start = Clock::now();
+  while (!done()) {
+    if (MillisecondsSince(start) > 60000) {
+      std::fprintf(stderr, "the check window did not answer within a minute\n");
+      std::exit(1);
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+}
+
+// A Loxone string repeated on one line of "characters" characters.
+QString OneLine(qsizetype characters) {
+  const QString string = QStringLiteral(R"(\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFF\xFE\x08\x5D)");
+  return string.repeated(characters / string.size() + 1).left(characters);
+}
+
+// Milliseconds from Ctrl+V of 10 MB on one line until the check window shows its verdict.
+double TimeHugePaste(TfrmDecode& window) {
+  QGuiApplication::clipboard()->setText(OneLine(10 * 1024 * 1024));
+  window.memoInput->SetText(QString());
+  window.DecodeInput();
+  const Clock::time_point start = Clock::now();
+  QTest::keyClick(window.memoInput, Qt::Key_V, Qt::ControlModifier);
+  WaitFor([&window] { return !window.Inputs().empty(); });
+  window.repaint();
+  return MillisecondsSince(start);
+}
+
+// Milliseconds per keystroke typed at the end of one line of "characters" characters in "edit",
+// until it has been painted, with the decode a pause in typing brings left out.
+std::vector<double> TimeKeysAtTheEnd(QPlainTextEdit* edit, int keys) {
+  edit->moveCursor(QTextCursor::End);
+  QCoreApplication::processEvents();
+  std::vector<double> times;
+  for (int i = 0; i < keys; ++i) {
+    const Clock::time_point start = Clock::now();
+    QTest::keyClick(edit, i % 2 == 0 ? Qt::Key_A : Qt::Key_Backspace);
+    edit->viewport()->repaint();
+    times.push_back(MillisecondsSince(start));
+  }
+  return times;
+}
+
+void ReportCheckWindow(int argc, char** argv) {
+  TApplication app(argc, argv);
+  TListCommands commands;
+  AddBuiltInCommands(commands);
+  TfrmDecode window(commands);
+  window.show();
+  QCoreApplication::processEvents();
+
+  std::vector<double> pastes;
+  for (int i = 0; i < 3; ++i) pastes.push_back(TimeHugePaste(window));
+  std::printf("check window, 10 MB pasted on one line until its verdict shows, median of 3:\n");
+  std::printf("  %8.1f ms   (goal: under 2000 ms)\n", Median(pastes));
+
+  for (const qsizetype characters : {qsizetype{1024 * 1024}, qsizetype{100000}}) {
+    window.memoInput->SetText(OneLine(characters));
+    const Clock::time_point start = Clock::now();
+    window.DecodeInput();
+    const double reading = MillisecondsSince(start);
+    const std::vector<double> keys = TimeKeysAtTheEnd(window.memoInput, 101);
+    std::printf("check window, a key at the end of a line of %lld characters, median of %zu:\n",
+                static_cast<long long>(characters), keys.size());
+    std::printf("  %8.2f ms, slowest %.2f ms   (goal: under 50 ms); read again in %.1f ms\n",
+                Median(keys), *std::max_element(keys.begin(), keys.end()), reading);
+  }
+
+  // The same 100 000 characters in a plain text field that wraps them as one line.
+  QPlainTextEdit plain;
+  plain.setFont(ResultFont());
+  plain.resize(window.memoInput->size());
+  plain.show();
+  plain.setPlainText(OneLine(100000));
+  QCoreApplication::processEvents();
+  const std::vector<double> keys = TimeKeysAtTheEnd(&plain, 5);
+  std::printf("plain text field, a key at the end of the same line, median of %zu:\n", keys.size());
+  std::printf("  %8.2f ms\n", Median(keys));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,5 +214,7 @@ int main(int argc, char** argv) {
   std::printf("keystroke in the slave address to the result area updated, median of %zu:\n",
               keystrokes.size());
   std::printf("  %8.1f us   (goal: under 1000 us)\n", Median(keystrokes));
+
+  ReportCheckWindow(argc, argv);
   return 0;
 }

@@ -2,26 +2,36 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <vector>
 
+#include "calc/CorrectedFrame.h"
 #include "calc/FrameCalc.h"
 #include "calc/FrameDecode.h"
 #include "catalog/BuiltInCommands.h"
+#include "cli/FrameCli.h"
 #include "tests/BuiltInCatalog.h"
 #include "tests/CaseName.h"
 #include "tests/MainWindowFixture.h"
 #include "tests/TestVectors.h"
 #include "tests/UiTestSupport.h"
 #include "ui/Fonts.h"
+#include "ui/Palettes.h"
+#include "ui/TInputMemo.h"
 #include "ui/TSpinEdit.h"
 #include "ui/TfrmDecode.h"
 #include "ui/TfrmMain.h"
@@ -98,42 +108,200 @@ struct VerdictCase {
   const char* Name;
   std::string Text;
   QString Verdict;
-  bool CanUse;  // Whether "Use in calculator" is enabled.
+  bool CanUse;                      // Whether "Use in calculator" is enabled.
+  std::optional<TStatusKind> Kind;  // The verdict's colour; none for the window's own.
+
+  // Names the case in a failure, rather than printing its bytes.
+  friend void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class DecodeVerdictTest : public DecodeWindowTest,
                           public testing::WithParamInterface<VerdictCase> {};
 
+// The verdict in its colour (a valid string with warnings in the warning colour, not in the
+// valid one's), the decoded lines, and the string as it should be, ready to copy.
 TEST_P(DecodeVerdictTest, ShowsTheVerdictProblemsAndWarnings) {
   const VerdictCase& c = GetParam();
   Paste(QString::fromStdString(c.Text));
   EXPECT_EQ(window_.lblVerdict->text(), c.Verdict);
+  EXPECT_EQ(window_.lblVerdict->palette().color(QPalette::WindowText),
+            c.Kind ? StatusTextColor(*c.Kind, window_.palette())
+                   : window_.palette().color(QPalette::WindowText));
   EXPECT_EQ(window_.btnUseInCalculator->isEnabled(), c.CanUse);
   const TDecodeResult expected = DecodeFrame(BuiltIn(), c.Text);
   EXPECT_EQ(window_.Decoded(), expected);
   EXPECT_EQ(window_.memoDecoded->toPlainText(), c.Text.find_first_not_of(" \n") == std::string::npos
                                                     ? QString()
                                                     : Joined(DecodeLines(expected)));
+
+  const std::optional<TFrameTexts> corrected = CorrectedFrame(expected);
+  EXPECT_EQ(window_.lblCorrected->text(), "As it should be:");
+  EXPECT_EQ(window_.editCorrected->text().toStdString(), corrected ? corrected->Loxone : "");
+  EXPECT_EQ(window_.btnCopyCorrected->isEnabled(), corrected.has_value());
+  QGuiApplication::clipboard()->setText("something else");
+  QTest::mouseClick(window_.btnCopyCorrected, Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+            corrected ? corrected->Loxone : "something else");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecodeVerdictTest,
     testing::ValuesIn(std::vector<VerdictCase>{
-        {"Valid", kWorkedLoxone, "Valid", true},
+        {"Valid", kWorkedLoxone, "Valid", true, TStatusKind::Ok},
         {"ResultBlock",
          Joined(Encoded("CTRL_DIM", "01 02 03", "04 05 06", {1, 1, 9}).Lines).toStdString(),
-         "Valid", true},
+         "Valid", true, TStatusKind::Ok},
         {"ValidWithWarnings",
          Encoded("SET_TILT_FRAMECOUNT", "FF FF 00", "05 00 02", {0, 0, 0}).Frame.Loxone,
-         "Valid, with 2 warnings", true},
-        {"WrongChecksum", kWrongChecksum, "Not valid: 1 problem", true},
-        {"ByteLost", "7F F2 FA FF 00 00 FD FF FA FF 08 5D", "Not valid: 2 problems", true},
-        {"UnknownCommand", "84 F2 FA FF 00 00 FD FF FA FF FE 08 62", "Not valid: 1 problem", false},
-        {"Unreadable", "7F G2", "Unreadable: \"G\" at position 4 is not a hexadecimal digit",
-         false},
-        {"BlanksOnly", "  \n ", "Paste a string to check it.", false},
+         "Valid, with 2 warnings", true, TStatusKind::Warning},
+        {"WrongChecksum", kWrongChecksum, "Not valid: 1 problem", true, TStatusKind::Error},
+        {"ByteLost", "7F F2 FA FF 00 00 FD FF FA FF 08 5D", "Not valid: 2 problems", true,
+         TStatusKind::Error},
+        {"UnknownCommand", "84 F2 FA FF 00 00 FD FF FA FF FE 08 62", "Not valid: 1 problem", false,
+         TStatusKind::Error},
+        {"Unreadable", "7F G2", "Unreadable: \"G\" at position 4 is not a hexadecimal digit", false,
+         TStatusKind::Error},
+        {"BlanksOnly", "  \n ", "Paste a string to check it.", false, std::nullopt},
     }),
     kCaseName);
+
+// The wrong checksum mended: the worked example's own string.
+TEST_F(DecodeWindowTest, OffersTheStringAsItShouldBe) {
+  Paste(kWrongChecksum);
+  EXPECT_EQ(window_.editCorrected->text(), kWorkedLoxone);
+  EXPECT_TRUE(window_.editCorrected->isReadOnly());
+}
+
+// Several strings, one per line as the table's Copy gives them, are checked one by one with a
+// verdict each, laid out as brelvik-frame decode prints them; the verdict counts them.
+TEST_F(DecodeWindowTest, ChecksEveryLineAsTheCommandLineDoes) {
+  const std::string text =
+      std::string(kWorkedLoxone) + "\n" + kWrongChecksum + "\n\n" +
+      Encoded("SET_TILT_FRAMECOUNT", "FF FF 00", "05 00 02", {0, 0, 0}).Frame.Loxone + "\n" +
+      Joined(Encoded("CTRL_DIM", "01 02 03", "04 05 06", {1, 1, 9}).Lines).toStdString() +
+      "\n7F G2\n";
+  Paste(QString::fromStdString(text));
+  EXPECT_EQ(window_.lblVerdict->text(),
+            "5 strings: 2 valid, 1 valid with warnings, 1 not valid, 1 unreadable");
+  EXPECT_EQ(window_.lblVerdict->palette().color(QPalette::WindowText),
+            StatusTextColor(TStatusKind::Error, window_.palette()));
+  EXPECT_EQ(window_.Inputs().size(), 5U);
+
+  std::istringstream in(text);
+  std::ostringstream out;
+  std::ostringstream err;
+  RunFrameCli({"decode"}, in, out, err);
+  EXPECT_EQ(window_.memoDecoded->toPlainText() + u'\n', QString::fromStdString(out.str()));
+}
+
+// Of several strings, the one on the line of the cursor is the one "Use in calculator" and the
+// string as it should be stand for.
+TEST_F(DecodeWindowTest, TheStringAtTheCursorIsTheOneToUse) {
+  const std::string tilt = Encoded("CTRL_TILT", "01 02 03", "0A 0B 0C", {3, 1, 40}).Frame.Loxone;
+  Paste(QString::fromStdString(std::string(kWorkedLoxone) + "\n\n" + tilt + "\n84 F2 FA FF"));
+  ASSERT_EQ(window_.Inputs().size(), 3U);
+  // The paste leaves the cursor at its end: the unknown command, with nothing to use.
+  EXPECT_EQ(window_.lblCorrected->text(), "As it should be (line 4):");
+  EXPECT_FALSE(window_.btnUseInCalculator->isEnabled());
+  EXPECT_TRUE(window_.editCorrected->text().isEmpty());
+
+  for (const auto& [line, expected] : std::vector<std::pair<int, std::string>>{
+           {1, kWorkedLoxone}, {2, kWorkedLoxone}, {3, tilt}}) {
+    SCOPED_TRACE(line);
+    QTextCursor cursor(window_.memoInput->document()->findBlockByNumber(line - 1));
+    window_.memoInput->setTextCursor(cursor);
+    EXPECT_EQ(window_.editCorrected->text().toStdString(), expected);
+    EXPECT_TRUE(window_.btnUseInCalculator->isEnabled());
+    EXPECT_EQ(window_.Decoded(), DecodeFrame(BuiltIn(), expected));
+  }
+  EXPECT_EQ(window_.lblCorrected->text(), "As it should be (line 3):");
+}
+
+// The decoded lines show where the focus is with a cursor, which the keyboard moves to select;
+// Tab goes through the window top to bottom.
+TEST_F(DecodeWindowTest, TheFocusShowsAndTabGoesTopToBottom) {
+  Paste(kWrongChecksum);
+  EXPECT_TRUE(window_.memoDecoded->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+  std::vector<QWidget*> order;
+  QWidget* at = window_.memoInput;
+  for (int i = 0; i < 5; ++i) {
+    QTest::keyClick(at, Qt::Key_Tab);
+    at = QApplication::focusWidget();
+    order.push_back(at);
+  }
+  EXPECT_EQ(order, (std::vector<QWidget*>{window_.editCorrected, window_.btnCopyCorrected,
+                                          window_.memoDecoded, window_.btnUseInCalculator,
+                                          window_.btnClose}));
+  // The cursor in the decoded lines selects with the keyboard.
+  window_.memoDecoded->moveCursor(QTextCursor::Start);
+  QTest::keyClick(window_.memoDecoded, Qt::Key_End, Qt::ShiftModifier);
+  EXPECT_EQ(window_.memoDecoded->textCursor().selectedText(),
+            window_.memoDecoded->document()->firstBlock().text());
+}
+
+// A Loxone string wraps only between its escapes, at every width of the window; the decoded lines
+// never wrap.
+TEST_F(DecodeWindowTest, WrapsOnlyBetweenEscapes) {
+  const std::string string =
+      Encoded("SET_CHANNEL_MODE", "FF FF 00", "05 00 02", {1, 0, 0, 0}).Frame.Loxone;
+  Paste(QString::fromStdString(string + string + string + "\n" + kWorkedDataToSend));
+  EXPECT_EQ(window_.memoDecoded->lineWrapMode(), QPlainTextEdit::NoWrap);
+  for (int width = window_.minimumWidth(); width <= 900; width += 37) {
+    SCOPED_TRACE(width);
+    window_.resize(width, window_.height());
+    QTest::qWait(0);
+    const QTextBlock block = window_.memoInput->document()->firstBlock();
+    const QTextLayout* layout = block.layout();
+    ASSERT_GT(layout->lineCount(), 1);
+    for (int line = 0; line < layout->lineCount(); ++line) {
+      EXPECT_EQ(layout->lineAt(line).textStart() % 4, 0) << "line " << line;
+    }
+  }
+}
+
+// A long text is read again once typing pauses, not at every key: typing in it stays quick.
+TEST_F(DecodeWindowTest, ALongTextIsReadOnceTypingPauses) {
+  const QString lines = (QString(kWorkedLoxone) + u'\n').repeated(2000);
+  Paste(lines);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_.Inputs().size() == 2000; }));
+  EXPECT_EQ(window_.lblVerdict->text(), "2000 strings: 2000 valid");
+  QTest::keyClicks(window_.memoInput, "7F");
+  EXPECT_EQ(window_.Inputs().size(), 2000U);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_.Inputs().size() == 2001; }));
+  EXPECT_EQ(window_.lblVerdict->text(), "2001 strings: 2000 valid, 1 not valid");
+  // Only the first strings are laid out in the decoded lines; the verdict counts all.
+  EXPECT_TRUE(window_.memoDecoded->toPlainText().endsWith(
+      "... and 1801 more strings, counted in the verdict above."));
+}
+
+// A paste of 10 MB on one line is read and shown, and the window answers the next key. The time it
+// takes is printed, not held to a limit: bench/ui_bench measures it.
+TEST_F(DecodeWindowTest, ATenMegabytePasteDoesNotFreezeTheWindow) {
+  constexpr qsizetype kSize = 10 * 1024 * 1024;
+  const QString huge = QString(kWorkedLoxone).repeated(kSize / 52);
+  QElapsedTimer clock;
+  clock.start();
+  Paste(huge);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !window_.Inputs().empty(); }, 60000));
+  const qint64 pasted = clock.elapsed();
+  EXPECT_EQ(window_.Inputs().front().Text.size(), static_cast<std::size_t>(huge.size()));
+  EXPECT_EQ(window_.lblVerdict->text(), "Not valid: 1 problem");
+  // Every shown line is short enough to lay out at once.
+  for (const QString& line : window_.memoDecoded->toPlainText().split(u'\n')) {
+    EXPECT_LE(line.size(), 1100);
+  }
+
+  clock.restart();
+  QTest::keyClick(window_.memoInput, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(window_.memoInput, Qt::Key_G);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] { return window_.lblVerdict->text().startsWith("Unreadable"); }, 60000));
+  const qint64 typed = clock.elapsed();
+  std::cout << "10 MB pasted on one line: read and shown in " << pasted
+            << " ms; a key at its end read again in " << typed << " ms\n";
+  RecordProperty("paste_ms", static_cast<int>(pasted));
+  RecordProperty("key_ms", static_cast<int>(typed));
+}
 
 // The main window with the decode window that Ctrl+D opens.
 class DecodeFromMainWindowTest : public ShownMainWindowTest {
@@ -167,7 +335,7 @@ class DecodeFromMainWindowTest : public ShownMainWindowTest {
   // Pastes "text" into the decode window and clicks "Use in calculator".
   void UseInCalculator(const QString& text) {
     CheckString([text](TfrmDecode& window) {
-      window.memoInput->setPlainText(text);
+      window.memoInput->SetText(text);
       QTest::mouseClick(window.btnUseInCalculator, Qt::LeftButton);
     });
   }
@@ -251,7 +419,7 @@ TEST_F(DecodeFromMainWindowTest, CloseAndEscapeChangeNothing) {
            [](TfrmDecode& window) { QTest::keyClick(window.memoInput, Qt::Key_Escape); },
            [](TfrmDecode& window) { window.close(); }}) {
     CheckString([close](TfrmDecode& window) {
-      window.memoInput->setPlainText(kWorkedLoxone);
+      window.memoInput->SetText(kWorkedLoxone);
       close(window);
     });
     EXPECT_EQ(form_->cbCommand->currentText(), "SET_SUN_AUTO");
@@ -309,7 +477,7 @@ TEST_F(DecodeFromMainWindowTest, ReopeningSelectsTheLastString) {
     EXPECT_EQ(window.memoInput->textCursor().selectedText(), "7F F2");
     EXPECT_EQ(window.focusWidget(), window.memoInput);
     QTest::keyClicks(window.memoInput, "A4");
-    EXPECT_EQ(window.memoInput->toPlainText(), "A4");
+    EXPECT_EQ(window.memoInput->Text(), "A4");
     window.close();
   });
   EXPECT_NE(first, nullptr);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,9 +12,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,10 +30,16 @@
 #include "calc/FrameTable.h"
 #include "calc/TableText.h"
 #include "cli/FrameCli.h"
+#include "tests/BuiltInCatalog.h"
+#include "tests/CaseName.h"
 #include "tests/MainWindowFixture.h"
+#include "tests/TestVectors.h"
 #include "tests/UiTestSupport.h"
 #include "ui/Fonts.h"
+#include "ui/Palettes.h"
+#include "ui/TInputMemo.h"
 #include "ui/TTableModel.h"
+#include "ui/TfrmDecode.h"
 #include "ui/TfrmMain.h"
 #include "ui/TfrmTable.h"
 
@@ -41,6 +53,9 @@ std::string CommandLineOutput(const std::vector<std::string>& args) {
   EXPECT_EQ(RunFrameCli(args, in, out, err), 0) << err.str();
   return out.str();
 }
+
+// The colour of the text of "label" as it is drawn.
+QColor TextColor(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
 std::string ReadFile(const QString& path) {
   std::ifstream file(path.toStdString(), std::ios::binary);
@@ -142,8 +157,8 @@ TEST_F(TableWindowTest, AnAddressThatCannotBeEncodedGivesAReasonAndNoRows) {
   EXPECT_EQ(table->Model->rowCount(), 0);
   EXPECT_EQ(table->lblSource->text(),
             "No strings for CTRL_POSITION: the host address \"FG FF 00\" cannot be encoded: \"G\" "
-            "at position 2 is not a hexadecimal digit. Correct it in the main window and open the "
-            "table again.");
+            "at position 2 is not a hexadecimal digit. Correct it in the main window.");
+  EXPECT_EQ(TextColor(table->lblSource), StatusTextColor(TStatusKind::Error, table->palette()));
   EXPECT_FALSE(table->btnSave->isEnabled());
   EXPECT_FALSE(table->btnCopy->isEnabled());
 
@@ -153,15 +168,16 @@ TEST_F(TableWindowTest, AnAddressThatCannotBeEncodedGivesAReasonAndNoRows) {
   form_->editSlave->setCursorPosition(7);
   QTest::keyClick(form_->editSlave, Qt::Key_Delete);
   ASSERT_EQ(form_->editSlave->displayText(), "05 00 0 ");
-  OpenTable();
+  ASSERT_TRUE(QTest::qWaitFor([table] {
+    return table->lblSource->text().contains("the slave address \"05 00 0 \" cannot be encoded");
+  })) << table->lblSource->text().toStdString();
   EXPECT_EQ(table->Model->rowCount(), 0);
-  EXPECT_TRUE(table->lblSource->text().contains("the slave address \"05 00 0 \" cannot be encoded"))
-      << table->lblSource->text().toStdString();
 
+  // Mended in the main window, the table is back at once, in the window's own text colour.
   form_->editSlave->setText("05 00 02");
-  OpenTable();
-  EXPECT_EQ(table->Model->rowCount(), 64);
+  ASSERT_TRUE(QTest::qWaitFor([table] { return table->Model->rowCount() == 64; }));
   EXPECT_TRUE(table->btnSave->isEnabled());
+  EXPECT_EQ(TextColor(table->lblSource), table->palette().color(QPalette::WindowText));
 }
 
 TEST_F(TableWindowTest, SortsValuesAsNumbersAndKeepsTheSelectionOnItsRows) {
@@ -240,6 +256,236 @@ TEST_F(TableWindowTest, CopiesTheSelectedLoxoneStringsOnePerLine) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), Cell(table, 0, TTableModel::kLoxoneColumn));
 }
 
+// The table follows the main window: its addresses at once, its command when that changes; the
+// rows selected stay selected while the same rows come back with the new strings.
+TEST_F(TableWindowTest, FollowsTheMainWindowAndKeepsTheSelectedRows) {
+  Choose("CTRL_POSITION");
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  SelectRows(table, 2, 4);
+
+  // Retyped: the table passes through tables without rows while the address is half typed.
+  TypeAddress(form_->editSlave, "050003");
+  ASSERT_TRUE(QTest::qWaitFor([table] {
+    return table->lblSource->text() ==
+           "CTRL_POSITION, host \"FF FF 00\", slave \"05 00 03\": 64 strings";
+  })) << table->lblSource->text().toStdString();
+  const TTable expected = CalcTable(DefaultTableCommands(form_->Commands, form_->ChosenCommand()),
+                                    "FF FF 00", "05 00 03");
+  for (int row = 0; row < table->Model->rowCount(); ++row) {
+    ASSERT_EQ(Cell(table, row, TTableModel::kLoxoneColumn),
+              QString::fromStdString(expected.Rows[static_cast<std::size_t>(row)].Frame.Loxone));
+  }
+  QModelIndexList selected = table->grdStrings->selectionModel()->selectedRows();
+  std::sort(selected.begin(), selected.end());
+  ASSERT_EQ(selected.size(), 3);
+  EXPECT_EQ(selected.front().row(), 2);
+  EXPECT_EQ(selected.back().row(), 4);
+
+  // Another command in the main window: chosen here too.
+  Choose("CTRL_TILT");
+  ASSERT_TRUE(QTest::qWaitFor([table] { return table->Model->rowCount() == 32; }));
+  EXPECT_EQ(table->cbCommand->currentText(), "CTRL_TILT");
+  EXPECT_FALSE(table->grdStrings->selectionModel()->hasSelection());
+
+  // "All commands" chosen here stays while the main window's addresses change.
+  ASSERT_TRUE(ClickComboItem(table->cbCommand, "All commands"));
+  EXPECT_EQ(table->Model->rowCount(), 429);
+  EXPECT_EQ(table->ChosenCommand(), nullptr);
+  TypeAddress(form_->editHost, "FFFF01");
+  ASSERT_TRUE(
+      QTest::qWaitFor([table] { return table->lblSource->text().contains("host \"FF FF 01\""); }));
+  EXPECT_EQ(table->Model->rowCount(), 429);
+  EXPECT_TRUE(table->SaveCsv(QDir::temp().filePath(QStringLiteral("follow-%1.csv").arg(getpid()))));
+  QFile::remove(QDir::temp().filePath(QStringLiteral("follow-%1.csv").arg(getpid())));
+}
+
+// Ctrl+T, which opens the window, and F5 choose the main window's command again, in the window
+// and from the main window alike.
+TEST_F(TableWindowTest, CtrlTAndF5ShowTheMainWindowsCommandAgain) {
+  Choose("SET_SUN_AUTO");
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_T), QKeySequence(Qt::Key_F5)}) {
+    SCOPED_TRACE(keys.toString().toStdString());
+    ASSERT_TRUE(ClickComboItem(table->cbCommand, "All commands"));
+    ASSERT_EQ(table->Model->rowCount(), 429);
+    QApplication::setActiveWindow(table);
+    QTest::keySequence(table->grdStrings, keys);
+    EXPECT_EQ(table->cbCommand->currentText(), "SET_SUN_AUTO");
+    EXPECT_EQ(table->Model->rowCount(), 32);
+  }
+  ASSERT_TRUE(ClickComboItem(table->cbCommand, "CTRL_DIM"));
+  EXPECT_EQ(OpenTable(), table);
+  EXPECT_EQ(table->cbCommand->currentText(), "SET_SUN_AUTO");
+}
+
+// Tab goes from the table on to the buttons, and from the chooser into the table.
+TEST_F(TableWindowTest, TabLeavesTheTable) {
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  SelectRows(table, 0, 0);
+  table->grdStrings->setFocus();
+  QTest::keyClick(table->grdStrings, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), table->btnCopy);
+  table->cbCommand->setFocus();
+  QTest::keyClick(table->cbCommand, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), table->grdStrings);
+}
+
+struct TAddressCase {
+  const char* Name;
+  const char* Host;  // As typed into the masked field.
+  const char* Slave;
+  const char* Warning;  // Empty for none.
+};
+
+class AddressWarningTest : public TableWindowTest,
+                           public testing::WithParamInterface<TAddressCase> {};
+
+// An address of other than three bytes is tabulated, with the command line's warning above the
+// rows, in the warning colour.
+TEST_P(AddressWarningTest, WarnsAboveTheRows) {
+  const TAddressCase& c = GetParam();
+  Choose("CTRL_POSITION");
+  TypeAddress(form_->editHost, c.Host);
+  form_->editSlave->setFocus();
+  form_->editSlave->selectAll();
+  QTest::keyClick(form_->editSlave, Qt::Key_Delete);
+  QTest::keyClicks(form_->editSlave, c.Slave);
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->lblWarning->isVisible(), *c.Warning != 0);
+  EXPECT_EQ(table->lblWarning->text(), c.Warning);
+  EXPECT_EQ(table->Model->rowCount(), 64);
+  EXPECT_EQ(TextColor(table->lblWarning), StatusTextColor(TStatusKind::Warning, table->palette()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AddressWarningTest,
+                         testing::ValuesIn(std::vector<TAddressCase>{
+                             {"ThreeBytes", "FFFF00", "050003", ""},
+                             {"ShortSlave", "FFFF00", "0500",
+                              "slave \"05 00\": gives 2 bytes; the frame layout expects 3"},
+                             {"EmptySlave", "FFFF00", "",
+                              "slave \"\": gives 0 bytes; the frame layout expects 3"},
+                             {"Both", "FF", "05",
+                              "host \"FF\": gives 1 byte; the frame layout expects 3\n"
+                              "slave \"05\": gives 1 byte; the frame layout expects 3"},
+                         }),
+                         kCaseName);
+
+// At the window's smallest size every column stands whole beside the others: the parameters wrap
+// between words and the Loxone strings between their escapes, each row as high as it needs.
+TEST_F(TableWindowTest, EveryTextIsWholeAtTheSmallestSize) {
+  Choose("SET_CHANNEL_MODE");
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  for (const QSize& size : {table->minimumSize(), QSize(1100, 600)}) {
+    SCOPED_TRACE(size.width());
+    table->resize(size);
+    QTest::qWait(0);
+    QTableView* view = table->grdStrings;
+    const QHeaderView* columns = view->horizontalHeader();
+    const int right = columns->sectionViewportPosition(TTableModel::kLoxoneColumn) +
+                      columns->sectionSize(TTableModel::kLoxoneColumn);
+    EXPECT_LE(right, view->viewport()->width());
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+
+    const QFontMetrics parameters(view->font());
+    const QFontMetrics loxone(ResultFont());
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    for (int row = 0; row < table->Model->rowCount(); ++row) {
+      const QRect wrapped = parameters.boundingRect(
+          QRect(0, 0, columns->sectionSize(TTableModel::kParametersColumn) - margins, 100000),
+          Qt::TextWordWrap, Cell(table, row, TTableModel::kParametersColumn));
+      ASSERT_LE(wrapped.height(), view->rowHeight(row)) << row;
+      const int perLine = (columns->sectionSize(TTableModel::kLoxoneColumn) - margins) /
+                          loxone.horizontalAdvance(QStringLiteral("\\xFF"));
+      ASSERT_GE(perLine, 1);
+      const auto escapes = Cell(table, row, TTableModel::kLoxoneColumn).size() / 4;
+      ASSERT_LE((escapes + perLine - 1) / perLine * loxone.lineSpacing(), view->rowHeight(row))
+          << row;
+    }
+  }
+  // No two rows read alike.
+  QStringList texts;
+  for (int row = 0; row < table->Model->rowCount(); ++row) {
+    texts.append(Cell(table, row, TTableModel::kParametersColumn));
+  }
+  texts.removeDuplicates();
+  EXPECT_EQ(texts.size(), table->Model->rowCount());
+}
+
+// The status lines of both windows read on the light palette and on the dark one that
+// BRELVIK_PALETTE=dark gives: a contrast of at least 4.5:1 with the window's background.
+TEST(StatusColourTest, TheWindowsStatusLinesReadOnEitherPalette) {
+  const QPalette own = QApplication::palette();
+  for (const QPalette& palette : {own, DarkPalette()}) {
+    QApplication::setPalette(palette);
+    std::vector<std::pair<std::string, const QLabel*>> lines;
+    TfrmTable table(BuiltIn());
+    table.Open({QStringLiteral("FF FF 00"), QStringLiteral("05 00"), nullptr});
+    lines.emplace_back("table warning", table.lblWarning);
+    TfrmTable failed(BuiltIn());
+    failed.Open({QStringLiteral("FG FF 00"), QStringLiteral("05 00 02"), nullptr});
+    lines.emplace_back("table error", failed.lblSource);
+    std::vector<std::unique_ptr<TfrmDecode>> checks;
+    for (const std::string& text : {std::string(kWorkedLoxone), std::string("7F G2"),
+                                    CalcFrame(BuiltIn().Find("SET_TILT_FRAMECOUNT"), "FF FF 00",
+                                              "05 00 02", std::vector<TParamValue>{0, 0, 0})
+                                        .Frame.Loxone}) {
+      checks.push_back(std::make_unique<TfrmDecode>(BuiltIn()));
+      checks.back()->memoInput->SetText(QString::fromStdString(text));
+      lines.emplace_back("verdict on " + text, checks.back()->lblVerdict);
+    }
+    for (const auto& [what, label] : lines) {
+      EXPECT_GE(ContrastRatio(label->palette().color(QPalette::WindowText),
+                              label->palette().color(QPalette::Window)),
+                4.5)
+          << what << (palette == own ? " on the light palette" : " on the dark palette");
+    }
+    table.close();
+    failed.close();
+  }
+  QApplication::setPalette(own);
+}
+
+struct TPlaceCase {
+  const char* Name;
+  QRect Screen;
+  QRect MainFrame;
+  QRect Expected;  // The client area of the table window.
+};
+
+// The frame openbox draws: a title bar of 21 pixels and a border of 1.
+constexpr QMargins kFrame(1, 21, 1, 1);
+
+class PlaceBesideTest : public testing::TestWithParam<TPlaceCase> {};
+
+TEST_P(PlaceBesideTest, OpensBesideTheMainWindow) {
+  const TPlaceCase& c = GetParam();
+  const QRect placed = BesideRect(c.Screen, c.MainFrame, kFrame, QSize(1100, 600), QSize(560, 220));
+  EXPECT_EQ(placed, c.Expected);
+  EXPECT_TRUE(c.Screen.contains(placed.marginsAdded(kFrame)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PlaceBesideTest,
+    testing::ValuesIn(std::vector<TPlaceCase>{
+        // The main window centred on 1280x1024: below it, as wide as wanted, as high as the room.
+        {"Centred1280x1024", QRect(0, 0, 1280, 1024), QRect(181, 251, 917, 501),
+         QRect(179, 773, 1100, 250)},
+        // On a wide screen the right side is narrower than the window's smallest size: below.
+        {"Centred1920x1080", QRect(0, 0, 1920, 1080), QRect(501, 289, 917, 501),
+         QRect(502, 811, 1100, 268)},
+        // Moved to the top right corner: left of it, level with it.
+        {"TopRight1920x1080", QRect(0, 0, 1920, 1080), QRect(1003, 0, 917, 1080),
+         QRect(1, 21, 1001, 600)},
+        // No room anywhere: at its smallest size where it covers least, within the screen.
+        {"NoRoom", QRect(0, 0, 1000, 700), QRect(20, 20, 917, 660), QRect(439, 41, 560, 600)},
+    }),
+    kCaseName);
+
 // A folder of the test's own, removed with everything in it at the end.
 class SaveTest : public TableWindowTest {
  protected:
@@ -276,11 +522,16 @@ TEST_F(SaveTest, WritesExactlyWhatTheCommandLineWrites) {
             CommandLineOutput({"table", "SET_SUN_AUTO", "--host", "FF FF 01", "--format=csv"}));
 }
 
+// The name goes into the dialog's file name field as a user types it. QFileDialog::selectFile()
+// leaves that field as it is while it has the keyboard focus, which the dialog gives it a moment
+// after it shows: selecting the file saved under the suggested name whenever the test came late.
+// The test now waits for that moment and types.
 TEST_F(SaveTest, TheSaveDialogSuggestsANameAndAddsTheSuffix) {
+  TypeAddress(form_->editSlave, "050003");
   Choose("CTRL_DIM");
   TfrmTable* table = OpenTable();
   ASSERT_NE(table, nullptr);
-  EXPECT_TRUE(table->SuggestedFileName().endsWith("/CTRL_DIM.csv"))
+  EXPECT_TRUE(table->SuggestedFileName().endsWith("/CTRL_DIM_05-00-03.csv"))
       << table->SuggestedFileName().toStdString();
 
   QString suggested;
@@ -289,56 +540,197 @@ TEST_F(SaveTest, TheSaveDialogSuggestsANameAndAddsTheSuffix) {
   QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr) return;
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name == nullptr || !name->hasFocus()) return;
     timer->stop();
     suggested = dialog->selectedFiles().value(0);
-    dialog->selectFile(Path("dimmers"));
-    static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept() is protected.
+    name->setText(Path("dimmers"));
+    QTest::keyClick(name, Qt::Key_Return);
   });
   timer->start();
   QTest::mouseClick(table->btnSave, Qt::LeftButton);
-  EXPECT_TRUE(suggested.endsWith("/CTRL_DIM.csv")) << suggested.toStdString();
-  EXPECT_EQ(ReadFile(Path("dimmers.csv")), CommandLineOutput({"table", "CTRL_DIM"}));
+  EXPECT_FALSE(timer->isActive()) << "the dialog's file name field never had the focus";
+  EXPECT_TRUE(suggested.endsWith("/CTRL_DIM_05-00-03.csv")) << suggested.toStdString();
+  EXPECT_EQ(ReadFile(Path("dimmers.csv")),
+            CommandLineOutput({"table", "CTRL_DIM", "--slave", "05 00 03"}));
+  EXPECT_EQ(QDir(folder_).entryList(QDir::Files), QStringList{"dimmers.csv"});
   // The next save starts in the folder of this one.
-  EXPECT_EQ(table->SuggestedFileName(), Path("CTRL_DIM.csv"));
+  EXPECT_EQ(table->SuggestedFileName(), Path("CTRL_DIM_05-00-03.csv"));
 }
 
-TEST_F(SaveTest, AFailedSaveLeavesTheEarlierFileIntactAndSaysSo) {
+struct TFileNameCase {
+  const char* Name;
+  const char* Command;  // Empty for all commands.
+  const char* Host;
+  const char* Slave;
+  const char* FileName;
+};
+
+class SuggestedNameTest : public TableWindowTest,
+                          public testing::WithParamInterface<TFileNameCase> {};
+
+// Files of several slaves, or hosts, do not overwrite each other.
+TEST_P(SuggestedNameTest, NamesTheCommandAndTheAddresses) {
+  const TFileNameCase& c = GetParam();
+  TypeAddress(form_->editHost, c.Host);
+  TypeAddress(form_->editSlave, c.Slave);
+  if (*c.Command != 0) Choose(c.Command);
   TfrmTable* table = OpenTable();
   ASSERT_NE(table, nullptr);
-  const QString earlier = Path("table.csv");
-  {
-    QFile file(earlier);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("the earlier table\n");
-  }
-  // A folder that takes no new file: the save cannot even start its temporary file. The
-  // superuser writes anywhere, so the test gives up that right while it saves.
-  ASSERT_EQ(chmod(folder_.toLocal8Bit().constData(), 0555), 0);
-  const bool root = geteuid() == 0;
+  EXPECT_EQ(QFileInfo(table->SuggestedFileName()).fileName(), c.FileName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SuggestedNameTest,
+    testing::ValuesIn(std::vector<TFileNameCase>{
+        {"UsualHost", "CTRL_POSITION", "FFFF00", "050003", "CTRL_POSITION_05-00-03.csv"},
+        {"OtherHost", "CTRL_TILT", "FFFF01", "0a0b0c", "CTRL_TILT_FF-FF-01_0A-0B-0C.csv"},
+        {"AllCommands", "", "FFFF00", "050002", "all-commands_05-00-02.csv"},
+        {"ShortSlave", "SET_SUN_AUTO", "FFFF00", "0500", "SET_SUN_AUTO_05-00.csv"},
+    }),
+    kCaseName);
+
+// Writes "text" to the file "path".
+void WriteFile(const QString& path, const char* text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  file.write(text);
+}
+
+constexpr char kEarlierTable[] = "the earlier table\n";
+
+// A place that takes no file: what it is, and the reason the message gives for it.
+struct TRefusalCase {
+  const char* Name;
+  // Makes the place in the test's folder "folder" and returns the file to save; an empty name
+  // when this system has no such place.
+  QString (*Prepare)(const QString& folder);
+  // The reason, "%1" standing for the test's folder; the message may go on after it.
+  const char* Reason;
+  bool AsOtherUser;  // Saved as an ordinary user: the superuser writes into any folder.
+};
+
+const TRefusalCase kRefusals[] = {
+    {"ReadOnlyFolder",
+     [](const QString& folder) {
+       const QString place = folder + "/read-only";
+       QDir().mkpath(place);
+       WriteFile(place + "/table.csv", kEarlierTable);
+       chmod(place.toLocal8Bit().constData(), 0555);
+       return place + "/table.csv";
+     },
+     "the folder \"%1/read-only\" takes no new files (Permission denied)", true},
+    {"MissingFolder", [](const QString& folder) { return folder + "/missing/table.csv"; },
+     "the folder \"%1/missing\" does not exist", false},
+    {"FolderIsAFile",
+     [](const QString& folder) {
+       WriteFile(folder + "/a-file", kEarlierTable);
+       return folder + "/a-file/table.csv";
+     },
+     "\"%1/a-file\" is not a folder", false},
+    {"NameOfAFolder",
+     [](const QString& folder) {
+       QDir().mkpath(folder + "/a-folder");
+       return folder + "/a-folder";
+     },
+     "\"%1/a-folder\" is a folder", false},
+    // A folder of the system that takes no files, which says "No such file or directory".
+    {"FolderOfTheSystem",
+     [](const QString&) {
+       return QFileInfo(QStringLiteral("/proc/self")).exists() ? QStringLiteral("/proc/table.csv")
+                                                               : QString();
+     },
+     "the folder \"/proc\" takes no new files (", false},
+};
+
+class RefusedSaveTest : public SaveTest, public testing::WithParamInterface<TRefusalCase> {};
+
+// The message names what is wrong with the place, with the system's reason, and an earlier file
+// stays as it was.
+TEST_P(RefusedSaveTest, SaysWhyAndKeepsTheEarlierFile) {
+  const TRefusalCase& c = GetParam();
+  const QString fileName = c.Prepare(folder_);
+  if (fileName.isEmpty()) GTEST_SKIP() << "no such place on this system";
+  const std::string earlier = ReadFile(fileName);
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+
+  const bool root = c.AsOtherUser && geteuid() == 0;
   if (root) {
     ASSERT_EQ(seteuid(65534), 0);
   }
   const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
-  const bool saved = table->SaveCsv(earlier);
+  const bool saved = table->SaveCsv(fileName);
   if (root) {
     ASSERT_EQ(seteuid(0), 0);
   }
 
   EXPECT_FALSE(saved);
-  EXPECT_TRUE(box->Shown);
+  ASSERT_TRUE(box->Shown);
   EXPECT_EQ(box->Icon, QMessageBox::Warning);
-  EXPECT_TRUE(box->Text.startsWith("The table could not be saved to \"" + earlier + "\": "))
+  const QString reason = QString::fromLatin1(c.Reason).arg(folder_);
+  EXPECT_TRUE(
+      box->Text.startsWith("The table could not be saved to \"" + fileName + "\": " + reason))
       << box->Text.toStdString();
-  EXPECT_TRUE(box->Text.endsWith("The earlier file is left as it was.")) << box->Text.toStdString();
-  EXPECT_EQ(ReadFile(earlier), "the earlier table\n");
-  EXPECT_EQ(QDir(folder_).entryList(QDir::Files), QStringList{"table.csv"});
+  EXPECT_EQ(box->Text.contains("The earlier file is left as it was."), !earlier.empty())
+      << box->Text.toStdString();
+  EXPECT_EQ(ReadFile(fileName), earlier);
   EXPECT_EQ(table->lblStatus->text(), "Not saved.");
+}
 
-  // A folder that does not exist: no earlier file to speak of.
-  const std::shared_ptr<SeenBox> missing = CloseNextMessageBox();
-  EXPECT_FALSE(table->SaveCsv(Path("missing/table.csv")));
-  EXPECT_TRUE(missing->Shown);
-  EXPECT_FALSE(missing->Text.contains("earlier")) << missing->Text.toStdString();
+INSTANTIATE_TEST_SUITE_P(Places, RefusedSaveTest, testing::ValuesIn(kRefusals), kCaseName);
+
+// A write that the system stops halfway: the message gives the system's reason, the earlier file
+// stays as it was and no temporary file is left behind.
+class FailedWriteTest : public SaveTest {
+ protected:
+  void ExpectRefusedWithReason(const QString& folder, const QString& reason) {
+    const QString fileName = QDir(folder).filePath(QStringLiteral("table.csv"));
+    WriteFile(fileName, kEarlierTable);
+    TfrmTable* table = OpenTable();
+    ASSERT_NE(table, nullptr);
+    const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
+    EXPECT_FALSE(Save(table, fileName));
+    ASSERT_TRUE(box->Shown);
+    EXPECT_EQ(box->Text, "The table could not be saved to \"" + fileName + "\": " + reason +
+                             ".\nThe earlier file is left as it was.");
+    EXPECT_EQ(ReadFile(fileName), kEarlierTable);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"table.csv"});
+    EXPECT_EQ(table->lblStatus->text(), "Not saved.");
+  }
+
+  // Saves the table, all fifteen commands of some 60 kB, as Save as CSV does.
+  virtual bool Save(TfrmTable* table, const QString& fileName) { return table->SaveCsv(fileName); }
+};
+
+// The limit of a file's size that every Unix process can set for itself: the system stops the
+// write with "File too large" (EFBIG), through the same path as a full disk.
+class FileSizeLimitTest : public FailedWriteTest {
+ protected:
+  bool Save(TfrmTable* table, const QString& fileName) override {
+    constexpr rlim_t kLimit = 8192;
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    const rlimit limit{kLimit, previous.rlim_max};
+    void (*previousHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool saved = table->SaveCsv(fileName);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, previousHandler);
+    return saved;
+  }
+};
+
+TEST_F(FileSizeLimitTest, SaysFileTooLarge) {
+  ExpectRefusedWithReason(folder_, QString::fromLocal8Bit(strerror(EFBIG)));
+}
+
+// A full disk: a tmpfs of a few kilobytes that tests/full_disk_test.sh mounts in a user namespace
+// of its own and names in BRELVIK_SMALL_FILESYSTEM; skipped where none is given.
+TEST_F(FailedWriteTest, AFullDiskSaysNoSpaceLeftOnDevice) {
+  const QString folder = qEnvironmentVariable("BRELVIK_SMALL_FILESYSTEM");
+  if (folder.isEmpty()) GTEST_SKIP() << "no small file system (run by tests/full_disk_test.sh)";
+  ExpectRefusedWithReason(folder, QString::fromLocal8Bit(strerror(ENOSPC)));
 }
 
 }  // namespace

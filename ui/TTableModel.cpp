@@ -15,7 +15,13 @@ void TTableModel::SetTable(TTable table) {
   table_ = std::move(table);
   order_.resize(table_.Rows.size());
   std::iota(order_.begin(), order_.end(), std::size_t{0});
+  Order(sortColumn_, sortOrder_);
   endResetModel();
+}
+
+int TTableModel::RowOfTableIndex(std::size_t index) const {
+  const auto at = std::find(order_.begin(), order_.end(), index);
+  return at == order_.end() ? -1 : static_cast<int>(at - order_.begin());
 }
 
 const TTableRow& TTableModel::RowAt(int row) const {
@@ -46,11 +52,6 @@ QVariant TTableModel::data(const QModelIndex& index, int role) const {
           return ToQString(row.Frame.Loxone);
       }
       return {};
-    case Qt::ToolTipRole:
-      // The whole text of a cell that may be too narrow for it.
-      return index.column() == kParametersColumn
-                 ? QVariant(ToQString(ReadableParameters(*row.Command, row.Values)))
-                 : QVariant();
     case Qt::FontRole:
       return index.column() == kLoxoneColumn ? QVariant(loxoneFont_) : QVariant();
     case Qt::TextAlignmentRole:
@@ -77,7 +78,7 @@ QVariant TTableModel::headerData(int section, Qt::Orientation orientation, int r
   return {};
 }
 
-void TTableModel::sort(int column, Qt::SortOrder order) {
+void TTableModel::Order(int column, Qt::SortOrder order) {
   const std::vector<TTableRow>& rows = table_.Rows;
   // Whether table row "a" comes before "b" by "column" alone, ascending.
   const auto before = [&rows, column](std::size_t a, std::size_t b) {
@@ -91,7 +92,17 @@ void TTableModel::sort(int column, Qt::SortOrder order) {
     }
     return a < b;
   };
+  std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+    if (order == Qt::DescendingOrder) std::swap(a, b);
+    if (before(a, b)) return true;
+    if (before(b, a)) return false;
+    return order == Qt::DescendingOrder ? b < a : a < b;
+  });
+}
 
+void TTableModel::sort(int column, Qt::SortOrder order) {
+  sortColumn_ = column;
+  sortOrder_ = order;
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   const QModelIndexList persistent = persistentIndexList();
   std::vector<std::size_t> shownAt;
@@ -100,12 +111,7 @@ void TTableModel::sort(int column, Qt::SortOrder order) {
     shownAt.push_back(order_[static_cast<std::size_t>(index.row())]);
   }
 
-  std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-    if (order == Qt::DescendingOrder) std::swap(a, b);
-    if (before(a, b)) return true;
-    if (before(b, a)) return false;
-    return order == Qt::DescendingOrder ? b < a : a < b;
-  });
+  Order(column, order);
 
   // Where every table row is shown now, so that selection and current row follow their rows.
   std::vector<int> rowOf(order_.size());

@@ -2,13 +2,14 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
+#include <cstddef>
 #include <vector>
 
 #include "calc/FrameTable.h"
 
 // The rows of a calculated table for a view: its number in the table, the command, the
 // parameters in words and the Loxone string, in the fixed-pitch font of the result area. Sorting
-// reorders the rows shown, never the table itself.
+// reorders the rows shown, never the table itself; a new table is shown in the order last chosen.
 class TTableModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -17,11 +18,15 @@ class TTableModel : public QAbstractTableModel {
 
   explicit TTableModel(QObject* parent = nullptr);
 
-  // Shows "table", in table order.
+  // Shows "table", sorted as the last call of sort() asked, else in table order.
   void SetTable(TTable table);
   const TTable& Table() const { return table_; }
   // The row of the table shown at "row".
   const TTableRow& RowAt(int row) const;
+  // The index in the table of the row shown at "row", and the row that shows the table's row
+  // "index".
+  std::size_t TableIndex(int row) const { return order_[static_cast<std::size_t>(row)]; }
+  int RowOfTableIndex(std::size_t index) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -33,8 +38,13 @@ class TTableModel : public QAbstractTableModel {
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
  private:
+  // Puts order_ in the order of "column" and "order".
+  void Order(int column, Qt::SortOrder order);
+
   TTable table_;
   // The table row shown at each row of the model.
   std::vector<std::size_t> order_;
+  int sortColumn_ = -1;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
   QFont loxoneFont_;
 };

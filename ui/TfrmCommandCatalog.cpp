@@ -24,8 +24,10 @@ namespace {
 enum Column { kMessageColumn = 0, kDescriptionColumn = 1 };
 
 constexpr QSize kInitialClientSize(691, 275);
+// What a window frame adds to the client area, as on Windows.
+constexpr QSize kFrameSize(16, 39);
 // 400 by 300 with the window frame, the smallest window in which the tree stays usable.
-constexpr QSize kMinimumClientSize(400 - 16, 300 - 39);
+constexpr QSize kMinimumClientSize(QSize(400, 300) - kFrameSize);
 constexpr int kMessageColumnWidth = 200;
 constexpr int kButtonBarHeight = 41;
 constexpr QSize kButtonSize(75, 27);
@@ -331,7 +333,10 @@ void TfrmCommandCatalog::showEvent(QShowEvent* event) {
   if (!placed_) {
     placed_ = true;
     if (const QScreen* display = screen()) {
-      move(display->availableGeometry().center() - rect().center());
+      // On a small or strongly scaled screen the window shrinks to fit it, frame and all.
+      const QRect area = display->availableGeometry();
+      resize(size().boundedTo(area.size() - kFrameSize).expandedTo(minimumSize()));
+      move(area.center() - rect().center());
     }
   }
   FormShow();

@@ -1,28 +1,51 @@
 #include "ui/TfrmDecode.h"
 
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
 
+#include "calc/CorrectedFrame.h"
 #include "calc/ResultText.h"
 #include "ui/Fonts.h"
+#include "ui/Palettes.h"
 #include "ui/QtText.h"
+#include "ui/TInputMemo.h"
 
 namespace {
 
 constexpr QSize kInitialClientSize(720, 440);
 constexpr QSize kMinimumClientSize(460, 300);
+// What a window frame adds to the client area, as on Windows.
+constexpr QSize kFrameSize(16, 39);
+// The decoded lines are as wide as a result block's; the window shows this many characters of
+// them beside each other when the screen allows.
+constexpr int kDecodedColumns = 80;
 constexpr int kMargin = 10;
 constexpr QSize kButtonSize(120, 27);
 // The pasted text takes about four lines; the decoded result the rest of the window.
 constexpr int kInputLines = 4;
-
-constexpr QColor kValidColor(0, 110, 0);
-constexpr QColor kProblemColor(170, 0, 0);
+// A text longer than this many characters is read again once typing pauses for
+// kTypingPause milliseconds rather than at every key: reading a megabyte takes longer than a key
+// may.
+constexpr int kReadAtOnceCharacters = 20000;
+constexpr int kTypingPause = 150;
+// The decoded lines shown: those of the first kShownStrings strings, each line cut after
+// kShownLineLength characters. The verdict counts every string.
+constexpr std::size_t kShownStrings = 200;
+constexpr qsizetype kShownLineLength = 1000;
 
 // The height of a text field that shows "lines" lines of "edit"'s font.
 int LinesHeight(const QPlainTextEdit* edit, int lines) {
@@ -32,15 +55,88 @@ int LinesHeight(const QPlainTextEdit* edit, int lines) {
          margins.bottom() + 2 * edit->frameWidth();
 }
 
+// How a verdict on "result" is coloured.
+TStatusKind KindOf(const TDecodeResult& result) {
+  if (!result.Valid()) return TStatusKind::Error;
+  return result.Warnings.empty() ? TStatusKind::Ok : TStatusKind::Warning;
+}
+
+// "line" as the decoded text shows it: a line of thousands of bytes is cut between two of them.
+QString ShownLine(const std::string& text) {
+  QString line = ToQString(text);
+  if (line.size() <= kShownLineLength) return line;
+  qsizetype cut = line.lastIndexOf(u' ', kShownLineLength);
+  if (cut <= static_cast<qsizetype>(kLabelWidth)) cut = kShownLineLength;
+  return line.left(cut) + TfrmDecode::tr(" ... (%1 more characters)")
+                              .arg(static_cast<qulonglong>(line.size() - cut));
+}
+
 }  // namespace
 
 TfrmDecode::TfrmDecode(const TListCommands& commands, QWidget* parent)
     : QDialog(parent), commands_(commands) {
   setFont(FormFont());
+  decodeTimer_ = new QTimer(this);
+  decodeTimer_->setSingleShot(true);
+  decodeTimer_->setInterval(kTypingPause);
+  MakeFields();
+  MakeButtons();
 
+  auto* corrected = new QHBoxLayout;
+  corrected->addWidget(lblCorrected);
+  corrected->addWidget(editCorrected, 1);
+  corrected->addWidget(btnCopyCorrected);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(btnUseInCalculator);
+  buttons->addWidget(btnClose);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  layout->addWidget(lblInput);
+  layout->addWidget(memoInput);
+  layout->addWidget(lblVerdict);
+  layout->addLayout(corrected);
+  layout->addWidget(memoDecoded, 1);
+  layout->addLayout(buttons);
+
+  setTabOrder(memoInput, editCorrected);
+  setTabOrder(editCorrected, btnCopyCorrected);
+  setTabOrder(btnCopyCorrected, memoDecoded);
+  setTabOrder(memoDecoded, btnUseInCalculator);
+  setTabOrder(btnUseInCalculator, btnClose);
+
+  connect(memoInput, &QPlainTextEdit::textChanged, this, &TfrmDecode::memoInputChange);
+  connect(memoInput, &QPlainTextEdit::cursorPositionChanged, this,
+          &TfrmDecode::memoInputCursorChange);
+  connect(decodeTimer_, &QTimer::timeout, this, &TfrmDecode::DecodeInput);
+  connect(btnCopyCorrected, &QPushButton::clicked, this, &TfrmDecode::btnCopyCorrectedClick);
+  connect(btnUseInCalculator, &QPushButton::clicked, this, &TfrmDecode::btnUseInCalculatorClick);
+  connect(btnClose, &QPushButton::clicked, this, &TfrmDecode::btnCloseClick);
+
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setMinimumSize(kMinimumClientSize);
+  // Wide enough for the decoded lines beside each other, where the screen allows.
+  QSize size = kInitialClientSize.expandedTo(
+      QSize(memoDecoded->fontMetrics().horizontalAdvance(QString(kDecodedColumns, u'F')) +
+                2 * kMargin + memoDecoded->verticalScrollBar()->sizeHint().width(),
+            0));
+  if (const QScreen* display = screen()) {
+    size = size.boundedTo(display->availableSize() - kFrameSize).expandedTo(kMinimumClientSize);
+  }
+  resize(size);
+  setWindowTitle(tr("Check a Loxone string"));
+  DecodeInput();
+}
+
+void TfrmDecode::MakeFields() {
   lblInput = new QLabel(
-      tr("&Paste a Loxone string, hexadecimal pairs or lines of the result area:"), this);
-  memoInput = new QPlainTextEdit(this);
+      tr("&Paste a Loxone string, hexadecimal pairs or lines of the result area; several "
+         "strings one per line:"),
+      this);
+  lblInput->setWordWrap(true);
+  memoInput = new TInputMemo(this);
   memoInput->setFont(ResultFont());
   memoInput->setTabChangesFocus(true);
   memoInput->setFixedHeight(LinesHeight(memoInput, kInputLines));
@@ -53,75 +149,160 @@ TfrmDecode::TfrmDecode(const TListCommands& commands, QWidget* parent)
   verdictFont.setBold(true);
   lblVerdict->setFont(verdictFont);
 
+  lblCorrected = new QLabel(this);
+  lblCorrected->setTextFormat(Qt::PlainText);
+  editCorrected = new QLineEdit(this);
+  editCorrected->setReadOnly(true);
+  editCorrected->setFont(ResultFont());
+  editCorrected->setToolTip(
+      tr("The string with its command, addresses and values encoded afresh: with the right "
+         "codes and checksum, and without bytes beyond its parameters"));
+  lblCorrected->setBuddy(editCorrected);
+
   memoDecoded = new QPlainTextEdit(this);
   memoDecoded->setReadOnly(true);
   memoDecoded->setFont(ResultFont());
-  memoDecoded->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Lined up as the result area is: never wrapped, least of all inside an escape.
+  memoDecoded->setLineWrapMode(QPlainTextEdit::NoWrap);
   memoDecoded->setTabChangesFocus(true);
+  // A cursor shows where the focus is, and the keyboard selects text to copy.
+  memoDecoded->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
 
+void TfrmDecode::MakeButtons() {
+  btnCopyCorrected = new QPushButton(tr("Cop&y"), this);
+  btnCopyCorrected->setToolTip(tr("Put the string as it should be on the clipboard"));
   btnUseInCalculator = new QPushButton(tr("&Use in calculator"), this);
   btnUseInCalculator->setToolTip(
       tr("Close this window and set the calculator's addresses, command and values to the "
-         "string's"));
+         "string's; of several strings, to the one at the cursor"));
   btnClose = new QPushButton(tr("Close"), this);
-  for (QPushButton* button : {btnUseInCalculator, btnClose}) {
-    button->setFixedSize(kButtonSize);
+  for (QPushButton* button : {btnCopyCorrected, btnUseInCalculator, btnClose}) {
+    button->setMinimumSize(kButtonSize);
     button->setAutoDefault(false);  // Enter in the text field starts a new line, nothing else.
   }
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnUseInCalculator);
-  buttons->addWidget(btnClose);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-  layout->addWidget(lblInput);
-  layout->addWidget(memoInput);
-  layout->addWidget(lblVerdict);
-  layout->addWidget(memoDecoded, 1);
-  layout->addLayout(buttons);
-
-  setTabOrder(memoInput, memoDecoded);
-  setTabOrder(memoDecoded, btnUseInCalculator);
-  setTabOrder(btnUseInCalculator, btnClose);
-
-  connect(memoInput, &QPlainTextEdit::textChanged, this, &TfrmDecode::memoInputChange);
-  connect(btnUseInCalculator, &QPushButton::clicked, this, &TfrmDecode::btnUseInCalculatorClick);
-  connect(btnClose, &QPushButton::clicked, this, &TfrmDecode::btnCloseClick);
-
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                 Qt::WindowCloseButtonHint);
-  setMinimumSize(kMinimumClientSize);
-  resize(kInitialClientSize);
-  setWindowTitle(tr("Check a Loxone string"));
-  memoInputChange();
+  btnCopyCorrected->setMinimumWidth(0);
 }
 
 void TfrmDecode::memoInputChange() {
-  const QString text = memoInput->toPlainText();
-  decoded_ = DecodeFrame(commands_, text.toStdString());
-
-  QString verdict;
-  QColor color = palette().color(QPalette::WindowText);
-  if (text.trimmed().isEmpty()) {
-    verdict = tr("Paste a string to check it.");
-    memoDecoded->clear();
-  } else {
-    QStringList lines;
-    for (const std::string& line : DecodeLines(decoded_)) lines.append(ToQString(line));
-    memoDecoded->setPlainText(lines.join(u'\n'));
-    verdict = ToQString(VerdictText(decoded_, TVerdictStyle::Heading));
-    color = decoded_.Valid() ? kValidColor : kProblemColor;
+  if (memoInput->document()->characterCount() > kReadAtOnceCharacters) {
+    decodeTimer_->start();
+    return;
   }
-  lblVerdict->setText(verdict);
-  QPalette verdictPalette = lblVerdict->palette();
-  verdictPalette.setColor(QPalette::WindowText, color);
-  lblVerdict->setPalette(verdictPalette);
+  DecodeInput();
+}
+
+void TfrmDecode::DecodeInput() {
+  decodeTimer_->stop();
+  inputs_ = SplitDecodeInputs(memoInput->Text().toStdString());
+  current_ = StringAtCursor();
+  tally_ = {};
+  decoded_ = inputs_.empty() ? DecodeFrame(commands_, {}) : TDecodeResult{};
+  const bool several = inputs_.size() > 1;
+  QStringList report;
+  for (std::size_t i = 0; i < inputs_.size(); ++i) {
+    TDecodeResult result = DecodeFrame(commands_, inputs_[i].Text);
+    if (!result.Readable()) {
+      ++tally_.Unreadable;
+    } else if (!result.Valid()) {
+      ++tally_.NotValid;
+    } else {
+      ++(result.Warnings.empty() ? tally_.Valid : tally_.WithWarnings);
+    }
+    if (i < kShownStrings) {
+      // Laid out as brelvik-frame decode prints several strings.
+      if (i > 0) report.append(QString());
+      if (several) {
+        report.append(ShownLine(
+            LabelLine("Line " + std::to_string(inputs_[i].Line) + ':', Echo(inputs_[i].Text))));
+      }
+      for (const std::string& line : DecodeLines(result)) report.append(ShownLine(line));
+    }
+    if (i == current_) decoded_ = std::move(result);
+  }
+  if (inputs_.size() > kShownStrings) {
+    report.append(QString());
+    report.append(tr("... and %1 more strings, counted in the verdict above.")
+                      .arg(static_cast<qulonglong>(inputs_.size() - kShownStrings)));
+  }
+  memoDecoded->setPlainText(report.join(u'\n'));
+  ShowVerdict();
+  ShowCurrent();
+}
+
+void TfrmDecode::ShowVerdict() {
+  if (inputs_.empty()) {
+    lblVerdict->setText(tr("Paste a string to check it."));
+    lblVerdict->setPalette(QPalette());
+    return;
+  }
+  if (inputs_.size() == 1) {
+    lblVerdict->setText(ToQString(VerdictText(decoded_, TVerdictStyle::Heading)));
+    SetStatusTextColor(lblVerdict, KindOf(decoded_));
+    return;
+  }
+  QStringList parts;
+  const auto add = [&parts](std::size_t count, const QString& text) {
+    if (count > 0) parts.append(text.arg(static_cast<qulonglong>(count)));
+  };
+  add(tally_.Valid, tr("%1 valid"));
+  add(tally_.WithWarnings, tr("%1 valid with warnings"));
+  add(tally_.NotValid, tr("%1 not valid"));
+  add(tally_.Unreadable, tr("%1 unreadable"));
+  lblVerdict->setText(tr("%1 strings: %2")
+                          .arg(static_cast<qulonglong>(inputs_.size()))
+                          .arg(parts.join(QStringLiteral(", "))));
+  TStatusKind kind = TStatusKind::Ok;
+  if (tally_.WithWarnings > 0) kind = TStatusKind::Warning;
+  if (tally_.NotValid + tally_.Unreadable > 0) kind = TStatusKind::Error;
+  SetStatusTextColor(lblVerdict, kind);
+}
+
+std::size_t TfrmDecode::StringAtCursor() const {
+  if (inputs_.size() <= 1) return 0;
+  const auto line = static_cast<std::size_t>(memoInput->CursorLine());
+  const auto after =
+      std::upper_bound(inputs_.begin(), inputs_.end(), line,
+                       [](std::size_t at, const TDecodeInput& input) { return at < input.Line; });
+  return after == inputs_.begin() ? 0 : static_cast<std::size_t>(after - inputs_.begin() - 1);
+}
+
+void TfrmDecode::memoInputCursorChange() {
+  // A text waiting to be read again has strings that may no longer be on the lines read.
+  if (inputs_.size() <= 1 || decodeTimer_->isActive()) return;
+  const std::size_t at = StringAtCursor();
+  if (at == current_) return;
+  current_ = at;
+  decoded_ = DecodeFrame(commands_, inputs_[at].Text);
+  ShowCurrent();
+}
+
+void TfrmDecode::ShowCurrent() {
+  const std::optional<TFrameTexts> corrected =
+      inputs_.empty() ? std::nullopt : CorrectedFrame(decoded_);
+  lblCorrected->setText(
+      inputs_.size() > 1
+          ? tr("As it should be (line %1):").arg(static_cast<qulonglong>(inputs_[current_].Line))
+          : tr("As it should be:"));
+  editCorrected->setText(corrected ? ToQString(corrected->Loxone) : QString());
+  editCorrected->setCursorPosition(0);
+  editCorrected->setPlaceholderText(
+      inputs_.empty() ? QString()
+                      : tr("none: the string names no known command, or lacks an address or a "
+                           "parameter"));
+  btnCopyCorrected->setEnabled(corrected.has_value());
   btnUseInCalculator->setEnabled(decoded_.Readable() && decoded_.Command != nullptr);
 }
 
+void TfrmDecode::btnCopyCorrectedClick() {
+  if (decodeTimer_->isActive()) DecodeInput();
+  if (!editCorrected->text().isEmpty()) {
+    QGuiApplication::clipboard()->setText(editCorrected->text());
+  }
+}
+
 void TfrmDecode::btnUseInCalculatorClick() {
+  if (decodeTimer_->isActive()) DecodeInput();
   if (btnUseInCalculator->isEnabled()) done(kModalOk);
 }
 

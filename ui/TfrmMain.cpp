@@ -453,7 +453,11 @@ QLabel* TfrmMain::MakeReasonLabel(const QWidget* field, int lines) {
   return label;
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+  // The windows that show the commands go before the commands do.
+  delete frmTable_;
+  delete frmDecode_;
+}
 
 QLabel* TfrmMain::MakeLabel(QWidget* parent, const QString& text, const QPoint& at) {
   auto* label = new QLabel(text, parent);
@@ -517,6 +521,7 @@ void TfrmMain::UpdateCalc() {
   DataToSend = framed ? ToQString(result.Frame.DataToSend) : QString();
   ShowCopyState(result.Outcome);
   ShowFieldReasons(result);
+  emit InputsChanged();
 }
 
 void TfrmMain::ShowStatus(const QString& text, TStatusKind kind) {
@@ -786,15 +791,16 @@ void TfrmMain::UseDecoded(const TDecodeResult& decoded) {
 }
 
 void TfrmMain::btnTableClick() {
-  // Made at the first opening and reused: every opening shows the inputs of that moment.
-  if (frmTable_ == nullptr) frmTable_ = new TfrmTable(this);
-  const bool open = frmTable_->isVisible();
-  frmTable_->ShowTable(Commands, ChosenCommand(), editHost->displayText(),
-                       editSlave->displayText());
-  frmTable_->show();
-  // A window shown anew comes up on top; one already open is brought there.
-  if (open) frmTable_->raise();
-  frmTable_->activateWindow();
+  // Made at the first opening and reused; it follows the inputs of this window while it lives.
+  const auto inputs = [this] {
+    return TTableInputs{editHost->displayText(), editSlave->displayText(), ChosenCommand()};
+  };
+  if (frmTable_ == nullptr) {
+    frmTable_ = new TfrmTable(Commands, this);
+    connect(this, &TfrmMain::InputsChanged, frmTable_,
+            [this, inputs] { frmTable_->FollowMain(inputs()); });
+  }
+  frmTable_->Open(inputs());
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {

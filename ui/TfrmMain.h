@@ -65,7 +65,7 @@ class TfrmMain : public QWidget {
   void btnHelpClick();
   // Opens the window that reads a Loxone string back (Ctrl+D).
   void btnDecodeClick();
-  // Opens the window with the strings for all channels (Ctrl+T).
+  // Opens the window with the strings for all channels (Ctrl+T), which then follows this one.
   void btnTableClick();
 
   // The command of the chosen chooser item, or null when none is chosen.
@@ -115,6 +115,10 @@ class TfrmMain : public QWidget {
   // it shows none.
   QString LoxoneString;
   QString DataToSend;
+
+ signals:
+  // The addresses, the command or a parameter may have changed: sent after every calculation.
+  void InputsChanged();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -1,42 +1,86 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
+#include <QRect>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
+#include "calc/FrameTable.h"
 #include "catalog/TListCommands.h"
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
+class QTimer;
 class TTableModel;
 
+// What the table is made of in the main window: its address texts as shown and its command
+// (null when none is chosen).
+struct TTableInputs {
+  QString Host;
+  QString Slave;
+  const TCommand* Command = nullptr;
+
+  friend bool operator==(const TTableInputs&, const TTableInputs&) = default;
+};
+
+// Returns the place of a window with the client size "wanted", never below "minimum", and the
+// window frame "frame", beside the main window whose frame is "mainFrame" on the screen area
+// "screen": on the side where most of it fits, level with the main window and within the screen.
+// Where no side has room for its smallest size it covers as little of the main window as it can.
+QRect BesideRect(const QRect& screen, const QRect& mainFrame, const QMargins& frame,
+                 const QSize& wanted, const QSize& minimum);
+
 // The strings for all channels: the table of one command, or of every command, with the main
-// window's address texts, each row calculated by the core. Rows can be sorted and selected; the
-// selected Loxone strings go to the clipboard, and the whole table to a CSV file, written exactly
-// as "brelvik-frame table --format csv" writes it.
+// window's address texts, each row calculated by the core. It follows the main window: a change
+// of its addresses shows the new strings at once, and a change of its command chooses that
+// command here too; the chooser above the table picks another command, or all of them. Rows can be
+// sorted and selected; the selected Loxone strings go to the clipboard, and the whole table to a
+// CSV file, written exactly as "brelvik-frame table --format csv" writes it.
 class TfrmTable : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TfrmTable(QWidget* parent = nullptr);
+  // Offers the commands of "commands", which must outlive the window.
+  explicit TfrmTable(const TListCommands& commands, QWidget* parent = nullptr);
 
-  // Calculates and shows the table of "command", or of every command of "commands" when it is
-  // null, with the address texts "host" and "slave"; says why when there is none.
-  void ShowTable(const TListCommands& commands, const TCommand* command, const QString& host,
-                 const QString& slave);
+  // Shows the table of the main window's "inputs", its command chosen, beside the main window
+  // (the parent) when it opens, and brings the window to the front.
+  void Open(const TTableInputs& inputs);
+  // Takes the main window's "inputs" after a change: new addresses, and a new command chosen here
+  // too; an open window shows the new table as soon as the event loop is back, a hidden one when
+  // it opens.
+  void FollowMain(const TTableInputs& inputs);
+  // Chooses the main window's command again and shows its table (Ctrl+T, F5).
+  void ShowMainInputs();
+  // Shows the table of the chosen command, or of all, with the main window's addresses.
+  void cbCommandChange();
   // Puts the Loxone strings of the selected rows on the clipboard, one per line, in the order
   // shown.
   void btnCopyClick();
   // Asks for a file and saves the table there as CSV.
   void btnSaveClick();
   // Writes the table as CSV to "fileName" through a temporary file that replaces it only once
-  // complete, so a failed write leaves an earlier file intact; reports a failure in a message box.
+  // complete, so a failed write leaves an earlier file intact; reports a failure, with the
+  // system's reason, in a message box.
   bool SaveCsv(const QString& fileName);
-  // The file name the save dialog suggests, in the folder it starts in.
+  // The file name the save dialog suggests, in the folder it starts in: the command's name (or
+  // "all-commands") and the addresses, e.g. "CTRL_POSITION_05-00-03.csv"; the host is named too
+  // when it is not the usual FF FF 00.
   QString SuggestedFileName() const;
+  // The command whose table is shown; null for all commands.
+  const TCommand* ChosenCommand() const;
 
+  QComboBox* cbCommand;
   QLabel* lblSource;
+  // The warning about an address of other than three bytes; hidden when there is none.
+  QLabel* lblWarning;
   QTableView* grdStrings;
   QPushButton* btnCopy;
   QPushButton* btnSave;
@@ -44,17 +88,58 @@ class TfrmTable : public QDialog {
   QLabel* lblStatus;
   TTableModel* Model;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
-  // The table of the strings, its columns sized for a first table, and the buttons below it.
+  // The chooser and the lines above the table, the table, and the buttons below it.
+  void MakeHeader();
   void MakeGrid();
   void MakeButtons();
-  // Makes the command column wide enough for the name "widest".
-  void FitCommandColumn(const QString& widest);
-  // Makes the Loxone column wide enough for strings of "characters" characters.
-  void FitLoxoneColumn(std::size_t characters);
+  void MakeShortcuts();
+  // Chooses "command" in the chooser without showing its table yet.
+  void ChooseCommand(const TCommand* command);
+  // Calculates and shows the table of the chosen command with the main window's addresses; keeps
+  // the selection when the rows stand for the same commands and values as before.
+  void ShowTable();
+  void ShowSource(const TTable& table);
+  void ShowAddressWarning();
+  // Selects again the rows of the table that were selected before the last new table.
+  void RestoreSelection();
+  // Sizes the columns to the view's width: the Loxone strings whole where they fit beside a
+  // readable parameter column, else broken between their escapes; the parameters take the rest.
+  void FitColumns();
+  // Makes every row as high as its parameters and its Loxone string need at the widths of their
+  // columns: one line for most rows.
+  void FitRows();
+  int OneLineRowHeight() const;
+  // Puts the window beside "main" on its screen, on the side with the most room.
+  void PlaceBeside(const QWidget* main);
   void SetStatus(const QString& text);
   void UpdateButtons();
 
-  QString baseName_;
+  const TListCommands& commands_;
+  TTableInputs main_;
+  // Runs ShowTable once the event loop is back, for changes that come while the main window works.
+  QTimer* showTimer_;
+  // The widest Loxone string of the table, in characters.
+  std::size_t loxoneCharacters_ = 0;
+  // The parameters of every table row in words, in table order, their widths on one line, and
+  // the widest of them, in pixels.
+  QStringList parameters_;
+  std::vector<int> parameterWidths_;
+  int parametersWidth_ = 0;
+  // The rows of the last table that had rows, by command and values, and which of them were
+  // selected and current, so that a new table of the same rows keeps them.
+  struct TRowKey {
+    const TCommand* Command = nullptr;
+    std::vector<std::int32_t> Values;
+    friend bool operator==(const TRowKey&, const TRowKey&) = default;
+  };
+  std::vector<TRowKey> keptRows_;
+  std::vector<std::size_t> keptSelection_;
+  std::size_t keptCurrent_ = 0;
+  bool hasKeptCurrent_ = false;
+  int keptScroll_ = 0;
   QString folder_;
 };

@@ -10,8 +10,11 @@
 # be encoded, Copy must leave the clipboard as it was and the field must say why; an emptied
 # slave gives the frame brelvik-frame gives, with a warning beside the field; a slave pasted with
 # blanks around it reads whole. It pastes a string into the decode window and uses it in the
-# calculator. Then it closes the window with Alt+F4 and checks that the program ends with exit
-# code 0. Screenshots go into the output folder.
+# calculator. With the table window open beside the main window, it changes the slave there and
+# sees the table follow, and it picks all commands in the table's own chooser; it pastes two
+# strings into the check window and sees a verdict for each, and then 10 MB on one line. Then it
+# closes the window with Alt+F4 and checks that the program ends with exit code 0. Screenshots go
+# into the output folder.
 #
 # Usage: e2e_test.sh BRELVIK_CALC BRELVIK_FRAME OUTPUT_DIR
 set -euo pipefail
@@ -130,6 +133,149 @@ copy_and_compare() {
     fail "clipboard '$actual', brelvik-frame '$expected' for: $*"
   }
   echo "ok: clipboard matches brelvik-frame encode $*"
+}
+
+# --- The strings for all channels and the check of strings, as they follow and read several ----
+
+# Succeeds when the clipboard starts with $1.
+clipboard_starts_with() { [[ "$(xclip -selection clipboard -o 2>/dev/null | head -c 4096)" == "$1"* ]]; }
+
+# The Loxone strings of "brelvik-frame table" for the arguments, one per line.
+table_strings() { "$frame" table "$@" | tail -n +2 | awk -F, '{ print $NF }'; }
+
+# The rectangle of window $1 with the frame the window manager draws: left, top, right, bottom.
+frame_of() {
+  local extents
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  # shellcheck disable=SC2086 # Left, right, top and bottom.
+  set -- $extents
+  echo "$((X - $1)) $((Y - $3)) $((X + WIDTH + $2)) $((Y + HEIGHT + $4))"
+}
+
+# Succeeds when the rectangles $1..$4 and $5..$8 (left, top, right, bottom) overlap.
+rectangles_meet() { [ "$1" -lt "$7" ] && [ "$5" -lt "$3" ] && [ "$2" -lt "$8" ] && [ "$6" -lt "$4" ]; }
+
+# Copies every row of the open table window $1 through its Copy (Ctrl+C), from the table that
+# Alt+M, the chooser's key, and Tab reach, and compares the clipboard with brelvik-frame table for
+# the other arguments.
+compare_table() {
+  local table=$1 expected actual
+  shift
+  expected=$(table_strings "$@")
+  activate "$table"
+  xdotool key alt+m Tab ctrl+a ctrl+c
+  wait_for clipboard_is "$expected" || {
+    actual=$(xclip -selection clipboard -o 2>/dev/null | head -n 3 || true)
+    fail "the table's strings begin '$actual', brelvik-frame table $* gives '$(echo "$expected" | head -n 3)'"
+  }
+}
+
+# The table window opens beside the main window, not over it, and follows the main window's
+# slave; its own chooser picks all commands, and Ctrl+T in it the main window's command again.
+table_follows_main_window() {
+  activate "$main"
+  xdotool key ctrl+t
+  local table main_frame table_frame
+  table=$(wait_window "^Strings for all channels$") || fail "ctrl+t did not open the table"
+  main_frame=$(frame_of "$main")
+  table_frame=$(frame_of "$table")
+  # shellcheck disable=SC2086 # Two rectangles of four numbers each.
+  if rectangles_meet $main_frame $table_frame; then
+    fail "the table window ($table_frame) covers the main window ($main_frame)"
+  fi
+  echo "ok: the table window opens beside the main window"
+  import -window "$table" "$out/e2e-table-beside.png"
+  compare_table "$table" --host "01 02 03" --slave "0D 0E 0F" SET_CHANNEL_MODE
+
+  # A new slave typed in the main window: the table shows its strings, without being reopened.
+  activate "$main"
+  click "$main" 124 127
+  xdotool key Home
+  xdotool type --delay 40 0a0b0c
+  compare_table "$table" --host "01 02 03" --slave "0A 0B 0C" SET_CHANNEL_MODE
+  echo "ok: the table follows the slave of the main window"
+
+  # "All commands" from the table's own chooser, the first item; Ctrl+T goes back.
+  activate "$table"
+  xdotool key alt+m Home
+  compare_table "$table" --host "01 02 03" --slave "0A 0B 0C"
+  xdotool key ctrl+t
+  compare_table "$table" --host "01 02 03" --slave "0A 0B 0C" SET_CHANNEL_MODE
+  echo "ok: the table's chooser shows all commands, and Ctrl+T the main window's again"
+  activate "$table"
+  xdotool key alt+F4
+  wait_gone "^Strings for all channels$" || fail "Alt+F4 did not close the table window"
+}
+
+# Opens the check window with Ctrl+D, pastes the clipboard into it and prints the window's id.
+open_check_window_and_paste() {
+  activate "$main"
+  xdotool key ctrl+d
+  local check
+  check=$(wait_window "^Check a Loxone string$") || fail "Ctrl+D did not open the check window"
+  activate "$check"
+  xdotool key ctrl+a ctrl+v
+  echo "$check"
+}
+
+# Copies the decoded lines of the check window $1 as a person would: a click into them, Ctrl+A,
+# Ctrl+C.
+copy_decoded_lines() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  click "$1" 100 $((HEIGHT - 90))
+  xdotool key ctrl+a ctrl+c
+}
+
+# Two strings pasted at once get a verdict each, in the lines brelvik-frame decode prints; Alt+Y
+# copies the string at the cursor as it should be.
+check_two_strings() {
+  local good bad expected check
+  good=$("$frame" encode --loxone CTRL_TILT 3 1 40)
+  bad=$("$frame" encode --loxone --slave "0A 0B 0C" CTRL_POSITION 5 1 | sed 's/..$/00/')
+  printf '%s\n%s\n' "$good" "$bad" | xclip -selection clipboard
+  check=$(open_check_window_and_paste)
+  expected=$(printf '%s\n%s\n' "$good" "$bad" | "$frame" decode || true)
+  [ "$(echo "$expected" | grep -c '^Verdict:')" -eq 2 ] || fail "brelvik-frame decode gave no two verdicts"
+  decoded_is() {
+    copy_decoded_lines "$check"
+    sleep 0.05
+    clipboard_is "$expected"
+  }
+  wait_for decoded_is ||
+    fail "the check window's lines differ from brelvik-frame decode: '$(xclip -selection clipboard -o | head -n 3)'"
+  import -window "$check" "$out/e2e-check-two-strings.png"
+  echo "ok: two strings pasted get two verdicts, as brelvik-frame decode gives them"
+  activate "$check"
+  xdotool key alt+y
+  wait_for clipboard_is "$("$frame" encode --loxone --slave "0A 0B 0C" CTRL_POSITION 5 1)" ||
+    fail "Alt+Y did not copy the string at the cursor as it should be"
+  echo "ok: the string at the cursor as it should be is copied"
+  xdotool key Escape
+  wait_gone "^Check a Loxone string$" || fail "Escape did not close the check window"
+}
+
+# A paste of 10 MB on one line is read and shown while the window answers; the time is reported.
+check_huge_paste() {
+  local huge=$out/e2e-10MB-line.txt check start
+  python3 -c "import sys; sys.stdout.write(r'$("$frame" encode --loxone CTRL_DIM)' * (10 * 1024 * 1024 // 56))" >"$huge"
+  xclip -selection clipboard <"$huge"
+  start=$(date +%s%N)
+  check=$(open_check_window_and_paste)
+  # Copied again until the decode of the paste shows.
+  decoded_starts_with() {
+    copy_decoded_lines "$check"
+    sleep 0.05
+    clipboard_starts_with "Command:      CTRL_DIM"
+  }
+  wait_for decoded_starts_with ||
+    fail "the check window did not show the decode of a 10 MB paste within 20 s"
+  echo "ok: a 10 MB paste on one line read and shown in $((($(date +%s%N) - start) / 1000000)) ms"
+  import -window "$check" "$out/e2e-check-10MB.png"
+  activate "$check"
+  xdotool key Escape
+  wait_gone "^Check a Loxone string$" || fail "after a 10 MB paste Escape did not close the window"
+  rm -f "$huge"
 }
 
 wm_pid= calc_pid=
@@ -353,6 +499,9 @@ click "$main" 72 459
 copied=$(xclip -selection clipboard -o)
 [ "$copied" = "$pasted" ] || fail "after \"Use in calculator\" the clipboard has '$copied', not '$pasted'"
 echo "ok: a decoded string used in the calculator copies back unchanged"
+table_follows_main_window
+check_two_strings
+check_huge_paste
 # Closed as a person does, with Alt+F4 through the window manager: the program ends by itself.
 activate "$main"
 xdotool key alt+F4

@@ -12,7 +12,11 @@ address field, or six lines that are exactly what brelvik-frame prints for the a
 frame the window shows, with a warning beside an address field exactly when it gives other than
 three bytes. After every copy (the button, Ctrl+Shift+C, Ctrl+Shift+D) the clipboard holds the
 Loxone string or the data to send that the result area shows, or is unchanged when it shows no
-frame. At the end it closes the window as a person does and expects exit code 0.
+frame. Then, after one batch and the next in turn, it checks the windows beside it: the table,
+copied whole, holds exactly the strings brelvik-frame table gives for the main window's
+addresses, and the check window's decoded lines, with the text the events left and with several
+strings pasted, are exactly what brelvik-frame decode prints. At the end it closes the window as
+a person does and expects exit code 0.
 
 Usage: monkey.py BRELVIK_CALC BRELVIK_FRAME OUTPUT_DIR [--seed N] [--events N] [--seconds N]
 Run it inside a display of its own (the CTest test uses xvfb-run); it starts openbox itself.
@@ -187,8 +191,9 @@ class Monkey:
             self.pause(0.1)
 
     def activate(self, window):
-        """Makes "window" the active one; False when it cannot be, such as a window that a modal
-        one blocks (the help, left open when the command browser opened)."""
+        """Makes "window" the active one; False when it cannot be, as a window behind a modal
+        dialog of the program (the command browser, the check window) cannot, or the help left
+        open when the command browser opened."""
         try:
             run("xdotool", "windowactivate", "--sync", window, check=False, timeout=3)
         except subprocess.TimeoutExpired:
@@ -456,6 +461,7 @@ class Monkey:
         else:
             raise MonkeyFailure(f"the result area holds no legal shape: {result!r}")
         print(f"batch {batch}: alive, result area: {shape}", flush=True)
+        self.check_secondary(batch)
 
     def check_frame(self, lines):
         host = self.clipboard_of(*HOST)
@@ -479,6 +485,120 @@ class Monkey:
         if lines != expected:
             raise MonkeyFailure(f"the window shows {lines!r}, brelvik-frame {' '.join(args[1:])} "
                                 f"prints {expected!r}")
+
+    # -- the windows beside the main window: their invariants ----------------------------------
+
+    # Strings the check window is given, some valid and some not.
+    CHECK_STRINGS = [r"\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFF\xFE\x08\x5D",
+                     r"\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFF\xFE\x08\x5E",
+                     "5B F4 FA FF 00 00 FD FF FA 06 3E", "7F F2 FA FF 00 00 FD", "zz",
+                     r"\x6E\xF1\xFA\xFF\x00\x00\xFD\xFF\xFA\xFF\xFF\xFF\x09\x4B"]
+
+    def copy_in(self, window, keys, click=None):
+        """What Ctrl+C copies in "window" after a click at "click" and "keys"; None when nothing
+        was copied, as from an empty field or a table without rows."""
+        sentinel = f"monkey-{self.random.random()}"
+        subprocess.run(["xclip", "-selection", "clipboard"], input=sentinel, text=True,
+                       check=True)
+        if not self.activate(window):
+            raise MonkeyFailure(f"window {window} cannot be activated to copy from it")
+        if click:
+            self.click(window, *click)
+        self.keys(*keys)
+        for _ in range(40):
+            text = run("xclip", "-o", "-selection", "clipboard", check=False)
+            if text != sentinel:
+                return text
+            time.sleep(0.03)
+        return None
+
+    def open_from_main(self, key, title):
+        """Opens the window called "title" from the main window with "key"; returns its id."""
+        xdotool("windowactivate", "--sync", self.main, check=False)
+        self.keys(key)
+        for _ in range(100):
+            for window, name in self.titled_others():
+                if name == title:
+                    return window
+            time.sleep(0.1)
+        raise MonkeyFailure(f"{key} did not open '{title}'")
+
+    def table_strings(self, host, slave, *names):
+        result = subprocess.run([self.frame, "table", "--host", host, "--slave", slave, *names],
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        if result.returncode != 0:
+            return []
+        return [line.split(",")[-1] for line in result.stdout.splitlines()[1:]]
+
+    def check_table_window(self):
+        """The table shows the strings of the main window's addresses: those of one command, or
+        of all, exactly as brelvik-frame table gives them, and none where an address cannot be
+        encoded."""
+        host = self.clipboard_of(*HOST)
+        slave = self.clipboard_of(*SLAVE)
+        table = self.open_from_main("ctrl+t", "Strings for all channels")
+        copied = self.copy_in(table, ["alt+m", "Tab", "ctrl+a", "ctrl+c"])
+        every = self.table_strings(host, slave)
+        if not every:
+            if copied is not None:
+                raise MonkeyFailure(f"the table of host {host!r}, slave {slave!r}, which cannot be "
+                                    f"encoded, copied {copied[:200]!r}")
+        else:
+            if copied is None:
+                raise MonkeyFailure(f"the table of host {host!r}, slave {slave!r} copied nothing")
+            lines = copied.split("\n")
+            codes = {line[2:4] for line in lines}
+            expected = every
+            if len(codes) == 1:
+                name = self.names_by_code.get(f"{255 - int(codes.pop(), 16):02X}")
+                expected = self.table_strings(host, slave, name) if name else []
+            if sorted(lines) != sorted(expected):
+                raise MonkeyFailure(f"the table of host {host!r}, slave {slave!r} holds "
+                                    f"{len(lines)} strings beginning {lines[:2]!r}, not those of "
+                                    f"brelvik-frame table")
+        print(f"  table window: {0 if copied is None else len(copied.splitlines())} strings "
+              f"for host {host!r}, slave {slave!r}", flush=True)
+        self.dismiss(table, "Strings for all channels")
+
+    def decoded_as_command_line(self, window, text):
+        """Checks that the decoded lines of the check window "window" are what brelvik-frame
+        decode prints for "text", a verdict for every string."""
+        height = int(dict(line.split("=") for line in xdotool(
+            "getwindowgeometry", "--shell", window, check=False).split() if "=" in line)
+            .get("HEIGHT", 300))
+        decoded = self.copy_in(window, ["ctrl+a", "ctrl+c"], click=(100, height - 90))
+        expected = subprocess.run([self.frame, "decode"], input=text, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, text=True).stdout.rstrip("\n")
+        if (decoded or "") != expected:
+            raise MonkeyFailure(f"the check window decodes {text[:120]!r} as {decoded!r}, "
+                                f"brelvik-frame decode as {expected!r}")
+        return expected.count("Verdict:")
+
+    def check_check_window(self):
+        """The check window, as the events left it and with several strings pasted, shows what
+        brelvik-frame decode prints for its text."""
+        window = self.open_from_main("ctrl+d", "Check a Loxone string")
+        left = self.copy_in(window, ["ctrl+a", "ctrl+c"], click=(100, 50))
+        if left and left.strip():
+            self.decoded_as_command_line(window, left)
+        text = "\n".join(self.random.sample(self.CHECK_STRINGS, self.random.randint(1, 4)))
+        subprocess.run(["xclip", "-selection", "clipboard"], input=text, text=True, check=True)
+        self.activate(window)
+        self.click(window, 100, 50)
+        self.keys("ctrl+a", "ctrl+v")
+        verdicts = self.decoded_as_command_line(window, text)
+        print(f"  check window: {verdicts} verdicts for {text.count(chr(10)) + 1} lines",
+              flush=True)
+        self.dismiss(window, "Check a Loxone string")
+
+    def check_secondary(self, batch):
+        """The table after one batch, the check window after the next."""
+        if batch % 2:
+            self.check_table_window()
+        else:
+            self.check_check_window()
+        self.dismiss_all()
+
 
     def close(self):
         self.dismiss_all()
