@@ -513,7 +513,8 @@ TEST_F(SaveTest, WritesExactlyWhatTheCommandLineWrites) {
   ClickHeader(table, TTableModel::kLoxoneColumn);
   ASSERT_TRUE(table->SaveCsv(Path("all.csv")));
   EXPECT_EQ(ReadFile(Path("all.csv")), CommandLineOutput({"table", "--host", "FF FF 01"}));
-  EXPECT_EQ(table->lblStatus->text(), "429 rows saved to " + Path("all.csv") + ".");
+  EXPECT_EQ(table->lblStatus->text(),
+            "429 rows saved to " + QDir::toNativeSeparators(Path("all.csv")) + ".");
 
   Choose("SET_SUN_AUTO");
   OpenTable();
@@ -668,9 +669,10 @@ TEST_P(RefusedSaveTest, SaysWhyAndKeepsTheEarlierFile) {
   EXPECT_FALSE(saved);
   ASSERT_TRUE(box->Shown);
   EXPECT_EQ(box->Icon, QMessageBox::Warning);
-  const QString reason = QString::fromLatin1(c.Reason).arg(folder_);
-  EXPECT_TRUE(
-      box->Text.startsWith("The table could not be saved to \"" + fileName + "\": " + reason))
+  // Paths as the window shows them: with backslashes on Windows.
+  const QString reason = QDir::toNativeSeparators(QString::fromLatin1(c.Reason).arg(folder_));
+  EXPECT_TRUE(box->Text.startsWith("The table could not be saved to \"" +
+                                   QDir::toNativeSeparators(fileName) + "\": " + reason))
       << box->Text.toStdString();
   EXPECT_EQ(box->Text.contains("The earlier file is left as it was."), !earlier.empty())
       << box->Text.toStdString();
@@ -692,8 +694,8 @@ class FailedWriteTest : public SaveTest {
     const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
     EXPECT_FALSE(Save(table, fileName));
     ASSERT_TRUE(box->Shown);
-    EXPECT_EQ(box->Text, "The table could not be saved to \"" + fileName + "\": " + reason +
-                             ".\nThe earlier file is left as it was.");
+    EXPECT_EQ(box->Text, "The table could not be saved to \"" + QDir::toNativeSeparators(fileName) +
+                             "\": " + reason + ".\nThe earlier file is left as it was.");
     EXPECT_EQ(ReadFile(fileName), kEarlierTable);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"table.csv"});
     EXPECT_EQ(table->lblStatus->text(), "Not saved.");
