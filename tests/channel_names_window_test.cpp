@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -290,7 +292,7 @@ TEST_P(FailedNamesSaveTest, SaysWhyAndKeepsTheEarlierFile) {
   EXPECT_FALSE(saved);
   ASSERT_TRUE(box->Shown);
   QString reason = QString::fromUtf8(c.Reason);
-  if (reason.contains("%1")) reason = reason.arg(QDir::toNativeSeparators(folder_));
+  if (reason.contains("%1")) reason = QDir::toNativeSeparators(reason.arg(folder_));
   EXPECT_EQ(box->Text, "The channel names could not be saved to \"" +
                            QDir::toNativeSeparators(fileName) + "\": " + reason + "." +
                            (earlier.empty() ? "" : "\nThe earlier file is left as it was."));
@@ -342,6 +344,33 @@ TEST_F(NamesEditorTest, TabAndAltReachEveryField) {
        {editor_.btnOpen, editor_.btnSave, editor_.btnOk, editor_.btnApply, editor_.btnCancel}) {
     EXPECT_TRUE(button->text().contains(u'&')) << button->text().toStdString();
     EXPECT_FALSE(button->toolTip().isEmpty()) << button->text().toStdString();
+  }
+}
+
+// At any scale the editor fits the screen; where the screen is too low for sixteen fields they
+// scroll, and a field reached by its Alt key comes into sight. Run at several scales by CTest.
+TEST(NamesEditorScaleTest, FitsTheScreenAndShowsTheFieldInFocus) {
+  TfrmChannelNames editor;
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  QApplication::setActiveWindow(&editor);
+  const QRect screen = editor.screen()->availableGeometry();
+  EXPECT_LE(editor.width(), screen.width());
+  EXPECT_LE(editor.height(), screen.height());
+  // All sixteen at once, unless the window takes about the screen's height.
+  bool allShown = true;
+  for (const QLineEdit* field : editor.editNames) {
+    allShown = allShown && field->visibleRegion().boundingRect() == field->rect();
+  }
+  EXPECT_TRUE(allShown || editor.height() > screen.height() * 3 / 4) << editor.height();
+  for (const std::size_t channel : {std::size_t{15}, std::size_t{0}, std::size_t{9}}) {
+    SCOPED_TRACE(channel);
+    const auto key = static_cast<Qt::Key>(Qt::Key_0 + channel % 10);
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+    if (channel >= 10) QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+    QLineEdit* field = editor.editNames[channel];
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->visibleRegion().boundingRect(), field->rect());
   }
 }
 
@@ -499,6 +528,7 @@ struct TCsvCase {
   const char* Command;  // Empty for all commands.
   const char* Slave;    // As typed.
   const char* SlaveArgument;
+  const char* Status;  // "%1" stands for the file.
 };
 
 class NamedCsvTest : public TableNamesTest, public testing::WithParamInterface<TCsvCase> {};
@@ -532,13 +562,18 @@ TEST_P(NamedCsvTest, WritesWhatTheCommandLineWritesWithTheNamesFile) {
   const std::string expected = CommandLineOutput(args);
   EXPECT_EQ(ReadBytes(Path("table.csv")), expected);
   EXPECT_NE(expected.find("channel_name"), std::string::npos);
+  EXPECT_EQ(table->lblStatus->text(),
+            QString::fromLatin1(c.Status).arg(QDir::toNativeSeparators(Path("table.csv"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NamedCsvTest,
-                         testing::ValuesIn(std::vector<TCsvCase>{
-                             {"OneCommand", "CTRL_TILT", "050003", "05 00 03"},
-                             {"AllCommands", "", "0a0b0c", "0A 0B 0C"},
-                         }),
-                         kCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NamedCsvTest,
+    testing::ValuesIn(std::vector<TCsvCase>{
+        {"OneCommand", "CTRL_TILT", "050003", "05 00 03", "32 rows saved to %1."},
+        {"AllCommands", "", "0a0b0c", "0A 0B 0C", "429 rows saved to %1."},
+        // No channel: the names' column stays empty.
+        {"OneRowWithoutChannel", "GET_DCT_LOCK", "050002", "05 00 02", "1 row saved to %1."},
+    }),
+    kCaseName);
 
 }  // namespace

@@ -72,6 +72,7 @@ struct TByteCase {
   const char* SlaveArgument;
   bool Names;
   TTemplateSettings Settings;
+  const char* Status;  // "%1" stands for the file.
 };
 
 class TemplateBytesTest : public TemplateWindowTest,
@@ -99,9 +100,8 @@ TEST_P(TemplateBytesTest, AreWhatTheCommandLineWrites) {
   const QString fileName = Path("template.xml");
   ASSERT_TRUE(table->SaveTemplate(fileName, c.Settings));
   EXPECT_EQ(ReadBytes(fileName), CommandLineOutput(args));
-  EXPECT_EQ(table->lblStatus->text(), QStringLiteral("Template of %1 commands saved to %2.")
-                                          .arg(table->Model->rowCount())
-                                          .arg(QDir::toNativeSeparators(fileName)));
+  EXPECT_EQ(table->lblStatus->text(),
+            QString::fromLatin1(c.Status).arg(QDir::toNativeSeparators(fileName)));
 }
 
 TTemplateSettings Settings(std::optional<std::string> title, std::int32_t baud, TParity parity,
@@ -113,14 +113,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TemplateBytesTest,
     testing::ValuesIn(std::vector<TByteCase>{
         {"Defaults", "CTRL_POSITION", "FFFF00", "050003", "FF FF 00", "05 00 03", true,
-         TTemplateSettings{}},
+         TTemplateSettings{}, "Template of 64 commands saved to %1."},
         {"AllCommandsEvenTwoStopBits", "", "FFFF01", "0a0b0c", "FF FF 01", "0A 0B 0C", true,
-         Settings("Blinds & \"lights\"", 19200, TParity::Even, TStopBits::Two)},
+         Settings("Blinds & \"lights\"", 19200, TParity::Even, TStopBits::Two),
+         "Template of 429 commands saved to %1."},
         {"WithoutNamesOdd", "CTRL_TILT", "FFFF00", "050002", "FF FF 00", "05 00 02", false,
-         Settings("Brelvik", 115200, TParity::Odd, TStopBits::One)},
+         Settings("Brelvik", 115200, TParity::Odd, TStopBits::One),
+         "Template of 32 commands saved to %1."},
         // The default title of a slave of two bytes.
         {"ShortSlave", "SET_SUN_AUTO", "FFFF00", "0500", "FF FF 00", "05 00", true,
-         Settings(std::nullopt, 1200, TParity::None, TStopBits::Two)},
+         Settings(std::nullopt, 1200, TParity::None, TStopBits::Two),
+         "Template of 32 commands saved to %1."},
+        // A command without a channel, of one row.
+        {"OneRow", "GET_DCT_LOCK", "FFFF00", "050002", "FF FF 00", "05 00 02", true,
+         TTemplateSettings{}, "Template of 1 command saved to %1."},
     }),
     kCaseName);
 

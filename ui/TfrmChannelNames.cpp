@@ -1,5 +1,6 @@
 #include "ui/TfrmChannelNames.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -10,7 +11,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string>
@@ -27,6 +32,8 @@ constexpr int kMargin = 8;
 // The name fields show this many characters of an average width, over half of the longest name.
 constexpr int kNameCharacters = 36;
 constexpr char kDefaultFileName[] = "channel-names.txt";
+// Room for the title bar and frame that a window manager puts around the window.
+constexpr QSize kWindowFrameRoom(16, 48);
 
 // "text" with a capital first letter, for a reason that begins a message.
 QString Capitalized(QString text) {
@@ -55,7 +62,9 @@ void TfrmChannelNames::MakeFields() {
          "left empty is \"Channel N\" there."),
       this);
   intro->setWordWrap(true);
-  auto* grid = new QGridLayout;
+  fieldsPanel_ = new QWidget(this);
+  auto* grid = new QGridLayout(fieldsPanel_);
+  grid->setContentsMargins(0, 0, 0, 0);
   grid->setColumnStretch(1, 1);
   // Room beside the fields for what is wrong with a name, so that the window keeps its size as
   // a reason comes and goes: a name of a few hundred characters, or one with a control character.
@@ -67,12 +76,12 @@ void TfrmChannelNames::MakeFields() {
   control.Fault = TNamesFault::Characters;
   control.Channel = 15;
   control.Character = {TCharacterFault::ControlCharacter, 64, 0x9F};
-  int faultWidth = 0;
+  faultWidth_ = 0;
   for (const TNamesError& error : {tooLong, control}) {
-    faultWidth =
-        std::max(faultWidth, fontMetrics().horizontalAdvance(ToQString(DescribeNamesFault(error))));
+    faultWidth_ = std::max(faultWidth_,
+                           fontMetrics().horizontalAdvance(ToQString(DescribeNamesFault(error))));
   }
-  grid->setColumnMinimumWidth(2, faultWidth);
+  grid->setColumnMinimumWidth(2, faultWidth_);
   auto* channelHeading = new QLabel(tr("Channel"), this);
   grid->addWidget(channelHeading, 0, 0, Qt::AlignRight);
   grid->addWidget(new QLabel(tr("Name"), this), 0, 1);
@@ -90,6 +99,8 @@ void TfrmChannelNames::MakeFields() {
     label->setBuddy(edit);
     QLabel* fault = lblFaults[channel] = new QLabel(this);
     fault->setTextFormat(Qt::PlainText);
+    // On one line where the screen has room for it (FitToScreen).
+    fault->setWordWrap(true);
     SetStatusTextColor(fault, TStatusKind::Error);
     grid->addWidget(label, row, 0, Qt::AlignRight);
     grid->addWidget(edit, row, 1);
@@ -100,14 +111,60 @@ void TfrmChannelNames::MakeFields() {
   lblStatus->setTextFormat(Qt::PlainText);
   lblStatus->setWordWrap(true);
 
+  // The fields scroll where the screen is too low for all sixteen (FitToScreen).
+  scrollFields_ = new QScrollArea(this);
+  scrollFields_->setFrameShape(QFrame::NoFrame);
+  // Tab goes from the last name on to the buttons, the fields scrolling into sight.
+  scrollFields_->setFocusPolicy(Qt::NoFocus);
+  scrollFields_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scrollFields_->setWidgetResizable(true);
+  scrollFields_->setWidget(fieldsPanel_);
+  // A field reached by its Alt key comes into sight, as one reached by Tab does.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != nullptr && fieldsPanel_->isAncestorOf(now))
+      scrollFields_->ensureWidgetVisible(now, 0, now->height());
+  });
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
   layout->addWidget(intro);
-  layout->addLayout(grid);
+  layout->addWidget(scrollFields_, 1);
   layout->addWidget(lblStatus);
-  // The window grows when a reason appears beside a field, and shrinks no further than its
-  // fields.
+  // No smaller than its fields, which the reasons beside them never widen.
   layout->setSizeConstraint(QLayout::SetMinimumSize);
+}
+
+void TfrmChannelNames::showEvent(QShowEvent* event) {
+  // Fitted before QDialog centres the window over its parent.
+  if (!event->spontaneous()) FitToScreen();
+  QDialog::showEvent(event);
+}
+
+void TfrmChannelNames::FitToScreen() {
+  const QScreen* display = screen();
+  if (display == nullptr) return;
+  const QSize room = display->availableGeometry().size() - kWindowFrameRoom;
+  auto* grid = qobject_cast<QGridLayout*>(fieldsPanel_->layout());
+  // Narrower than the screen: the reasons beside the fields wrap where they must.
+  grid->setColumnMinimumWidth(2, faultWidth_);
+  scrollFields_->setMinimumSize(fieldsPanel_->sizeHint());
+  layout()->activate();
+  const int wide = layout()->minimumSize().width() - room.width();
+  if (wide > 0) {
+    grid->setColumnMinimumWidth(2, std::max(faultWidth_ / 3, faultWidth_ - wide));
+    scrollFields_->setMinimumSize(fieldsPanel_->sizeHint());
+    layout()->activate();
+  }
+  // Lower than the screen: as many fields as fit, the others reached by scrolling.
+  const int high = layout()->minimumSize().height() - room.height();
+  if (high > 0) {
+    const QSize fields = fieldsPanel_->sizeHint();
+    scrollFields_->setMinimumSize(
+        fields.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollFields_),
+        std::max(fields.height() / 4, fields.height() - high));
+    layout()->activate();
+  }
+  resize(minimumSize());
 }
 
 void TfrmChannelNames::MakeButtons() {

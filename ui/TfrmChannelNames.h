@@ -9,6 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 // "Channel names": the installer's names of the sixteen channels, a field each, which the table
 // of strings shows beside the rows and a Loxone template gives its commands. Each name is checked
@@ -68,8 +69,14 @@ class TfrmChannelNames : public QDialog {
   // The names were applied: OK or Apply.
   void Applied(const TChannelNames& names);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void MakeFields();
+  // Shows every field where the screen is high enough, else as many as fit, the others reached
+  // by scrolling.
+  void FitToScreen();
   void MakeButtons();
   void UpdateButtons();
   // Asks in a file dialog of "title" for a names file to open, or with "save" a file name to save
@@ -77,6 +84,10 @@ class TfrmChannelNames : public QDialog {
   QString AskFileName(const QString& title, bool save);
   void ShowBox(const QString& title, const QString& text);
 
+  QWidget* fieldsPanel_;
+  // The width of the longest reason beside a field, on one line.
+  int faultWidth_ = 0;
+  QScrollArea* scrollFields_;
   TChannelNames applied_;
   QString fileName_;
   QString folder_;

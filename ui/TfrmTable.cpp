@@ -50,8 +50,6 @@ constexpr QSize kInitialSize(1100, 600);
 // Small enough to stand below or above the main window on a 1280x1024 screen; wider where the
 // buttons need it.
 constexpr QSize kMinimumSize(560, 220);
-// The status line beside the buttons keeps room for this many characters of an average width.
-constexpr int kStatusCharacters = 16;
 constexpr int kMargin = 8;
 // Room for the cell's margins beside the widest text of a column.
 constexpr int kCellPadding = 16;
@@ -139,7 +137,7 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
   buttons->addWidget(btnSave);
   buttons->addWidget(btnTemplate);
   buttons->addWidget(btnNames);
-  buttons->addWidget(lblStatus, 1);
+  buttons->addStretch(1);
   buttons->addWidget(btnClose);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
@@ -147,6 +145,9 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
   layout->addWidget(lblWarning);
   layout->addWidget(grdStrings, 1);
   layout->addLayout(buttons);
+  // What the last action did, below the buttons, whose row has no room for it in a narrow window;
+  // shown while it has something to say.
+  layout->addWidget(lblStatus);
   MakeShortcuts();
 
   connect(showTimer_, &QTimer::timeout, this, &TfrmTable::ShowTable);
@@ -163,8 +164,7 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
 
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  // Every button whole, and the status line beside them, at the smallest size too.
-  lblStatus->setMinimumWidth(fontMetrics().averageCharWidth() * kStatusCharacters);
+  // Every button whole at the smallest size too.
   setMinimumSize(kMinimumSize.expandedTo(layout->minimumSize()));
   QSize size = kInitialSize;
   if (const QScreen* display = screen()) size = size.boundedTo(display->availableSize());
@@ -259,6 +259,7 @@ void TfrmTable::MakeButtons() {
   lblStatus = new QLabel(this);
   lblStatus->setTextFormat(Qt::PlainText);
   lblStatus->setWordWrap(true);
+  lblStatus->hide();
 }
 
 void TfrmTable::MakeShortcuts() {
@@ -626,7 +627,9 @@ bool TfrmTable::SaveCsv(const QString& fileName) {
       fileName,
       TableText(Model->Table().Rows, TTableFormat::Csv, kCsvDelimiter, Model->ChannelNames()),
       tr("Save as CSV"), tr("The table could not be saved to \"%1\": %2."),
-      tr("%1 rows saved to %2.").arg(static_cast<qulonglong>(Model->Table().Rows.size())));
+      Model->Table().Rows.size() == 1
+          ? tr("1 row saved to %1.")
+          : tr("%1 rows saved to %2.").arg(static_cast<qulonglong>(Model->Table().Rows.size())));
 }
 
 bool TfrmTable::SaveText(const QString& fileName, const std::string& text, const QString& title,
@@ -725,8 +728,10 @@ bool TfrmTable::SaveTemplate(const QString& fileName, const TTemplateSettings& s
   if (!TemplateText(settings, text)) return false;
   return SaveText(fileName, text, tr("Save as Loxone template"),
                   tr("The template could not be saved to \"%1\": %2."),
-                  tr("Template of %1 commands saved to %2.")
-                      .arg(static_cast<qulonglong>(Model->Table().Rows.size())));
+                  Model->Table().Rows.size() == 1
+                      ? tr("Template of 1 command saved to %1.")
+                      : tr("Template of %1 commands saved to %2.")
+                            .arg(static_cast<qulonglong>(Model->Table().Rows.size())));
 }
 
 int TfrmTable::ShownWidth(int column) const {
@@ -734,7 +739,10 @@ int TfrmTable::ShownWidth(int column) const {
                                             : grdStrings->horizontalHeader()->sectionSize(column);
 }
 
-void TfrmTable::SetStatus(const QString& text) { lblStatus->setText(text); }
+void TfrmTable::SetStatus(const QString& text) {
+  lblStatus->setText(text);
+  lblStatus->setVisible(!text.isEmpty());
+}
 
 void TfrmTable::UpdateButtons() {
   btnCopy->setEnabled(grdStrings->selectionModel()->hasSelection());
