@@ -369,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
          {"encode", "--host", "FF\x1b[31m", "CTRL_POSITION"},
          1,
          kInvalid,
-         EncodeFailure("host \"FF\\x1B[31m\": \"\x1b\" at position 3 is not a hexadecimal digit")},
+         EncodeFailure("host \"FF\\x1B[31m\": \"\\x1B\" at position 3 is not a hexadecimal digit")},
         {"LongAddressIsCutInTheEcho",
          {"encode", "--host", std::string(70, 'F') + "G", "CTRL_POSITION"},
          1,
