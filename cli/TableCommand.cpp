@@ -222,10 +222,13 @@ void SetupTable(CLI::App& app, TCliContext& context) {
           ->type_name("CHAR")
           ->capture_default_str();
   table->footer(TableFooter());
-  SetAction(*table, context, [&context, request, delimiter] {
-    request->DelimiterGiven = delimiter->count() > 0;
-    return RunTable(context.Commands, *request, context.Out, context.Err);
-  });
+  SetAction(
+      *table, context,
+      [&context, request, delimiter] {
+        request->DelimiterGiven = delimiter->count() > 0;
+        return RunTable(context.Commands, *request, context.Out, context.Err);
+      },
+      "making the table");
 }
 
 std::vector<TTableCommand> ResolveTable(const TListCommands& commands,
