@@ -5,6 +5,7 @@
 
 #include "calc/FrameCalc.h"
 #include "calc/FrameTable.h"
+#include "calc/LoxoneTemplate.h"
 #include "calc/TableSet.h"
 #include "calc/TableText.h"
 #include "catalog/BuiltInCommands.h"
@@ -62,5 +63,23 @@ static void BM_ReadTableSetManyDashes(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadTableSetManyDashes)->Unit(benchmark::kMicrosecond);
+
+// The same table written as a Loxone Config template with every channel named, as "table --format
+// loxone --channel-names" and "Save as Loxone template..." write it (goal: under 5 ms).
+static void BM_LoxoneTemplateAllCommands(benchmark::State& state) {
+  TListCommands commands;
+  AddBuiltInCommands(commands);
+  const TTable table =
+      CalcTable(DefaultTableCommands(commands, nullptr), kDefaultHost, kDefaultSlave);
+  TChannelNames names;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    names[i] = "Living room blind " + std::to_string(i);
+  for (auto _ : state) {
+    TLoxoneTemplate result = MakeLoxoneTemplate(table.Rows, names, kDefaultHost, kDefaultSlave, {});
+    benchmark::DoNotOptimize(result);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(table.Rows.size()));
+}
+BENCHMARK(BM_LoxoneTemplateAllCommands)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -123,6 +123,14 @@ std::vector<TTableCommand> DefaultTableCommands(const TListCommands& commands,
   return entries;
 }
 
+std::optional<std::int32_t> RowChannel(const TTableRow& row) {
+  const auto& properties = row.Command->Properties;
+  for (std::size_t i = 0; i < properties.size() && i < row.Values.size(); ++i) {
+    if (properties[i]->Name == kChannelParameter.Name) return row.Values[i];
+  }
+  return std::nullopt;
+}
+
 std::uint64_t TableRowCount(std::span<const TTableCommand> commands) {
   std::uint64_t total = 0;
   for (const TTableCommand& entry : commands) {

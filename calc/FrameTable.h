@@ -72,6 +72,10 @@ TTableCommand DefaultTableCommand(const TCommand& command);
 std::vector<TTableCommand> DefaultTableCommands(const TListCommands& commands,
                                                 const TCommand* command);
 
+// Returns the channel that "row" drives: the value of its command's channel parameter
+// (kChannelParameter), or nothing for a command without one.
+std::optional<std::int32_t> RowChannel(const TTableRow& row);
+
 // Returns the number of rows of "commands": the sum of the products of their set sizes, held at
 // the uint64 limit.
 std::uint64_t TableRowCount(std::span<const TTableCommand> commands);

@@ -62,19 +62,23 @@ std::size_t Utf8Length(std::string_view text) {
   return length;
 }
 
-// Appends the character at the start of "text" to "echo" and returns how many bytes it takes: a
-// control character of ASCII or of Latin-1 (U+0080 to U+009F), and a byte of no UTF-8 character,
-// escaped byte by byte.
+// Appends the character at the start of "text" to "echo" and returns how many bytes it takes. A
+// control character is escaped byte by byte: of ASCII, of Latin-1 (U+0080 to U+009F) in UTF-8,
+// and a byte of no UTF-8 character from 0x80 to 0x9F, which an 8-bit terminal takes for one;
+// any other byte of no UTF-8 character stays as it is, as does every other character.
 std::size_t AppendEchoedCharacter(std::string& echo, std::string_view text) {
   const std::size_t length = Utf8Length(text);
-  const bool latinControl = length == 2 && static_cast<unsigned char>(text[0]) == 0xC2 &&
-                            static_cast<unsigned char>(text[1]) < 0xA0;
-  if (length <= 1 || latinControl) {
-    const std::size_t bytes = std::max<std::size_t>(length, 1);
-    for (std::size_t i = 0; i < bytes; ++i) {
-      AppendEchoed(echo, static_cast<unsigned char>(text[i]), length == 1);
-    }
-    return bytes;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (length <= 1) {
+    constexpr unsigned char kFirstLatinLetter = 0xA0;
+    AppendEchoed(echo, lead, length == 1 || lead >= kFirstLatinLetter);
+    return 1;
+  }
+  const bool latinControl = lead == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0;
+  if (latinControl) {
+    AppendEchoed(echo, lead, false);
+    AppendEchoed(echo, static_cast<unsigned char>(text[1]), false);
+    return 2;
   }
   echo.append(text.substr(0, length));
   return length;
@@ -170,6 +174,47 @@ std::string ReadFaultText(const TReadError& error, const std::string& at) {
              "and this one has neither";
   }
   return {};
+}
+
+// "U+0009": a code point as Unicode writes it.
+std::string CodePointText(std::uint32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+  return text;
+}
+
+// The baud rates of the RS485 Extension, for a message: "1200, 2400, ... or 115200".
+std::string BaudRatesText() {
+  std::string text;
+  for (std::size_t i = 0; i < kLoxoneBaudRates.size(); ++i) {
+    if (i > 0) text += i + 1 == kLoxoneBaudRates.size() ? " or " : ", ";
+    text += std::to_string(kLoxoneBaudRates[i]);
+  }
+  return text;
+}
+
+std::string ChannelsText() {
+  return "give a channel from " + std::to_string(kChannelParameter.First) + " to " +
+         std::to_string(kChannelParameter.Last);
+}
+
+// A line of a names file that names no channel.
+std::string NoChannelText(const TNamesError& error) {
+  switch (error.Fault) {
+    case TNamesFault::TooLarge:
+      return "the file has more than " + std::to_string(kMaxChannelNamesBytes) +
+             " bytes; a names file holds one short line per channel";
+    case TNamesFault::NoSeparator:
+      return Echo(error.Text) +
+             " has no comma or tab after the channel number, as in \"3,Living room left\"";
+    case TNamesFault::NotAChannelNumber:
+      if (error.Text.empty()) return "the line has no channel number before its comma or tab";
+      return "channel " + Echo(error.Text) + " is not a number: " + ChannelsText();
+    default:
+      break;
+  }
+  return "channel " + EchoUnquoted(error.Text) +
+         " is no channel of the transmitter: " + ChannelsText();
 }
 
 }  // namespace
@@ -334,4 +379,85 @@ std::string VerdictText(const TDecodeResult& result, TVerdictStyle style) {
   }
   if (style == TVerdictStyle::Heading) text[0] = AsciiUpper(text[0]);
   return text;
+}
+
+std::string DescribeCharacterError(const TCharacterError& error) {
+  const std::string at = " at position " + std::to_string(error.Position);
+  switch (error.Fault) {
+    case TCharacterFault::NotUtf8: {
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "%02X", static_cast<unsigned>(error.Code));
+      return "holds byte " + std::string(byte) + at + ", which is not UTF-8";
+    }
+    case TCharacterFault::ControlCharacter:
+      return "holds control character " + CodePointText(error.Code) + at;
+    case TCharacterFault::NonCharacter:
+      return "holds " + CodePointText(error.Code) + at + ", which is no character";
+  }
+  return {};
+}
+
+std::string DescribeNamesFault(const TNamesError& error) {
+  const std::string channel = "channel " + std::to_string(error.Channel);
+  switch (error.Fault) {
+    case TNamesFault::ChannelTwice:
+      return channel + " is named on line " + std::to_string(error.EarlierLine) +
+             " already; give each channel one line";
+    case TNamesFault::EmptyName:
+      return channel + " has an empty name; leave the line out for a channel without a name";
+    case TNamesFault::NameTooLong:
+      return "the name of " + channel + " has " + std::to_string(error.Characters) +
+             " characters; at most " + std::to_string(kMaxChannelNameCharacters) + " are allowed";
+    case TNamesFault::Characters: {
+      std::string text = "the name of " + channel + " " + DescribeCharacterError(error.Character);
+      if (error.Character.Fault == TCharacterFault::NotUtf8 && error.Line > 0) {
+        text += ": save the file as UTF-8";
+      }
+      return text;
+    }
+    default:
+      break;
+  }
+  return NoChannelText(error);
+}
+
+std::string DescribeNamesError(const TNamesError& error, std::string_view file) {
+  std::string text = "channel names " + Echo(file);
+  if (error.Line > 0) text += ", line " + std::to_string(error.Line);
+  return text + ": " + DescribeNamesFault(error);
+}
+
+std::string DescribeTemplateError(const TTemplateError& error, TReasonStyle style) {
+  const bool window = style == TReasonStyle::Window;
+  const std::string title = window ? "the title" : "--title " + Echo(error.Text);
+  std::string text;
+  switch (error.Fault) {
+    case TTemplateFault::BaudRate:
+      text = "baud rate " + std::to_string(error.BaudRate) +
+             " is not one that the RS485 Extension offers: " + BaudRatesText();
+      break;
+    case TTemplateFault::EmptyTitle:
+      text = title + " is empty: give the device a title";
+      break;
+    case TTemplateFault::TitleCharacters:
+      text = title + " " + DescribeCharacterError(error.Character);
+      break;
+    case TTemplateFault::ChannelName:
+      text = DescribeNamesFault(error.Name);
+      break;
+    case TTemplateFault::TooManyCommands: {
+      const std::string commands =
+          "the template would have " + std::to_string(error.Count) + " commands";
+      const std::string most = std::to_string(kMaxTemplateCommands);
+      if (window) return commands + ", more than " + most + '.';
+      return commands + "; Loxone Config takes at most " + most +
+             " in one template: give fewer values with --set, or fewer commands";
+    }
+    case TTemplateFault::TitlesCollide:
+      text = "rows " + std::to_string(error.FirstRow) + " and " + std::to_string(error.SecondRow) +
+             " would both be titled " + Echo(error.Text) +
+             ", and Loxone Config would keep only the later: give the channels different names";
+      break;
+  }
+  return window ? text + '.' : text;
 }

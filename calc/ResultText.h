@@ -6,15 +6,19 @@
 // encoded, a table is refused or a string is not valid. The reasons themselves stay structured
 // values (TCalcError, TTableError, TDecodeResult) that a front end can switch on; only their
 // words are here, so that a window in another language has nothing but the reasons to phrase.
+// The same holds for why a channel-names file or a Loxone template is refused (TNamesError,
+// TTemplateError).
 
 #include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "calc/ChannelNames.h"
 #include "calc/FrameCalc.h"
 #include "calc/FrameDecode.h"
 #include "calc/FrameTable.h"
+#include "calc/LoxoneTemplate.h"
 #include "catalog/TCommand.h"
 
 // Fixed texts of the result area and the status line.
@@ -63,9 +67,9 @@ std::string CountText(std::size_t count, std::string_view noun);
 std::string DescribeAddressSize(std::size_t count);
 
 // Returns "text" as a message shows what the user typed: in double quotes, cut after about 60
-// characters with "...", and every control character (of ASCII, or U+0080 to U+009F) and every
-// byte of no UTF-8 character escaped: tab, line feed and carriage return as \t, \n and \r, the
-// others byte by byte as \xHH.
+// characters with "...", and every control character escaped, of ASCII and of Latin-1 (U+0080 to
+// U+009F, and a byte 0x80 to 0x9F of no UTF-8 character): tab, line feed and carriage return as
+// \t, \n and \r, the others byte by byte as \xHH.
 std::string Echo(std::string_view text);
 
 // Returns "text" as Echo does but without the quotes, for a number as typed: a huge one is shown
@@ -118,3 +122,23 @@ enum class TVerdictStyle { Line, Heading };
 // Returns the verdict on "result" in "style": "valid", "not valid: 2 problems" or "unreadable:
 // ..." with what is wrong with the text; as a heading, "Valid, with 1 warning".
 std::string VerdictText(const TDecodeResult& result, TVerdictStyle style);
+
+// Returns what "error" finds in a text, after the text's name, e.g. "holds control character
+// U+0009 at position 5".
+std::string DescribeCharacterError(const TCharacterError& error);
+
+// Returns what is wrong with a line of a names file or with one name, without saying where, e.g.
+// "channel 3 is named on line 2 already; give each channel one line" or "the name of channel 3
+// has 70 characters; at most 64 are allowed". A window shows it beside a name typed for a
+// channel.
+std::string DescribeNamesFault(const TNamesError& error);
+
+// Names the names file "file" and the line of "error", and says what is wrong, e.g.
+// channel names "names.txt", line 4: channel 3 is named on line 2 already; give each channel one
+// line
+std::string DescribeNamesError(const TNamesError& error, std::string_view file);
+
+// Says why a template was refused, in "style", e.g. "the template would have 1200 commands;
+// Loxone Config takes at most 1000 in one template: ..." on the command line and "the template
+// would have 1200 commands, more than 1000." in a window.
+std::string DescribeTemplateError(const TTemplateError& error, TReasonStyle style);

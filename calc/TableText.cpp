@@ -6,11 +6,33 @@
 
 namespace {
 
-// The fields of "row" in the order of kTableColumns.
-std::array<std::string, kTableColumns.size()> RowFields(const TTableRow& row) {
-  return {row.Command->MessageName, row.Command->Category,
-          ValuesText(row.Values),   ReadableParameters(*row.Command, row.Values),
-          row.Frame.DataToSend,     row.Frame.Loxone};
+// The most columns a text form has: kTableColumns and the channel's name.
+constexpr std::size_t kMostColumns = kTableColumns.size() + 1;
+
+template <typename Field>
+using TFields = std::array<Field, kMostColumns>;
+
+// The header of a text form: kTableColumns, with kChannelNameColumn when "withNames"; how many.
+std::size_t HeaderFields(bool withNames, TFields<std::string_view>& fields) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < kTableColumns.size(); ++i) {
+    if (withNames && i == kChannelNameColumnAt) fields[count++] = kChannelNameColumn;
+    fields[count++] = kTableColumns[i];
+  }
+  return count;
+}
+
+// The fields of "row" in the order of the header, with the name of its channel when "names" are
+// given.
+void RowFields(const TTableRow& row, const TChannelNames* names, TFields<std::string>& fields) {
+  std::size_t count = 0;
+  fields[count++] = row.Command->MessageName;
+  fields[count++] = row.Command->Category;
+  if (names != nullptr) fields[count++] = RowChannelName(*names, row);
+  fields[count++] = ValuesText(row.Values);
+  fields[count++] = ReadableParameters(*row.Command, row.Values);
+  fields[count++] = row.Frame.DataToSend;
+  fields[count] = row.Frame.Loxone;
 }
 
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
@@ -116,27 +138,30 @@ std::string CsvField(std::string_view field, char delimiter) {
   return quoted;
 }
 
-std::string TableText(std::span<const TTableRow> rows, TTableFormat format, char delimiter) {
+std::string TableText(std::span<const TTableRow> rows, TTableFormat format, char delimiter,
+                      const TChannelNames* names) {
   std::string text;
   // About the length of a row of the built-in commands, so that the text grows but rarely.
   text.reserve((rows.size() + 2) * 160);
-  AppendLine(text, kTableColumns, format, delimiter);
+  TFields<std::string_view> header;
+  const std::size_t columns = HeaderFields(names != nullptr, header);
+  AppendLine(text, std::span(header.data(), columns), format, delimiter);
   if (format == TTableFormat::Markdown) {
-    std::array<std::string_view, kTableColumns.size()> rule;
+    TFields<std::string_view> rule;
     rule.fill("---");
-    AppendLine(text, rule, format, delimiter);
+    AppendLine(text, std::span(rule.data(), columns), format, delimiter);
   }
+  TFields<std::string> fields;
   for (const TTableRow& row : rows) {
-    std::array<std::string, kTableColumns.size()> fields = RowFields(row);
+    RowFields(row, names, fields);
     if (format == TTableFormat::Markdown) {
+      // The command and the two byte texts, first and last, as code; the others as text.
       fields[0] = MarkdownCode(fields[0]);
-      fields[1] = MarkdownText(fields[1]);
-      fields[2] = MarkdownText(fields[2]);
-      fields[3] = MarkdownText(fields[3]);
-      fields[4] = MarkdownCode(fields[4]);
-      fields[5] = MarkdownCode(fields[5]);
+      for (std::size_t i = 1; i + 2 < columns; ++i) fields[i] = MarkdownText(fields[i]);
+      fields[columns - 2] = MarkdownCode(fields[columns - 2]);
+      fields[columns - 1] = MarkdownCode(fields[columns - 1]);
     }
-    AppendLine(text, fields, format, delimiter);
+    AppendLine(text, std::span(fields.data(), columns), format, delimiter);
   }
   return text;
 }

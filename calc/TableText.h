@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/ChannelNames.h"
 #include "calc/FrameTable.h"
 
 // Returns the values as decimal numbers separated by one blank, e.g. "3 2".
@@ -25,6 +26,11 @@ enum class TTableFormat { Csv, Tsv, Markdown };
 inline constexpr std::array<std::string_view, 6> kTableColumns = {
     "command", "category", "values", "parameters", "data_to_send", "loxone"};
 
+// The column of the channels' names, which every text form gains after "category" when names are
+// given.
+inline constexpr std::string_view kChannelNameColumn = "channel_name";
+inline constexpr std::size_t kChannelNameColumnAt = 2;
+
 inline constexpr char kCsvDelimiter = ',';
 
 // Returns "field" as one CSV field separated by "delimiter" (RFC 4180): as it is, or in double
@@ -35,6 +41,8 @@ std::string CsvField(std::string_view field, char delimiter);
 // Returns "rows" in "format": a header row of kTableColumns, then one line per row, each ended by
 // a line feed. CSV fields are separated by "delimiter" and quoted as CsvField does; TSV fields are
 // separated by tabs, with any tab, carriage return or line feed in a field turned into a blank;
-// Markdown shows the command and the two byte texts as code.
+// Markdown shows the command and the two byte texts as code. With "names", a kChannelNameColumn
+// column follows "category": the name of each row's channel (RowChannelName), empty for a row
+// without a channel or a channel without a name; without them, the columns are kTableColumns.
 std::string TableText(std::span<const TTableRow> rows, TTableFormat format,
-                      char delimiter = kCsvDelimiter);
+                      char delimiter = kCsvDelimiter, const TChannelNames* names = nullptr);

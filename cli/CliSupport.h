@@ -33,7 +33,7 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitOutOfMemory = 71;
 // The output cannot be written; 74 is EX_IOERR of sysexits.h.
 inline constexpr int kExitWriteError = 74;
-// Standard input cannot be read, also EX_IOERR.
+// An input cannot be read: standard input, or a file that was opened; EX_IOERR as well.
 inline constexpr int kExitReadError = 74;
 
 // An error that ends a command: a sentence that says what is wrong, and the exit code.

@@ -16,25 +16,18 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/DecodeInput.h"
 #include "calc/FrameDecode.h"
 #include "calc/ResultText.h"
 #include "catalog/HexDigits.h"
-#include "catalog/TextTrim.h"
 #include "cli/CliSupport.h"
 
 using nlohmann::ordered_json;
 
 namespace {
 
-// One string to decode and where it came from.
-struct TDecodeInput {
-  std::string Text;
-  std::size_t Line = 0;  // Its first line on standard input, counted from 1; 0 for TEXT.
-};
-
-// Reads standard input string by string: one per non-empty line, the lines of a block of the
-// result area, as encode prints it, together as one string. It holds one string and at most one
-// line beyond it, however long the input.
+// Reads standard input string by string, its lines grouped as TDecodeInputGrouper groups them:
+// it holds the string being read and at most the line after it, however long the input.
 class TInputReader {
  public:
   explicit TInputReader(std::istream& in) : in_(in) {}
@@ -50,48 +43,45 @@ class TInputReader {
 
  private:
   bool ReadLine();
+  std::optional<TDecodeInput> AddLine();
 
   std::istream& in_;
-  std::string line_;        // The line read last.
-  bool lineAhead_ = false;  // Whether it starts the next string.
+  std::string line_;  // The line read last.
+  TDecodeInputGrouper grouper_;
+  bool finished_ = false;  // Whether the grouper has had the last line.
   std::size_t linesRead_ = 0;
   std::optional<std::string> failure_;
 };
 
 std::optional<TDecodeInput> TInputReader::Next() {
-  std::optional<TDecodeInput> input;
-  // The line before in a block of the result area, or none.
-  TResultLine last = TResultLine::None;
-  while (lineAhead_ || ReadLine()) {
-    lineAhead_ = false;
-    if (TrimBlanksAndTabs(line_).empty()) {
-      if (input) return input;
-      continue;
+  while (!finished_) {
+    if (!ReadLine()) {
+      finished_ = true;
+      return grouper_.Finish();
     }
-    const TResultLine place = ReadResultLine(line_).Line;
-    if (!input) {
-      // A short line is copied, so that line_ keeps its room for the next; a long one moves.
-      constexpr std::size_t kCopiedLength = 4096;
-      input = TDecodeInput{line_.size() < kCopiedLength ? std::string(line_) : std::move(line_),
-                           linesRead_};
-    } else if (place != TResultLine::None && last != TResultLine::None && place > last) {
-      input->Text += '\n';
-      input->Text += line_;
-    } else {
-      lineAhead_ = true;
-      return input;
-    }
-    last = place;
+    if (std::optional<TDecodeInput> done = AddLine()) return done;
   }
-  return input;
+  return std::nullopt;
 }
 
 bool TInputReader::HasMore() {
-  while (!lineAhead_) {
-    if (!ReadLine()) return false;
-    lineAhead_ = !TrimBlanksAndTabs(line_).empty();
+  while (!grouper_.Pending()) {
+    if (finished_ || !ReadLine()) {
+      finished_ = true;
+      return false;
+    }
+    // Nothing is begun, so a line completes no string here.
+    AddLine();
   }
   return true;
+}
+
+// Hands the line read last to the grouper: a short line as a copy, so that line_ keeps its room
+// for the next, a long one moved.
+std::optional<TDecodeInput> TInputReader::AddLine() {
+  constexpr std::size_t kCopiedLength = 4096;
+  return grouper_.Add(line_.size() < kCopiedLength ? std::string(line_) : std::move(line_),
+                      linesRead_);
 }
 
 // Reads the next line into line_; false at the end of the input and when it cannot be read,
@@ -103,7 +93,6 @@ bool TInputReader::ReadLine() {
   try {
     if (std::getline(in_, line_)) {
       ++linesRead_;
-      if (!line_.empty() && line_.back() == '\r') line_.pop_back();
       return true;
     }
   } catch (const std::bad_alloc&) {

@@ -184,7 +184,8 @@ void SetupApp(CLI::App& app, TCliContext& context) {
       "  brelvik-frame encode --loxone CTRL_POSITION 2 STOP\n"
       "  brelvik-frame decode "
       "'\\x7F\\xF2\\xFA\\xFF\\x00\\x00\\xFD\\xFF\\xFA\\xFF\\xFE\\x08\\x5D'\n"
-      "  brelvik-frame table --slave \"05 00 03\" > installation.csv\n\n"
+      "  brelvik-frame table --slave \"05 00 03\" > installation.csv\n"
+      "  brelvik-frame table --format loxone --channel-names names.txt > brelvik.xml\n\n"
       "Exit codes:\n"
       "  0   done; decode: every string is valid\n"
       "  1   encode: the inputs cannot be encoded; decode: a string has a problem\n"
@@ -192,7 +193,8 @@ void SetupApp(CLI::App& app, TCliContext& context) {
       "      decode: a string cannot be read\n"
       "  71  out of memory\n"
       "  74  the output cannot be written (stdout closed, disk full, broken pipe);\n"
-      "      decode: standard input cannot be read");
+      "      decode: standard input cannot be read; table: the channel-names file\n"
+      "      cannot be read");
 }
 
 // Parses "args" with "app"; help and version are printed here.

@@ -2,15 +2,23 @@
 
 #include <CLI/CLI.hpp>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <span>
 
+#include "calc/ChannelNames.h"
+#include "calc/LoxoneTemplate.h"
 #include "calc/ResultText.h"
 #include "calc/TableSet.h"
 #include "calc/TableText.h"
 #include "catalog/BuiltInCommands.h"
+#include "catalog/NumberText.h"
 
 using nlohmann::ordered_json;
 
@@ -91,18 +99,106 @@ char TableDelimiter(const TTableRequest& request) {
   return text[0];
 }
 
-ordered_json TableJson(std::span<const TTableRow> rows) {
+ordered_json TableJson(std::span<const TTableRow> rows, const TChannelNames* names) {
   ordered_json json = ordered_json::array();
   for (const TTableRow& row : rows) {
     const std::vector<TParamValue> values(row.Values.begin(), row.Values.end());
-    json.push_back({{"command", row.Command->MessageName},
-                    {"category", row.Command->Category},
-                    {"values", row.Values},
-                    {"parameters", ParametersJson(*row.Command, values)},
-                    {"data_to_send", row.Frame.DataToSend},
-                    {"loxone", row.Frame.Loxone}});
+    ordered_json object = {{"command", row.Command->MessageName},
+                           {"category", row.Command->Category}};
+    if (names != nullptr) object[kChannelNameColumn] = RowChannelName(*names, row);
+    object["values"] = row.Values;
+    object["parameters"] = ParametersJson(*row.Command, values);
+    object["data_to_send"] = row.Frame.DataToSend;
+    object["loxone"] = row.Frame.Loxone;
+    json.push_back(std::move(object));
   }
   return json;
+}
+
+// Refuses an option of --format loxone with another format.
+void CheckTemplateOptions(const TTableRequest& request) {
+  if (request.Format == kTableFormatLoxone || request.TemplateOptions.empty()) return;
+  throw TUsageError(request.TemplateOptions.front() + " applies to --format loxone only, not to " +
+                    request.Format);
+}
+
+// The index of "text" among "choices"; throws TUsageError naming "option" when it is none.
+template <std::size_t Count>
+std::size_t ChoiceIndex(const char* const (&choices)[Count], const std::string& text,
+                        std::string_view option) {
+  for (std::size_t i = 0; i < Count; ++i) {
+    if (text == choices[i]) return i;
+  }
+  std::string allowed;
+  for (const char* choice : choices) allowed += (allowed.empty() ? "" : ", ") + std::string(choice);
+  throw TUsageError(std::string(option) + " " + Echo(text) + " is none of " + allowed);
+}
+
+// The settings of the template that "request" asks for, as typed; the core checks them.
+TTemplateSettings TemplateSettings(const TTableRequest& request) {
+  TTemplateSettings settings;
+  settings.Title = request.Title;
+  const std::optional<std::int64_t> baud = ReadCommandLineValue(request.Baud);
+  if (!baud) throw TUsageError("--baud " + Echo(request.Baud) + " is not a number");
+  settings.BaudRate = ClampToInt32(*baud);
+  settings.Parity = static_cast<TParity>(ChoiceIndex(kParityChoices, request.Parity, "--parity"));
+  settings.StopBits =
+      static_cast<TStopBits>(ChoiceIndex(kStopBitsChoices, request.StopBits, "--stop-bits"));
+  return settings;
+}
+
+// The text of the names file "path", at most one byte more than kMaxChannelNamesBytes. Throws
+// TUsageError when it cannot be opened, and TCliError with kExitReadError when it cannot be read.
+std::string ReadNamesFile(const std::string& path) {
+  const std::string subject = "channel names " + Echo(path);
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    throw TUsageError("cannot open the " + subject + ": " + std::strerror(EISDIR));
+  }
+  errno = 0;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                             &std::fclose);
+  if (!file) throw TUsageError("cannot open the " + subject + ": " + std::strerror(errno));
+  std::string text;
+  char buffer[16384];
+  while (text.size() <= kMaxChannelNamesBytes) {
+    const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
+    text.append(buffer, count);
+    if (count < sizeof buffer) break;
+  }
+  if (std::ferror(file.get())) {
+    throw TCliError(kExitReadError, "cannot read the " + subject + ": " + std::strerror(errno));
+  }
+  return text;
+}
+
+// The names of "request"'s names file, or nothing without one. Throws as ReadNamesFile does, and
+// TUsageError when the file is refused.
+std::optional<TChannelNames> RequestedNames(const TTableRequest& request) {
+  if (!request.ChannelNames) return std::nullopt;
+  TChannelNamesReading reading = ReadChannelNames(ReadNamesFile(*request.ChannelNames));
+  if (reading.Error) throw TUsageError(DescribeNamesError(*reading.Error, *request.ChannelNames));
+  return std::move(reading.Names);
+}
+
+// The rows of "table" in the format of "request", with the channels' "names" if any. Throws
+// TUsageError when the template is refused.
+std::string TableOutput(std::span<const TTableRow> rows, const TTableRequest& request,
+                        char delimiter, const TChannelNames* names) {
+  if (request.Format == kTableFormatJson) return JsonText(TableJson(rows, names));
+  if (request.Format == kTableFormatLoxone) {
+    TLoxoneTemplate result =
+        MakeLoxoneTemplate(rows, names != nullptr ? *names : TChannelNames{}, request.Host,
+                           request.Slave, TemplateSettings(request));
+    if (result.Error) {
+      throw TUsageError(DescribeTemplateError(*result.Error, TReasonStyle::CommandLine));
+    }
+    return std::move(result.Text);
+  }
+  const TTableFormat format = request.Format == kTableFormatTsv        ? TTableFormat::Tsv
+                              : request.Format == kTableFormatMarkdown ? TTableFormat::Markdown
+                                                                       : TTableFormat::Csv;
+  return TableText(rows, format, delimiter, names);
 }
 
 // The commands that "names" name, in their order, each with its default value sets; every command
@@ -170,14 +266,45 @@ std::string TableFooter() {
          "have at most " +
          maxRows +
          " rows.\n\n"
+         "--format loxone prints the rows as a device template for the RS485 Extension of\n"
+         "Loxone Config instead (UTF-8, CR LF): one command per row, at most " +
+         std::to_string(kMaxTemplateCommands) +
+         ",\n"
+         "titled with the channel's name or \"Channel N\" and the action in words. In\n"
+         "Loxone Config, select the RS485 Extension, \"Import template\", then add the\n"
+         "device from the predefined devices. The baud rate, parity and stop bits must\n"
+         "be those of the transmitter.\n\n"
+         "A channel-names file has a line \"N,name\" or \"N<tab>name\" per channel; empty\n"
+         "lines and lines starting with # are left out. A name has at most " +
+         std::to_string(kMaxChannelNameCharacters) +
+         "\n"
+         "characters and no control characters.\n\n"
          "Examples:\n"
          "  brelvik-frame table --slave \"05 00 03\" > installation.csv\n"
          "  brelvik-frame table CTRL_POSITION --set \"RTS channel selection=0-3,8\"\n"
-         "  brelvik-frame table --format markdown CTRL_POSITION --set Action=UP/ON,STOP\n\n"
+         "  brelvik-frame table --format markdown CTRL_POSITION --set Action=UP/ON,STOP\n"
+         "  brelvik-frame table CTRL_POSITION CTRL_TILT --format loxone \\\n"
+         "      --channel-names names.txt --slave \"05 00 03\" > brelvik.xml\n\n"
          "Exit codes: 0 written; 2 usage error, also for an address that cannot be\n"
-         "encoded and for more than " +
-         maxRows + " rows; 74 the output cannot be written.";
+         "encoded, for more than " +
+         maxRows +
+         " rows, for a channel-names file that cannot be\n"
+         "opened or is refused and for a template that is refused; 74 the output cannot\n"
+         "be written or the channel-names file cannot be read.";
 }
+
+// The baud rates that --baud takes, as it takes them.
+std::vector<std::string> BaudRateChoices() {
+  std::vector<std::string> choices;
+  for (const std::int32_t rate : kLoxoneBaudRates) choices.push_back(std::to_string(rate));
+  return choices;
+}
+
+// What --channel-names and --title hold as typed, before the run knows whether they were given.
+struct TTypedTexts {
+  std::string ChannelNames;
+  std::string Title;
+};
 
 }  // namespace
 
@@ -185,6 +312,7 @@ void SetupTable(CLI::App& app, TCliContext& context) {
   CLI::App* table =
       app.add_subcommand("table", "Tabulate the strings of every channel and choice of commands");
   auto request = std::make_shared<TTableRequest>();
+  auto typed = std::make_shared<TTypedTexts>();
   table->add_option("NAME", request->Names,
                     "Message names, letter case ignored, in the order of the rows; none for all "
                     "fifteen commands in catalogue order");
@@ -208,11 +336,13 @@ void SetupTable(CLI::App& app, TCliContext& context) {
       ->allow_extra_args(false);
   table
       ->add_option("--format", request->Format,
-                   "csv (RFC 4180 quoting, header row), tsv, json (an array of objects) or "
-                   "markdown (a table for documentation); each gives the columns command, "
-                   "category, values, parameters, data_to_send and loxone")
-      ->check(CLI::IsMember(std::vector<std::string>{kTableFormatCsv, kTableFormatTsv,
-                                                     kTableFormatJson, kTableFormatMarkdown}))
+                   "csv (RFC 4180 quoting, header row), tsv, json (an array of objects), "
+                   "markdown (a table for documentation), each with the columns command, "
+                   "category, values, parameters, data_to_send and loxone; or loxone, a device "
+                   "template for the RS485 Extension of Loxone Config with one command per row")
+      ->check(
+          CLI::IsMember(std::vector<std::string>{kTableFormatCsv, kTableFormatTsv, kTableFormatJson,
+                                                 kTableFormatMarkdown, kTableFormatLoxone}))
       ->capture_default_str();
   CLI::Option* delimiter =
       table
@@ -221,11 +351,50 @@ void SetupTable(CLI::App& app, TCliContext& context) {
                        "for spreadsheets that write decimals with a comma")
           ->type_name("CHAR")
           ->capture_default_str();
+  CLI::Option* names =
+      table
+          ->add_option("--channel-names", typed->ChannelNames,
+                       "A UTF-8 file of the channels' names, a line \"N,name\" each (N from " +
+                           std::to_string(kChannelParameter.First) + " to " +
+                           std::to_string(kChannelParameter.Last) +
+                           "): every format gains the column channel_name after category, and "
+                           "the template's commands are titled with the names")
+          ->type_name("FILE");
+  std::vector<CLI::Option*> templateOptions = {
+      table->add_option("--title", typed->Title,
+                        "With --format loxone: the device's title, by default \"Brelvik "
+                        "transmitter\" and the slave address"),
+      table
+          ->add_option("--baud", request->Baud,
+                       "With --format loxone: the baud rate of the transmitter, one that the "
+                       "RS485 Extension offers")
+          ->type_name("N")
+          ->check(CLI::IsMember(BaudRateChoices()))
+          ->capture_default_str(),
+      table
+          ->add_option("--parity", request->Parity,
+                       "With --format loxone: the parity of the transmitter")
+          ->check(CLI::IsMember(
+              std::vector<std::string>(std::begin(kParityChoices), std::end(kParityChoices))))
+          ->capture_default_str(),
+      table
+          ->add_option("--stop-bits", request->StopBits,
+                       "With --format loxone: the stop bits of the transmitter")
+          ->type_name("N")
+          ->check(CLI::IsMember(
+              std::vector<std::string>(std::begin(kStopBitsChoices), std::end(kStopBitsChoices))))
+          ->capture_default_str(),
+  };
   table->footer(TableFooter());
   SetAction(
       *table, context,
-      [&context, request, delimiter] {
+      [&context, request, typed, delimiter, names, templateOptions] {
         request->DelimiterGiven = delimiter->count() > 0;
+        if (names->count() > 0) request->ChannelNames = typed->ChannelNames;
+        if (templateOptions.front()->count() > 0) request->Title = typed->Title;
+        for (const CLI::Option* option : templateOptions) {
+          if (option->count() > 0) request->TemplateOptions.push_back(option->get_name());
+        }
         return RunTable(context.Commands, *request, context.Out, context.Err);
       },
       "making the table");
@@ -254,21 +423,15 @@ std::vector<TTableCommand> ResolveTable(const TListCommands& commands,
 int RunTable(const TListCommands& commands, const TTableRequest& request, std::ostream& out,
              std::ostream& err) {
   const char delimiter = TableDelimiter(request);
+  CheckTemplateOptions(request);
+  const std::optional<TChannelNames> names = RequestedNames(request);
   const std::vector<TTableCommand> entries = ResolveTable(commands, request);
   const TTable table = CalcTable(entries, request.Host, request.Slave);
   if (table.Error) {
     throw TUsageError(
         DescribeTableError(*table.Error, request.Host, request.Slave, TReasonStyle::CommandLine));
   }
-
-  if (request.Format == kTableFormatJson) {
-    out << JsonText(TableJson(table.Rows));
-  } else {
-    const TTableFormat format = request.Format == kTableFormatTsv        ? TTableFormat::Tsv
-                                : request.Format == kTableFormatMarkdown ? TTableFormat::Markdown
-                                                                         : TTableFormat::Csv;
-    out << TableText(table.Rows, format, delimiter);
-  }
+  out << TableOutput(table.Rows, request, delimiter, names ? &*names : nullptr);
   WarnAboutAddressSize("host", request.Host, TCalcInput::Host, err);
   WarnAboutAddressSize("slave", request.Slave, TCalcInput::Slave, err);
   return kExitSuccess;

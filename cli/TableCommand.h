@@ -1,9 +1,11 @@
 #pragma once
 
 // brelvik-frame table: the strings of every channel and choice of one command or of several, for a
-// whole installation, as CSV, TSV, JSON or a Markdown table.
+// whole installation, as CSV, TSV, JSON, a Markdown table or a device template for the RS485
+// Extension of Loxone Config, with the installer's names of the channels.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,12 @@ inline constexpr char kTableFormatCsv[] = "csv";
 inline constexpr char kTableFormatTsv[] = "tsv";
 inline constexpr char kTableFormatJson[] = "json";
 inline constexpr char kTableFormatMarkdown[] = "markdown";
+inline constexpr char kTableFormatLoxone[] = "loxone";
+
+// The parity and stop bits of a template, as --parity and --stop-bits name them, in the order of
+// TParity and TStopBits.
+inline constexpr const char* kParityChoices[] = {"none", "even", "odd"};
+inline constexpr const char* kStopBitsChoices[] = {"1", "2"};
 
 struct TTableRequest {
   std::vector<std::string> Names;                  // Message names; none for every command.
@@ -25,6 +33,14 @@ struct TTableRequest {
   std::string Format = kTableFormatCsv;
   std::string Delimiter = ",";  // The field separator of csv.
   bool DelimiterGiven = false;
+  std::optional<std::string> ChannelNames;  // The path of the channel-names file, if any.
+  // The settings of --format loxone, as typed.
+  std::optional<std::string> Title;  // Nothing for the default title.
+  std::string Baud = "9600";
+  std::string Parity = kParityChoices[0];
+  std::string StopBits = kStopBitsChoices[0];
+  // The options of --format loxone that were given, e.g. "--baud", in the order of the help.
+  std::vector<std::string> TemplateOptions;
 };
 
 // Adds the table command to "app", to run with "context".
@@ -39,6 +55,8 @@ std::vector<TTableCommand> ResolveTable(const TListCommands& commands,
 // Calculates the table of "request" and writes it to "out" in the chosen format, and any warning
 // to "err". Throws TUsageError, before writing anything, when the request cannot be tabulated:
 // besides what ResolveTable refuses, an address that cannot be encoded, more than kMaxTableRows
-// rows, and a delimiter that is not allowed.
+// rows, a delimiter that is not allowed, an option of --format loxone with another format, a
+// channel-names file that cannot be opened or is refused, and a template that is refused. Throws
+// TCliError with kExitReadError when the names file cannot be read.
 int RunTable(const TListCommands& commands, const TTableRequest& request, std::ostream& out,
              std::ostream& err);

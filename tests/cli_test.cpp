@@ -19,32 +19,13 @@
 
 #include "cli/FrameCli.h"
 #include "tests/CaseName.h"
+#include "tests/CliRun.h"
 #include "tests/MemoryLimit.h"
 #include "tests/TestVectors.h"
 
 extern char** environ;
 
 namespace {
-
-using Args = std::vector<std::string>;
-
-struct RunResult {
-  int ExitCode = -1;
-  std::string Out;
-  std::string Err;
-};
-
-// Runs the command line in this process, as the binary's main() does, with "input" as stdin.
-RunResult RunCli(const Args& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  RunResult result;
-  result.ExitCode = RunFrameCli(args, in, out, err);
-  result.Out = out.str();
-  result.Err = err.str();
-  return result;
-}
 
 constexpr char kInvalid[] = "Invalid settings...\n";
 constexpr char kEncodeError[] = "Error while encoding command.\n";
@@ -344,11 +325,6 @@ std::string EncodeFailure(const std::string& reason) {
   return kEncodeError + ("brelvik-frame: " + reason + "\n") + kEncodeHint;
 }
 
-std::string UsageError(const std::string& message, const std::string& command = "encode") {
-  return "brelvik-frame: " + message + "\nTry 'brelvik-frame" +
-         (command.empty() ? "" : " " + command) + " --help' for more information.\n";
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailureTest,
     testing::ValuesIn(std::vector<FailureCase>{
@@ -631,7 +607,7 @@ INSTANTIATE_TEST_SUITE_P(
          {"table", "--format", "xml"},
          2,
          "",
-         UsageError("--format: xml not in {csv,tsv,json,markdown}", "table")},
+         UsageError("--format: xml not in {csv,tsv,json,markdown,loxone}", "table")},
         {"TableDelimiterOfTwoCharacters",
          {"table", "--delimiter", "ab"},
          2,

@@ -40,10 +40,24 @@ expect "encode" brelvik-frame help e
 expect "CTRL_POSITION CTRL_TILT CTRL_DIM" brelvik-frame table CTRL
 expect "CTRL_TILT" brelvik-frame table CTRL_POSITION ctrl_t
 expect "SET_IP" brelvik-frame table --set "Action=STOP" SET_I
-expect "csv tsv json markdown" brelvik-frame table --format ""
+expect "csv tsv json markdown loxone" brelvik-frame table --format ""
 expect "markdown" brelvik-frame table CTRL_POSITION --format m
 expect "" brelvik-frame table --set ""
-expect "--delimiter --format --help --host --set --slave" brelvik-frame table --
+expect "--baud --channel-names --delimiter --format --help --host --parity --set --slave --stop-bits --title" \
+  brelvik-frame table --
+# The settings of a template, and the names file.
+expect "loxone" brelvik-frame table --format l
+expect "none even odd" brelvik-frame table --format loxone --parity ""
+expect "even" brelvik-frame table --parity e
+expect "1 2" brelvik-frame table --stop-bits ""
+expect "1200 2400 4800 9600 19200 38400 57600 115200" brelvik-frame table --baud ""
+expect "115200" brelvik-frame table --format loxone --baud 11
+expect "" brelvik-frame table --title ""
+names=$(mktemp -d)
+trap 'rm -rf "$names"' EXIT
+touch "$names/names.txt" "$names/other.csv"
+expect "$names/names.txt" brelvik-frame table --channel-names "$names/na"
+expect "CTRL_TILT" brelvik-frame table --channel-names "$names/names.txt" CTRL_T
 expect "--help --json" brelvik-frame decode --
 expect "" brelvik-frame decode ""
 expect "decode" brelvik-frame help d

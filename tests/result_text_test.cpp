@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"NulEscBelDel", std::string("\0\x1B\x07\x7F", 4), "\"\\x00\\x1B\\x07\\x7F\""},
         // U+009B, the 8-bit CSI of some terminals, in UTF-8.
         {"LatinOneControl", "\xC2\x9B[31m", "\"\\xC2\\x9B[31m\""},
-        {"ByteOfNoCharacter", "7F\xFF", "\"7F\\xFF\""},
-        {"CharacterCutShort", "A\xE2\x82", "\"A\\xE2\\x82\""},
+        {"ControlByteOfNoCharacter", "7F\x9B", "\"7F\\x9B\""},
+        {"LatinLetterOfNoCharacterAsItIs", "Caf\xE9", "\"Caf\xE9\""},
         {"LettersOfOtherLanguagesAsTheyAre", "\xC3\x84 \xE2\x82\xAC \xC2\xA0",
          "\"\xC3\x84 \xE2\x82\xAC \xC2\xA0\""},
         {"SixtyCharactersWhole", std::string(60, 'x'), '"' + std::string(60, 'x') + '"'},

@@ -3,13 +3,15 @@
 # the same arguments and standard input, and checks that both write the same bytes to standard
 # output and standard error and end with the same exit code: list, show, encode with its options
 # and errors, decode from arguments and from standard input (LF and CR LF lines), table in every
-# format, help. The outputs are kept in OUTPUT_DIR.
+# format, with channel names and as a Loxone Config template, help. The outputs are kept in
+# OUTPUT_DIR.
 #
 # Usage: compare_frame.sh BRELVIK_FRAME BRELVIK_FRAME_EXE OUTPUT_DIR
 # Runs Wine in the prefix WINEPREFIX names.
 set -euo pipefail
-linux=$1 windows=$2 out=$3
+linux=$(realpath "$1") windows=$(realpath "$2") out=$3
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
 worked='\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFF\xFE\x08\x5D'
@@ -22,6 +24,10 @@ printf '%s\r\n%s\r\n' "$worked" "$wrong_checksum" >"$inputs/crlf"
 printf '7F F2 FA FF 00 00 FD FF FA FF FE 08 5D\r\n\r\nG\r\n' >"$inputs/crlf-unreadable"
 "$linux" encode CTRL_TILT 2 1 40 >"$inputs/result-block"
 sed 's/$/\r/' "$inputs/result-block" >"$inputs/result-block-crlf"
+# Channel names, given by a path relative to the folder both programs run in.
+printf '# Ground floor\r\n3,Living room left\r\n4\tK\xc3\xbcche & "Bad" <1>\r\n' >"$inputs/names.txt"
+printf '3,Living room\n3,Kitchen\n' >"$inputs/names-twice.txt"
+cd "$inputs"
 
 # One case a line: the standard input (a file in $inputs) and the arguments, as shell words.
 cases=$(cat <<CASES
@@ -78,6 +84,13 @@ empty table CTRL_TILT --set "RTS channel selection=0-3" --format tsv
 empty table --set Action=STOP
 empty table --host "FG FF 00"
 empty table --delimiter xx
+empty table CTRL_POSITION --channel-names names.txt
+empty table CTRL_TILT --channel-names names.txt --format json
+empty table --channel-names names.txt --format loxone
+empty table CTRL_DIM --format loxone --title "Shop & office" --baud 19200 --parity even --stop-bits 2
+empty table CTRL_DIM --channel-names names-twice.txt
+empty table CTRL_DIM --baud 19200
+empty table --channel-names no-such-file.txt
 CASES
 )
 

@@ -1,0 +1,200 @@
+#include "calc/ChannelNames.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "calc/Utf8Text.h"
+#include "catalog/TextTrim.h"
+
+namespace {
+
+// One character read from UTF-8 text: its code point and its bytes, or no bytes when the text
+// holds no character there.
+struct TUtf8Character {
+  std::uint32_t Code = 0;
+  std::size_t Size = 0;
+};
+
+// The bytes that may follow the lead byte "lead" as its first continuation byte (RFC 3629,
+// section 4): no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsSecondByteOf(unsigned char lead, unsigned char second) {
+  if (lead == 0xE0) return second >= 0xA0 && second <= 0xBF;
+  if (lead == 0xED) return second >= 0x80 && second <= 0x9F;
+  if (lead == 0xF0) return second >= 0x90 && second <= 0xBF;
+  if (lead == 0xF4) return second >= 0x80 && second <= 0x8F;
+  return second >= 0x80 && second <= 0xBF;
+}
+
+// Reads the character at the start of "text", which is not empty.
+TUtf8Character ReadUtf8Character(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return {lead, 1};
+  std::size_t size = 0;
+  std::uint32_t code = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    size = 2;
+    code = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    size = 3;
+    code = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    size = 4;
+    code = lead & 0x07u;
+  } else {
+    return {};
+  }
+  if (text.size() < size || !IsSecondByteOf(lead, static_cast<unsigned char>(text[1]))) return {};
+  for (std::size_t i = 1; i < size; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte & 0xC0) != 0x80) return {};
+    code = (code << 6) | (byte & 0x3Fu);
+  }
+  return {code, size};
+}
+
+bool IsControlCharacter(std::uint32_t code) {
+  return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+
+// Reads a channel number of decimal digits, held at the int32 limit; nothing for any other text.
+std::optional<std::int32_t> ReadChannelNumber(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value =
+        std::min<std::int64_t>(value * 10 + (c - '0'), std::numeric_limits<std::int32_t>::max());
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+// Reads one line of a names file, numbered "lineNumber", into "names"; "namedOn" holds the line
+// that named each channel, 0 for none yet. Returns why the line is refused, if it is.
+std::optional<TNamesError> ReadNameLine(std::string_view line, std::size_t lineNumber,
+                                        TChannelNames& names,
+                                        std::array<std::size_t, kChannelCount>& namedOn) {
+  const std::string_view trimmed = TrimBlanksAndTabs(line);
+  if (trimmed.empty() || trimmed.front() == '#') return std::nullopt;
+  TNamesError error;
+  error.Line = lineNumber;
+  // Looked for before trimming: a tab that ends the line may be the separator of an empty name.
+  const std::string_view text = line.substr(line.find_first_not_of(" \t"));
+  const std::size_t separator = text.find_first_of(",\t");
+  if (separator == std::string_view::npos) {
+    error.Text = trimmed;
+    return error;
+  }
+  const std::string_view number = TrimBlanksAndTabs(text.substr(0, separator));
+  const std::optional<std::int32_t> channel = ReadChannelNumber(number);
+  if (!channel || *channel < kChannelParameter.First || *channel > kChannelParameter.Last) {
+    error.Fault = channel ? TNamesFault::ChannelOutOfRange : TNamesFault::NotAChannelNumber;
+    error.Text = number;
+    return error;
+  }
+  error.Channel = *channel;
+  const auto index = static_cast<std::size_t>(*channel - kChannelParameter.First);
+  if (namedOn[index] != 0) {
+    error.Fault = TNamesFault::ChannelTwice;
+    error.EarlierLine = namedOn[index];
+    return error;
+  }
+  const std::string_view name = TrimChannelName(text.substr(separator + 1));
+  if (name.empty()) {
+    error.Fault = TNamesFault::EmptyName;
+    return error;
+  }
+  if (std::optional<TNamesError> refused = CheckChannelName(*channel, name)) {
+    refused->Line = lineNumber;
+    return refused;
+  }
+  names[index] = name;
+  namedOn[index] = lineNumber;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TCharacterError> CheckCharacters(std::string_view text) {
+  std::size_t position = 1;
+  for (std::size_t at = 0; at < text.size(); ++position) {
+    const TUtf8Character character = ReadUtf8Character(text.substr(at));
+    if (character.Size == 0) {
+      return TCharacterError{TCharacterFault::NotUtf8, position,
+                             static_cast<unsigned char>(text[at])};
+    }
+    if (IsControlCharacter(character.Code)) {
+      return TCharacterError{TCharacterFault::ControlCharacter, position, character.Code};
+    }
+    if (character.Code == 0xFFFE || character.Code == 0xFFFF) {
+      return TCharacterError{TCharacterFault::NonCharacter, position, character.Code};
+    }
+    at += character.Size;
+  }
+  return std::nullopt;
+}
+
+std::size_t CharacterCount(std::string_view text) {
+  return CharacterPosition(text, text.size()) - 1;
+}
+
+std::string_view TrimChannelName(std::string_view name) { return TrimBlanksAndTabs(name); }
+
+std::optional<TNamesError> CheckChannelName(std::int32_t channel, std::string_view name) {
+  name = TrimChannelName(name);
+  TNamesError error;
+  error.Channel = channel;
+  if (const std::optional<TCharacterError> character = CheckCharacters(name)) {
+    error.Fault = TNamesFault::Characters;
+    error.Character = *character;
+    return error;
+  }
+  error.Characters = CharacterCount(name);
+  if (error.Characters <= kMaxChannelNameCharacters) return std::nullopt;
+  error.Fault = TNamesFault::NameTooLong;
+  return error;
+}
+
+TChannelNamesReading ReadChannelNames(std::string_view text) {
+  TChannelNamesReading reading;
+  if (text.size() > kMaxChannelNamesBytes) {
+    reading.Error = TNamesError{};
+    reading.Error->Fault = TNamesFault::TooLarge;
+    return reading;
+  }
+  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+  std::array<std::size_t, kChannelCount> namedOn{};
+  for (std::size_t lineNumber = 1; !text.empty(); ++lineNumber) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    reading.Error = ReadNameLine(line, lineNumber, reading.Names, namedOn);
+    if (reading.Error) {
+      reading.Names = {};
+      return reading;
+    }
+  }
+  return reading;
+}
+
+std::string ChannelNamesText(const TChannelNames& names) {
+  std::string text = "# Channel names: the channel (" + std::to_string(kChannelParameter.First) +
+                     " to " + std::to_string(kChannelParameter.Last) + "), a comma, its name\n";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string_view name = TrimChannelName(names[i]);
+    if (name.empty()) continue;
+    text += std::to_string(kChannelParameter.First + static_cast<std::int32_t>(i));
+    text += ',';
+    text += name;
+    text += '\n';
+  }
+  return text;
+}
+
+std::string_view RowChannelName(const TChannelNames& names, const TTableRow& row) {
+  const std::optional<std::int32_t> channel = RowChannel(row);
+  if (!channel || *channel < kChannelParameter.First || *channel > kChannelParameter.Last) {
+    return {};
+  }
+  return TrimChannelName(names[static_cast<std::size_t>(*channel - kChannelParameter.First)]);
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+// The installer's names of the transmitter's channels, as a channel-names file holds them: UTF-8
+// text, one line per channel with its number (0 to 15), a comma or a tab, and its name, e.g.
+// "3,Living room left". Empty lines and lines that start with "#" are left out. Read and written
+// here; why a file or a name is refused stays a structured TNamesError, worded by
+// DescribeNamesError in calc/ResultText.h.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "calc/FrameTable.h"
+#include "catalog/BuiltInCommands.h"
+
+// The number of channels that a names file can name, numbered as the channel parameter counts
+// them.
+inline constexpr std::size_t kChannelCount =
+    static_cast<std::size_t>(kChannelParameter.Last - kChannelParameter.First + 1);
+
+// The longest name of a channel, in characters: long enough for "Living room left, east
+// window", short enough for a title in Loxone Config's periphery tree.
+inline constexpr std::size_t kMaxChannelNameCharacters = 64;
+
+// The largest names file that is read, in bytes (1 MiB): sixteen lines and any comments fit many
+// times over, and a file given by mistake (a disk image, /dev/zero) is refused rather than read
+// whole. A front end reads at most one byte more and hands it on, so that the reader refuses it.
+inline constexpr std::size_t kMaxChannelNamesBytes = std::size_t{1} << 20;
+
+// The UTF-8 byte-order mark that an editor may put at the start of a text file.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// The name of every channel, by channel number counted from kChannelParameter.First; empty for a
+// channel without a name.
+using TChannelNames = std::array<std::string, kChannelCount>;
+
+// What is wrong with the characters of a text that a name or a title must not hold.
+enum class TCharacterFault {
+  NotUtf8,           // Bytes that are no UTF-8 character; Code is the first of them.
+  ControlCharacter,  // A control character (U+0000 to U+001F, U+007F to U+009F): Code.
+  NonCharacter,      // U+FFFE or U+FFFF, which no XML file may hold: Code.
+};
+
+struct TCharacterError {
+  TCharacterFault Fault = TCharacterFault::NotUtf8;
+  std::size_t Position = 0;  // The character at fault, counted from 1.
+  std::uint32_t Code = 0;    // The code point, or for NotUtf8 the byte.
+
+  friend bool operator==(const TCharacterError&, const TCharacterError&) = default;
+};
+
+// Returns what is wrong with the first character of "text" that is not a character of one line of
+// UTF-8 text, or nothing when every character is.
+std::optional<TCharacterError> CheckCharacters(std::string_view text);
+
+// Returns the number of characters of "text", which CheckCharacters accepts.
+std::size_t CharacterCount(std::string_view text);
+
+enum class TNamesFault {
+  TooLarge,           // The text has more than kMaxChannelNamesBytes bytes.
+  NoSeparator,        // The line, Text, has neither a comma nor a tab.
+  NotAChannelNumber,  // The channel, Text, is not decimal digits.
+  ChannelOutOfRange,  // The channel, Text, is a number of no channel.
+  ChannelTwice,       // Channel is named on EarlierLine already.
+  EmptyName,          // Channel has nothing after the separator.
+  NameTooLong,        // The name of Channel has Characters characters.
+  Characters,         // The name of Channel holds what Character says.
+};
+
+// Why a names file or one name was refused.
+struct TNamesError {
+  TNamesFault Fault = TNamesFault::NoSeparator;
+  std::size_t Line = 0;         // The line, counted from 1; 0 for a name checked on its own.
+  std::int32_t Channel = -1;    // The channel of the name, where it is known.
+  std::string Text;             // NoSeparator: the line; NotAChannelNumber, ChannelOutOfRange:
+                                // the channel as written; both without blanks at either end.
+  std::size_t EarlierLine = 0;  // ChannelTwice: the line that named the channel first.
+  std::size_t Characters = 0;   // NameTooLong: the characters of the name.
+  TCharacterError Character;    // Characters: what is wrong with them.
+
+  friend bool operator==(const TNamesError&, const TNamesError&) = default;
+};
+
+// The names a names file gives, or none and why it was refused.
+struct TChannelNamesReading {
+  TChannelNames Names;
+  std::optional<TNamesError> Error;
+};
+
+// Returns "name" as a channel's name is kept: without the blanks and tabs at either end.
+std::string_view TrimChannelName(std::string_view name);
+
+// Checks "name", typed for channel "channel", as the names file keeps it (TrimChannelName): at
+// most kMaxChannelNameCharacters characters of UTF-8 text without control characters. An empty
+// name is no fault here: the channel has no name.
+std::optional<TNamesError> CheckChannelName(std::int32_t channel, std::string_view name);
+
+// Reads the names file "text": an optional byte-order mark, then lines ended by a line feed or a
+// carriage return and a line feed, the last perhaps by neither. Blank lines and lines whose first
+// character other than a blank is "#" are left out; every other line gives a channel number of
+// decimal digits, a comma or a tab, and the name, blanks around both ignored. The first line that
+// is not so, a channel named twice, and a name that CheckChannelName refuses or that is empty
+// refuse the whole file.
+TChannelNamesReading ReadChannelNames(std::string_view text);
+
+// Returns "names" as a names file: a comment line, then "N,name" and a line feed for each channel
+// with a name, in channel order. ReadChannelNames reads it back to "names" with each name trimmed
+// (TrimChannelName), when CheckChannelName accepts every name.
+std::string ChannelNamesText(const TChannelNames& names);
+
+// Returns the name that "names" gives the channel of "row" (RowChannel), trimmed; empty for a row
+// without a channel and for a channel without a name.
+std::string_view RowChannelName(const TChannelNames& names, const TTableRow& row);

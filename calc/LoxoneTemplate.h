@@ -1,0 +1,110 @@
+#pragma once
+
+// The strings of a table as one device template for the RS485 Extension of Loxone Config, which
+// creates a named actuator for every row at once. The structure is that of the RS485 templates of
+// the Loxone Library:
+//
+//   <?xml version="1.0" encoding="utf-8"?>
+//   <Comm Title="..." Comment="..." Baudrate="9600" Databits="8" Parity="0" Stopbits="0"
+//         RS485="true" ChecksumType="0">
+//   	<Info templateType="6" minVersion="12031214"/>
+//   	<CommCmd Title="..." Comment="..." CmdOn="\x7F\xF2..." CmdOff="" Analog="false"/>
+//   </Comm>
+//
+// written as UTF-8 with a byte-order mark, CR LF after every line and one tab per level. Why a
+// template is refused stays a structured TTemplateError, worded by DescribeTemplateError in
+// calc/ResultText.h.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "calc/ChannelNames.h"
+#include "calc/FrameTable.h"
+
+// The baud rates that the RS485 Extension offers, in rising order.
+inline constexpr std::array<std::int32_t, 8> kLoxoneBaudRates = {1200,  2400,  4800,  9600,
+                                                                 19200, 38400, 57600, 115200};
+inline constexpr std::int32_t kDefaultBaudRate = 9600;
+
+// The most commands one template may hold: Loxone Config is not made for more on one device.
+inline constexpr std::size_t kMaxTemplateCommands = 1000;
+
+// The parity of the serial line, by the number a template writes for it.
+enum class TParity : std::uint8_t { None = 0, Even = 1, Odd = 2 };
+
+// The stop bits of the serial line, by the number a template writes for them.
+enum class TStopBits : std::uint8_t { One = 0, Two = 1 };
+
+// What a template says of the device besides its commands.
+struct TTemplateSettings {
+  std::optional<std::string> Title;  // The device's title; nothing for DefaultTemplateTitle.
+  std::int32_t BaudRate = kDefaultBaudRate;
+  TParity Parity = TParity::None;
+  TStopBits StopBits = TStopBits::One;
+
+  friend bool operator==(const TTemplateSettings&, const TTemplateSettings&) = default;
+};
+
+enum class TTemplateFault {
+  BaudRate,         // BaudRate is none of kLoxoneBaudRates.
+  EmptyTitle,       // The title given is empty, or blanks only.
+  TitleCharacters,  // The title given, Text, holds what Character says.
+  ChannelName,      // A name of the names given is one that CheckChannelName refuses: Name.
+  TooManyCommands,  // The table has Count rows, more than kMaxTemplateCommands.
+  TitlesCollide,    // Rows FirstRow and SecondRow would both have the title Text.
+};
+
+// Why a template was refused.
+struct TTemplateError {
+  TTemplateFault Fault = TTemplateFault::BaudRate;
+  std::int32_t BaudRate = 0;
+  std::string Text;
+  TCharacterError Character;
+  TNamesError Name;
+  std::size_t Count = 0;
+  std::size_t FirstRow = 0;  // Counted from 1, in table order.
+  std::size_t SecondRow = 0;
+
+  friend bool operator==(const TTemplateError&, const TTemplateError&) = default;
+};
+
+// A written template: its bytes, or none and why it was refused.
+struct TLoxoneTemplate {
+  std::string Text;
+  std::optional<TTemplateError> Error;
+};
+
+// Returns the title of a device with the slave address text "slave" when none is given, e.g.
+// "Brelvik transmitter 05 00 02": the address as two-digit groups, or as given when it cannot be
+// read.
+std::string DefaultTemplateTitle(std::string_view slave);
+
+// Returns the title of the command of "row": the name that "names" give its channel, or
+// "Channel N", then its action in words; for a Control command the other parameters in words
+// ("Living room left UP/ON", "Channel 3 Tilt + 40"), for any other its message name and then the
+// other parameters ("Channel 3 SET_SUN_AUTO ON"); a command without a channel starts with its
+// message name. A parameter in words is a list parameter's label, any other's value.
+std::string CommandTitle(const TTableRow& row, const TChannelNames& names);
+
+// Returns the comment of the command of "row": its message name, then its parameters in words as
+// ReadableParameters gives them, e.g. "CTRL_POSITION: RTS channel selection=3; Action=1 (UP/ON)".
+std::string CommandComment(const TTableRow& row);
+
+// Returns "text" as the value of an XML attribute in double quotes: "&", "<", ">" and '"' as
+// entities, a tab, line feed or carriage return as a character reference, and any other control
+// character, which XML cannot hold, as U+FFFD.
+std::string XmlAttributeText(std::string_view text);
+
+// Writes "rows", calculated with the address texts "host" and "slave", as one template with
+// "settings" and the channel names "names": one CommCmd per row, in table order, its CmdOn the
+// row's Loxone string. A baud rate that the extension does not offer, a title that is empty or
+// holds a control character or bytes that are not UTF-8, a name that CheckChannelName refuses,
+// more than kMaxTemplateCommands rows, and two rows of the same title are refused.
+TLoxoneTemplate MakeLoxoneTemplate(std::span<const TTableRow> rows, const TChannelNames& names,
+                                   std::string_view host, std::string_view slave,
+                                   const TTemplateSettings& settings);

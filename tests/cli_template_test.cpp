@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "calc/ChannelNames.h"
+#include "calc/FrameTable.h"
+#include "calc/LoxoneTemplate.h"
+#include "calc/ResultText.h"
+#include "tests/BuiltInCatalog.h"
+#include "tests/CaseName.h"
+#include "tests/CliRun.h"
+
+namespace {
+
+// A folder of its own for the names files of the tests, removed after each.
+class NamesFileTest : public testing::Test {
+ protected:
+  NamesFileTest() { std::filesystem::create_directories(folder_); }
+  ~NamesFileTest() override { std::filesystem::remove_all(folder_); }
+
+  // Writes "text" into a names file and returns its path.
+  std::string NamesFile(const std::string& text) const {
+    const std::filesystem::path path = folder_ / "names.txt";
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+
+  const std::filesystem::path folder_ =
+      std::filesystem::temp_directory_path() / "brelvik-names-test";
+};
+
+// Channel 3, DOWN/OFF, named, and GET_DCT_LOCK, which has no channel.
+const Args kTwoRows = {"table",           "CTRL_POSITION",           "GET_DCT_LOCK",
+                       "--set",           "RTS channel selection=3", "--set",
+                       "Action=DOWN/OFF", "--channel-names"};
+constexpr char kNames[] = "\xEF\xBB\xBF# Ground floor\r\n3,Living room left\r\n4,Kitchen\r\n";
+constexpr char kData3[] = "7F F2 FA FF 00 00 FD FF FA FC FD 08 59";
+constexpr char kLoxone3[] = R"(\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFC\xFD\x08\x59)";
+constexpr char kDataLock[] = "5B F4 FA FF 00 00 FD FF FA 06 3E";
+constexpr char kLoxoneLock[] = R"(\x5B\xF4\xFA\xFF\x00\x00\xFD\xFF\xFA\x06\x3E)";
+
+struct NamesFormatCase {
+  const char* Name;
+  Args Format;
+  std::string Out;
+};
+
+class ChannelNamesFormatTest : public NamesFileTest,
+                               public testing::WithParamInterface<NamesFormatCase> {};
+
+TEST_P(ChannelNamesFormatTest, EveryFormatGainsTheColumnAfterTheCategory) {
+  Args args = kTwoRows;
+  args.push_back(NamesFile(kNames));
+  args.insert(args.end(), GetParam().Format.begin(), GetParam().Format.end());
+  const RunResult run = RunCli(args);
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Out, GetParam().Out);
+  EXPECT_EQ(run.Err, "");
+}
+
+const std::string kParameters3 = "RTS channel selection=3; Action=2 (DOWN/OFF)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ChannelNamesFormatTest,
+    testing::ValuesIn(std::vector<NamesFormatCase>{
+        {"Csv",
+         {},
+         "command,category,channel_name,values,parameters,data_to_send,loxone\n"
+         "CTRL_POSITION,Control,Living room left,3 2," +
+             kParameters3 + "," + kData3 + "," + kLoxone3 + "\nGET_DCT_LOCK,Status,,,," +
+             kDataLock + "," + kLoxoneLock + "\n"},
+        {"Tsv",
+         {"--format", "tsv"},
+         "command\tcategory\tchannel_name\tvalues\tparameters\tdata_to_send\tloxone\n"
+         "CTRL_POSITION\tControl\tLiving room left\t3 2\t" +
+             kParameters3 + "\t" + kData3 + "\t" + kLoxone3 + "\nGET_DCT_LOCK\tStatus\t\t\t\t" +
+             kDataLock + "\t" + kLoxoneLock + "\n"},
+        {"Markdown",
+         {"--format", "markdown"},
+         "| command | category | channel_name | values | parameters | data_to_send | loxone |\n"
+         "| --- | --- | --- | --- | --- | --- | --- |\n"
+         "| `CTRL_POSITION` | Control | Living room left | 3 2 | " +
+             kParameters3 + " | `" + kData3 + "` | `" + kLoxone3 +
+             "` |\n| `GET_DCT_LOCK` | Status |  |  |  | `" + kDataLock + "` | `" + kLoxoneLock +
+             "` |\n"},
+        {"Json",
+         {"--format", "json"},
+         "[\n  {\n    \"command\": \"CTRL_POSITION\",\n    \"category\": \"Control\",\n"
+         "    \"channel_name\": \"Living room left\",\n"
+         "    \"values\": [\n      3,\n      2\n    ],\n"
+         "    \"parameters\": [\n"
+         "      {\n        \"name\": \"RTS channel selection\",\n        \"value\": 3\n      },\n"
+         "      {\n        \"name\": \"Action\",\n        \"value\": 2,\n"
+         "        \"label\": \"DOWN/OFF\"\n      }\n    ],\n"
+         "    \"data_to_send\": \"" +
+             std::string(kData3) +
+             "\",\n"
+             "    \"loxone\": \"\\\\x7F\\\\xF2\\\\xFA\\\\xFF\\\\x00\\\\x00\\\\xFD\\\\xFF"
+             "\\\\xFA\\\\xFC\\\\xFD\\\\x08\\\\x59\"\n  },\n"
+             "  {\n    \"command\": \"GET_DCT_LOCK\",\n    \"category\": \"Status\",\n"
+             "    \"channel_name\": \"\",\n    \"values\": [],\n    \"parameters\": [],\n"
+             "    \"data_to_send\": \"" +
+             kDataLock +
+             "\",\n"
+             "    \"loxone\": \"\\\\x5B\\\\xF4\\\\xFA\\\\xFF\\\\x00\\\\x00\\\\xFD\\\\xFF"
+             "\\\\xFA\\\\x06\\\\x3E\"\n  }\n]\n"},
+    }),
+    kCaseName);
+
+struct SerialCase {
+  const char* Name;
+  Args Options;
+  TTemplateSettings Settings;
+};
+
+class LoxoneFormatTest : public NamesFileTest, public testing::WithParamInterface<SerialCase> {};
+
+TTemplateSettings Settings(std::optional<std::string> title, std::int32_t rate, TParity parity,
+                           TStopBits stopBits) {
+  TTemplateSettings settings;
+  settings.Title = std::move(title);
+  settings.BaudRate = rate;
+  settings.Parity = parity;
+  settings.StopBits = stopBits;
+  return settings;
+}
+
+// The command line writes what the core writes for the same table, names and settings, byte for
+// byte, and nothing else.
+TEST_P(LoxoneFormatTest, PrintsTheCoresTemplateExactly) {
+  const std::string names = NamesFile(kNames);
+  Args args = {
+      "table",           "CTRL_POSITION", "CTRL_TILT", "--set",  "RTS channel selection=2-4",
+      "--channel-names", names,           "--slave",   "050003", "--format=loxone"};
+  args.insert(args.end(), GetParam().Options.begin(), GetParam().Options.end());
+  const RunResult run = RunCli(args);
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+
+  const TTable table = CalcTable(
+      std::vector<TTableCommand>{{BuiltIn().Find("CTRL_POSITION"), {{2, 3, 4}, {1, 2, 3, 4}}},
+                                 {BuiltIn().Find("CTRL_TILT"), {{2, 3, 4}, {0, 1}, {1}}}},
+      kDefaultHost, "050003");
+  const TLoxoneTemplate expected = MakeLoxoneTemplate(table.Rows, ReadChannelNames(kNames).Names,
+                                                      kDefaultHost, "050003", GetParam().Settings);
+  ASSERT_FALSE(expected.Error);
+  EXPECT_EQ(run.Out, expected.Text);
+  EXPECT_NE(run.Out.find("\t<CommCmd Title=\"Living room left Tilt - 1\""), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoxoneFormatTest,
+                         testing::ValuesIn(std::vector<SerialCase>{
+                             {"Defaults", {}, TTemplateSettings{}},
+                             {"EvenParityTwoStopBits",
+                              {"--title", "Blinds & lights", "--baud", "19200", "--parity", "even",
+                               "--stop-bits", "2"},
+                              Settings("Blinds & lights", 19200, TParity::Even, TStopBits::Two)},
+                             {"OddParity",
+                              {"--parity=odd", "--stop-bits=1", "--baud=115200"},
+                              Settings(std::nullopt, 115200, TParity::Odd, TStopBits::One)},
+                             {"NoParity",
+                              {"--parity", "none", "--title", "Stair\xC3\xA9"},
+                              Settings("Stair\xC3\xA9", 9600, TParity::None, TStopBits::One)},
+                         }),
+                         kCaseName);
+
+struct TemplateFailureCase {
+  const char* Name;
+  Args Arguments;  // "{names}" stands for the path of a names file holding NamesText.
+  std::string NamesText;
+  int ExitCode;
+  std::string Err;  // "{names}" stands for the path as a message shows it.
+};
+
+class TemplateFailureTest : public NamesFileTest,
+                            public testing::WithParamInterface<TemplateFailureCase> {};
+
+// Replaces every "{names}" of "text" with "path".
+std::string WithPath(std::string text, const std::string& path) {
+  for (std::size_t at = text.find("{names}"); at != std::string::npos;
+       at = text.find("{names}", at + path.size())) {
+    text.replace(at, 7, path);
+  }
+  return text;
+}
+
+TEST_P(TemplateFailureTest, ExitsWithTheReasonAndPrintsNothing) {
+  const TemplateFailureCase& c = GetParam();
+  const std::string path = NamesFile(c.NamesText);
+  Args args;
+  for (const std::string& arg : c.Arguments) args.push_back(WithPath(arg, path));
+  const RunResult run = RunCli(args);
+  EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Err;
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, WithPath(c.Err, EchoUnquoted(path)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemplateFailureTest,
+    testing::ValuesIn(std::vector<TemplateFailureCase>{
+        {"TitleWithoutLoxone",
+         {"table", "--title", "Blinds"},
+         "",
+         2,
+         UsageError("--title applies to --format loxone only, not to csv", "table")},
+        {"BaudWithJson",
+         {"table", "--format", "json", "--baud", "19200"},
+         "",
+         2,
+         UsageError("--baud applies to --format loxone only, not to json", "table")},
+        {"FirstOfSeveralInTheOrderOfTheHelp",
+         {"table", "--stop-bits", "2", "--format", "tsv", "--parity", "even"},
+         "",
+         2,
+         UsageError("--parity applies to --format loxone only, not to tsv", "table")},
+        {"DelimiterWithLoxone",
+         {"table", "--format", "loxone", "--delimiter", ";"},
+         "",
+         2,
+         UsageError("--delimiter applies to --format csv only, not to loxone", "table")},
+        {"BaudTheExtensionLacks",
+         {"table", "--format", "loxone", "--baud", "14400"},
+         "",
+         2,
+         UsageError("--baud: 14400 not in {1200,2400,4800,9600,19200,38400,57600,115200}",
+                    "table")},
+        {"UnknownParity",
+         {"table", "--format", "loxone", "--parity", "mark"},
+         "",
+         2,
+         UsageError("--parity: mark not in {none,even,odd}", "table")},
+        {"UnknownStopBits",
+         {"table", "--format", "loxone", "--stop-bits", "1.5"},
+         "",
+         2,
+         UsageError("--stop-bits: 1.5 not in {1,2}", "table")},
+        {"EmptyTitle",
+         {"table", "--format", "loxone", "--title="},
+         "",
+         2,
+         UsageError("--title \"\" is empty: give the device a title", "table")},
+        {"TitleWithATab",
+         {"table", "--format", "loxone", "--title", "Blinds\tfirst floor"},
+         "",
+         2,
+         UsageError("--title \"Blinds\\tfirst floor\" holds control character U+0009 at "
+                    "position 7",
+                    "table")},
+        {"NamesFileMissing",
+         {"table", "--channel-names", "{names}.missing"},
+         "",
+         2,
+         UsageError("cannot open the channel names \"{names}.missing\": No such file or directory",
+                    "table")},
+        {"NamesRefusedWithEveryFormat",
+         {"table", "--format", "markdown", "--channel-names", "{names}"},
+         "3,Kitchen\n\n3,Hall\n",
+         2,
+         UsageError("channel names \"{names}\", line 3: channel 3 is named on line 1 already; "
+                    "give each channel one line",
+                    "table")},
+        {"NameTooLong",
+         {"table", "--format", "loxone", "--channel-names", "{names}"},
+         "15," + std::string(65, 'x'),
+         2,
+         UsageError("channel names \"{names}\", line 1: the name of channel 15 has 65 characters; "
+                    "at most 64 are allowed",
+                    "table")},
+        {"NamesFileTooLarge",
+         {"table", "--channel-names", "{names}"},
+         std::string(kMaxChannelNamesBytes + 1, '#'),
+         2,
+         UsageError("channel names \"{names}\": the file has more than 1048576 bytes; a names "
+                    "file holds one short line per channel",
+                    "table")},
+        {"MoreThanAThousandCommands",
+         {"table", "CTRL_TILT", "--set", "Tilting value=1-40", "--format", "loxone"},
+         "",
+         2,
+         UsageError("the template would have 1280 commands; Loxone Config takes at most 1000 in "
+                    "one template: give fewer values with --set, or fewer commands",
+                    "table")},
+        {"TitlesCollide",
+         {"table", "CTRL_POSITION", "--set", "RTS channel selection=3,4", "--format", "loxone",
+          "--channel-names", "{names}"},
+         "3,Channel 4\n",
+         2,
+         UsageError("rows 1 and 5 would both be titled \"Channel 4 UP/ON\", and Loxone Config "
+                    "would keep only the later: give the channels different names",
+                    "table")},
+    }),
+    kCaseName);
+
+TEST_F(NamesFileTest, AFolderIsNoNamesFile) {
+  const RunResult run = RunCli({"table", "--channel-names", folder_.string()});
+  EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, UsageError("cannot open the channel names \"" +
+                                    EchoUnquoted(folder_.string()) + "\": Is a directory",
+                                "table"));
+}
+
+#ifdef __linux__
+// A file that opens but cannot be read: the own memory from address 0, never mapped.
+TEST(ChannelNamesFileTest, AFileThatCannotBeReadExitsWith74) {
+  const RunResult run = RunCli({"table", "--channel-names", "/proc/self/mem"});
+  EXPECT_EQ(run.ExitCode, 74);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, UsageError("cannot read the channel names \"/proc/self/mem\": Input/output "
+                                "error",
+                                "table"));
+}
+#endif
+
+}  // namespace
