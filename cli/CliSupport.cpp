@@ -1,6 +1,7 @@
 #include "cli/CliSupport.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -10,6 +11,27 @@
 #include "catalog/ParamValues.h"
 
 using nlohmann::ordered_json;
+
+namespace {
+
+// How much memory is set aside: enough for the frees of a huge JSON document and the message.
+constexpr std::size_t kMemoryForFailures = std::size_t{4} << 20;
+void* memoryForFailures = nullptr;
+
+// The new handler: gives the memory set aside back and lets the allocation fail, so that the
+// memory is left for what follows the failure rather than taken by more of the same work.
+void GiveBackMemoryForFailures() {
+  std::free(memoryForFailures);
+  memoryForFailures = nullptr;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void KeepMemoryForFailures() {
+  memoryForFailures = std::malloc(kMemoryForFailures);
+  std::set_new_handler(GiveBackMemoryForFailures);
+}
 
 void ReportOutOfMemory(std::ostream& err, const TOutOfMemory& error) {
   err << kProgramName << ": out of memory while " << error.what();

@@ -73,6 +73,12 @@ class TOutOfMemory : public std::exception {
 // standard input, at line 5".
 void ReportOutOfMemory(std::ostream& err, const TOutOfMemory& error);
 
+// Sets some memory aside for the process, given back when an allocation fails, which then fails
+// as it would have, so that what runs after it still finds some: the destructors on the way to
+// the message (nlohmann's allocate while they free a document) and the message itself. Call once,
+// at the start of main().
+void KeepMemoryForFailures();
+
 // What the setup of every subcommand works with: the catalogue, the streams, and the action that
 // the chosen subcommand leaves behind once its arguments have been parsed.
 struct TCliContext {

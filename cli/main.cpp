@@ -10,6 +10,7 @@
 #include <cstdio>
 #endif
 
+#include "cli/CliSupport.h"
 #include "cli/FrameCli.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   // The standard streams on buffers of their own rather than on C's: reading and writing are much
   // faster, and a read error of standard input reaches decode as one instead of as its end.
   std::ios::sync_with_stdio(false);
+  KeepMemoryForFailures();
   return RunFrameCli(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout,
                      std::cerr);
 }

@@ -1220,7 +1220,9 @@ ProcessResult RunProcess(const Args& args, StdoutKind kind = StdoutKind::File,
 
 // Runs the binary with "args", standard input read from the file descriptor "in" and standard
 // output written to "out", both this process's, shared with it; stderr as RunProcess takes it.
-ProcessResult RunWithDescriptors(const Args& args, int in, int out) {
+// With "addressSpaceKiB", the shell starts it with that much address space at most (ulimit -v).
+ProcessResult RunWithDescriptors(const Args& args, int in, int out,
+                                 std::size_t addressSpaceKiB = 0) {
   const std::string err = (std::filesystem::path(testing::TempDir()) / "frame.err").string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -1228,14 +1230,19 @@ ProcessResult RunWithDescriptors(const Args& args, int in, int out) {
   posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::string program = BRELVIK_FRAME_PATH;
-  std::vector<char*> argv = {program.data()};
-  Args copies = args;
-  for (std::string& arg : copies) argv.push_back(arg.data());
+  Args command = {BRELVIK_FRAME_PATH};
+  if (addressSpaceKiB > 0) {
+    command = {"/bin/sh", "-c",
+               "ulimit -v " + std::to_string(addressSpaceKiB) + " && exec \"$0\" \"$@\"",
+               BRELVIK_FRAME_PATH};
+  }
+  command.insert(command.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : command) argv.push_back(arg.data());
   argv.push_back(nullptr);
   ProcessResult result;
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return result;
   int status = 0;
@@ -1259,6 +1266,40 @@ TEST(ProcessTest, StandardInputThatCannotBeReadExitsWith74) {
   EXPECT_EQ(run.ExitCode, 74);
   EXPECT_EQ(run.Err, "brelvik-frame: cannot read standard input: " +
                          std::string(std::strerror(EISDIR)) + "\n" + kDecodeHint);
+}
+
+// AddressSanitizer reserves terabytes of address space: no limit on it can hold there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Memory that runs out for real, here a table in JSON with 40 MB of address space: one line and
+// exit code 71, never an abort. The JSON of a table is no longer one document of every row, whose
+// freeing allocated while memory was gone, and the memory set aside at start is given back.
+TEST(ProcessTest, MemoryThatRunsOutExitsWith71) {
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than 40 MB";
+  const std::filesystem::path dir = testing::TempDir();
+  const int in = open("/dev/null", O_RDONLY);
+  const int out = open((dir / "frame.out").string().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(in, 0);
+  ASSERT_GE(out, 0);
+  constexpr std::size_t kAddressSpaceKiB = 40000;
+  for (const char* format : {"json", "csv"}) {
+    SCOPED_TRACE(format);
+    // 16 channels, 252 US modes and 12 CE modes: 48 384 rows, well beyond 40 MB as JSON.
+    const ProcessResult run =
+        RunWithDescriptors({"table", "SET_TILT_FRAMECOUNT", "--set", "US mode=4-255", "--set",
+                            "CE mode=2-13", "--format", format},
+                           in, out, kAddressSpaceKiB);
+    EXPECT_EQ(run.ExitCode, 71);
+    EXPECT_EQ(run.Err, "brelvik-frame: out of memory while making the table\n");
+  }
+  close(in);
+  close(out);
 }
 
 // A reader that leaves, as "| head" does, ends decode at once: it reads no further than the
