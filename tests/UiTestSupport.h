@@ -36,6 +36,7 @@ struct SeenBox {
   bool Shown = false;
   QString Title;
   QString Text;
+  QString InformativeText;
   QMessageBox::Icon Icon = QMessageBox::NoIcon;
 };
 
@@ -55,6 +56,7 @@ inline std::shared_ptr<SeenBox> CloseNextMessageBox() {
     seen->Shown = true;
     seen->Title = box->windowTitle();
     seen->Text = box->text();
+    seen->InformativeText = box->informativeText();
     seen->Icon = box->icon();
     timer->stop();
     timer->deleteLater();

@@ -260,6 +260,42 @@ TEST_F(DecodeFromMainWindowTest, CloseAndEscapeChangeNothing) {
   }
 }
 
+// The texts of the items of "list", in order.
+QStringList ItemTexts(const QComboBox* list) {
+  QStringList texts;
+  for (int i = 0; i < list->count(); ++i) texts.append(list->itemText(i));
+  return texts;
+}
+
+// An item made for a list value of none of the options lasts only while the list shows it: it
+// goes once another item is chosen, or another string is used.
+TEST_F(DecodeFromMainWindowTest, AnItemForNoneOfTheOptionsGoesOnceNotShown) {
+  ASSERT_TRUE(ClickComboItem(form_->cbCommand, "CTRL_POSITION"));
+  auto* action = qobject_cast<QComboBox*>(form_->ParamEditors[1]);
+  ASSERT_NE(action, nullptr);
+  const QStringList options = ItemTexts(action);
+  const auto use = [this](int actionValue) {
+    UseInCalculator(QString::fromStdString(
+        Encoded("CTRL_POSITION", "FF FF 00", "05 00 02", {0, actionValue}).Frame.Loxone));
+  };
+
+  use(9);
+  EXPECT_EQ(ItemTexts(action), options + QStringList{"9 = (none of its options)"});
+  EXPECT_EQ(action->currentText(), "9 = (none of its options)");
+  ASSERT_TRUE(ClickComboItem(action, "2 = DOWN/OFF"));
+  EXPECT_EQ(ItemTexts(action), options);
+  EXPECT_EQ(ResultLines().value(1), "Raw Data:     80 0D 05 00 FF FF 02 00 05 00 02");
+
+  // Another string with another such value, then one with an option.
+  use(9);
+  use(7);
+  EXPECT_EQ(ItemTexts(action), options + QStringList{"7 = (none of its options)"});
+  EXPECT_EQ(ResultLines().value(1), "Raw Data:     80 0D 05 00 FF FF 02 00 05 00 07");
+  use(3);
+  EXPECT_EQ(ItemTexts(action), options);
+  EXPECT_EQ(action->currentText(), "3 = STOP");
+}
+
 // The window is made once: the next opening shows the last string, selected, so that a new paste
 // replaces it.
 TEST_F(DecodeFromMainWindowTest, ReopeningSelectsTheLastString) {

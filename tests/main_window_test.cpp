@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,21 +10,43 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 #include "calc/FrameCalc.h"
+#include "tests/CaseName.h"
 #include "tests/MainWindowFixture.h"
 #include "tests/TestVectors.h"
 #include "tests/UiTestSupport.h"
 #include "ui/TSpinEdit.h"
+#include "ui/TfrmHelp.h"
 #include "ui/TfrmMain.h"
+#include "version/Version.h"
 
 namespace {
 
 constexpr char kCopied[] = "Loxone encoded string copied to clipboard.";
+constexpr char kKept[] = "what the clipboard held";
+
+// Whether "field" is marked, its background tinted away from that of its palette.
+bool IsMarked(const QWidget* field) {
+  const QPalette own = QApplication::palette(field);
+  return field->palette().color(QPalette::Base) != own.color(QPalette::Base);
+}
+
+// The value of the line labelled "label" among "lines", e.g. the Loxone string of the result area.
+QString ValueOf(const QStringList& lines, const QString& label) {
+  for (const QString& line : lines) {
+    if (line.startsWith(label)) return line.mid(label.size()).trimmed();
+  }
+  return {};
+}
 
 QStringList ToLines(const TCalcResult& result) {
   QStringList lines;
@@ -207,7 +230,7 @@ TEST_F(MainWindowTest, AddressesAreUpperCasedAndRecalculatedAsTyped) {
   EXPECT_EQ(ResultLines()[1], "Raw Data:     80 0D 05 00 FF AB 02 00 05 00 01");
 }
 
-TEST_F(MainWindowTest, BadAddressFailsAndKeepsTheLastGoodLoxoneString) {
+TEST_F(MainWindowTest, BadAddressFailsAndLeavesNothingToCopy) {
   Choose("CTRL_POSITION");
   const QString good = form_->LoxoneString;
   EXPECT_EQ(good, kWorkedLoxone);
@@ -220,25 +243,26 @@ TEST_F(MainWindowTest, BadAddressFailsAndKeepsTheLastGoodLoxoneString) {
   EXPECT_EQ(form_->lblStatus->text(), "Error while encoding command.");
   EXPECT_EQ(form_->lblDescription->text(),
             QString::fromStdString(form_->ChosenCommand()->Description));
-  EXPECT_EQ(form_->LoxoneString, good);
+  // The last good string is not shown, so there is nothing to copy.
+  EXPECT_EQ(form_->LoxoneString, "");
 
   // An emptied position leaves half a byte: still a failure, never a shorter frame.
   form_->editHost->setCursorPosition(1);
   QTest::keyClick(form_->editHost, Qt::Key_Delete);
   EXPECT_EQ(form_->editHost->displayText(), "F  FF 00");
   EXPECT_EQ(form_->memoResult->toPlainText(), "Invalid settings...");
-  EXPECT_EQ(form_->LoxoneString, good);
+  EXPECT_EQ(form_->LoxoneString, "");
 
   QTest::keyClicks(form_->editHost, "E");
   EXPECT_EQ(form_->editHost->displayText(), "FE FF 00");
   EXPECT_EQ(form_->lblStatus->text(), "");
   EXPECT_EQ(ResultLines()[1], "Raw Data:     80 0D 05 00 FF FE 02 00 05 00 01");
   EXPECT_NE(form_->LoxoneString, good);
+  EXPECT_FALSE(form_->LoxoneString.isEmpty());
 }
 
 TEST_F(MainWindowTest, HalfBytesOfTwoGroupsAreNeverJoinedIntoOne) {
   Choose("CTRL_POSITION");
-  const QString good = form_->LoxoneString;
   form_->editHost->setFocus();
   // Empties the second position of the first and of the second group: "F_ F_ 00".
   for (int position : {1, 4}) {
@@ -248,7 +272,7 @@ TEST_F(MainWindowTest, HalfBytesOfTwoGroupsAreNeverJoinedIntoOne) {
   EXPECT_EQ(form_->editHost->displayText(), "F  F  00");
   EXPECT_EQ(form_->memoResult->toPlainText(), "Invalid settings...");
   EXPECT_EQ(form_->lblStatus->text(), "Error while encoding command.");
-  EXPECT_EQ(form_->LoxoneString, good);
+  EXPECT_EQ(form_->LoxoneString, "");
 
   // A whole group emptied still leaves whole bytes.
   form_->editHost->setText("FF FF 00");
@@ -261,20 +285,22 @@ TEST_F(MainWindowTest, HalfBytesOfTwoGroupsAreNeverJoinedIntoOne) {
 }
 
 TEST_F(MainWindowTest, CopyPutsTheLoxoneStringOnTheClipboard) {
-  // Before any frame: an empty text, and the message all the same.
+  // Before any frame there is nothing to copy: the clipboard keeps its text, the status says
+  // nothing.
   QGuiApplication::clipboard()->setText("something else");
   QTest::mouseClick(form_->cxButton2, Qt::LeftButton);
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
-  EXPECT_EQ(form_->lblStatus->text(), kCopied);
-  // A calculation with no command chosen leaves the message in place.
-  QTest::keyClicks(form_->editSlave, "1");
-  EXPECT_EQ(form_->lblStatus->text(), kCopied);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "something else");
+  EXPECT_EQ(form_->lblStatus->text(), "");
 
   Choose("CTRL_POSITION");
   QTest::mouseClick(form_->cxButton2, Qt::LeftButton);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), form_->LoxoneString);
   EXPECT_EQ(form_->lblStatus->text(), kCopied);
+  // A calculation with no command chosen leaves the message in place.
+  form_->ChooseCommand(nullptr);
+  EXPECT_EQ(form_->lblStatus->text(), kCopied);
   // The next successful calculation empties the status line.
+  Choose("CTRL_POSITION");
   QTest::keyClick(form_->ParamEditors[0], Qt::Key_Up);
   EXPECT_EQ(form_->lblStatus->text(), "");
 }
@@ -312,6 +338,8 @@ double ShareOf(const QImage& image, QColor colour) {
 TEST_F(MainWindowTest, CopyButtonHasALightGreenFaceAndStillLooksLikeAButton) {
   const QColor green(128, 255, 128);
   QPushButton* button = form_->cxButton2;
+  // With a frame to copy, so that the button takes the focus.
+  Choose("CTRL_POSITION");
   form_->memoResult->setFocus();
   const QImage plain = button->grab().toImage();
   // Most of the button is its face, in exactly that colour; the frame around it is not.
@@ -416,6 +444,311 @@ TEST_F(MainWindowTest, KeysWithAltOrCtrlChooseNothing) {
   EXPECT_EQ(form_->cbCommand->currentText(), "SET_CHANNEL_MODE");
 }
 
+// Every way of copying, pressed or clicked as a user does.
+void CopyLoxoneByButton(TfrmMain& form) { QTest::mouseClick(form.cxButton2, Qt::LeftButton); }
+// The keys go to the widget with the focus, as the platform sends them.
+void CopyLoxoneByKeys(TfrmMain& form) {
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus != nullptr ? focus : &form, Qt::Key_C,
+                  Qt::ControlModifier | Qt::ShiftModifier);
+}
+void CopyDataToSendByKeys(TfrmMain& form) {
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus != nullptr ? focus : &form, Qt::Key_D,
+                  Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+struct NoFrameCase {
+  const char* Name;
+  const char* Command;  // Empty: none chosen.
+  const char* Host;
+  const char* Slave;
+  const char* Why;  // What the copy button's tooltip says.
+};
+
+class NothingToCopyTest : public MainWindowTest, public testing::WithParamInterface<NoFrameCase> {};
+
+// While the result area shows no frame, nothing is copied: the button and the shortcuts are
+// disabled, the tooltip says why, and the clipboard keeps what it held.
+TEST_P(NothingToCopyTest, LeavesTheClipboardAlone) {
+  const NoFrameCase& c = GetParam();
+  if (*c.Command != '\0') Choose(c.Command);
+  form_->editHost->setText(c.Host);
+  form_->editSlave->setText(c.Slave);
+  ASSERT_NE(ResultLines().size(), 6) << "a frame is shown";
+
+  EXPECT_FALSE(form_->cxButton2->isEnabled());
+  EXPECT_FALSE(form_->actCopyLoxone->isEnabled());
+  EXPECT_FALSE(form_->actCopyDataToSend->isEnabled());
+  EXPECT_TRUE(form_->cxButton2->toolTip().contains(c.Why))
+      << form_->cxButton2->toolTip().toStdString();
+  const QString status = form_->lblStatus->text();
+  form_->cbCommand->setFocus();
+  for (const auto copy : {CopyLoxoneByButton, CopyLoxoneByKeys, CopyDataToSendByKeys}) {
+    QGuiApplication::clipboard()->setText(kKept);
+    copy(*form_);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), kKept);
+    EXPECT_EQ(form_->lblStatus->text(), status);
+  }
+  EXPECT_EQ(form_->cxButton2->text(), "Copy Loxone string");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NothingToCopyTest,
+    testing::ValuesIn(std::vector<NoFrameCase>{
+        {"NoCommandChosen", "", "FF FF 00", "05 00 02", "choose a command"},
+        {"HostNotHexadecimal", "CTRL_POSITION", "FG FF 00", "05 00 02", "cannot be encoded"},
+        {"SlaveWithHalfAByte", "CTRL_DIM", "FF FF 00", "05 00 0", "cannot be encoded"},
+    }),
+    kCaseName);
+
+// After "Invalid settings..." another command is chosen: its string was never shown, and the
+// string of the command before must not be copied either. Once the host is mended, the copies
+// take exactly the lines the result area shows.
+TEST_F(MainWindowTest, CopiesExactlyWhatTheResultAreaShows) {
+  Choose("CTRL_POSITION");
+  form_->editHost->setText("FG FF 00");
+  Choose("CTRL_DIM");
+  QGuiApplication::clipboard()->setText(kKept);
+  CopyLoxoneByButton(*form_);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), kKept);
+  EXPECT_EQ(form_->lblStatus->text(), "Error while encoding command.");
+
+  form_->editHost->setText("FF FF 00");
+  QTest::keyClick(form_->ParamEditors[0], Qt::Key_Up);
+  const TCalcResult expected = CoreResult({1, 0, 0});
+  ASSERT_EQ(ResultLines(), ToLines(expected));
+  EXPECT_TRUE(form_->cxButton2->isEnabled());
+
+  CopyLoxoneByKeys(*form_);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), ValueOf(ResultLines(), "Loxone:"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), expected.Frame.Loxone);
+  EXPECT_EQ(form_->lblStatus->text(), kCopied);
+
+  CopyDataToSendByKeys(*form_);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), ValueOf(ResultLines(), "Data to send:"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), expected.Frame.DataToSend);
+  EXPECT_EQ(form_->lblStatus->text(), "Data to send copied to clipboard.");
+
+  CopyLoxoneByButton(*form_);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), expected.Frame.Loxone);
+}
+
+TEST_F(MainWindowTest, TheResultAreasMenuOffersBothCopies) {
+  Choose("CTRL_POSITION");
+  PopupMenuCloser closer;
+  const QPoint at(20, 20);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, at,
+                            form_->memoResult->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(form_->memoResult->viewport(), &request);
+  ASSERT_TRUE(QTest::qWaitFor([&closer] { return !closer.Menus.isEmpty(); }));
+  const QStringList entries = closer.Menus.front();
+  EXPECT_TRUE(entries.contains("Copy Loxone string")) << entries.join(", ").toStdString();
+  EXPECT_TRUE(entries.contains("Copy data to send")) << entries.join(", ").toStdString();
+  // The menu's own entries stay: copying a selection, selecting all.
+  EXPECT_GE(entries.size(), 4);
+}
+
+TEST_F(MainWindowTest, TooltipsExplainTheControlsAndNameTheShortcuts) {
+  Choose("CTRL_POSITION");
+  const QString copy = form_->cxButton2->toolTip();
+  EXPECT_TRUE(copy.contains(form_->actCopyLoxone->shortcut().toString(QKeySequence::NativeText)))
+      << copy.toStdString();
+  EXPECT_TRUE(copy.contains("checksum option stays off")) << copy.toStdString();
+  for (const QWidget* control : std::vector<const QWidget*>{
+           form_->editHost, form_->editSlave, form_->cbCommand, form_->cxButton1, form_->memoResult,
+           form_->btnHelp, form_->btnTable, form_->btnDecode}) {
+    EXPECT_FALSE(control->toolTip().isEmpty()) << control->metaObject()->className();
+  }
+  EXPECT_TRUE(form_->btnHelp->toolTip().contains("F1"));
+}
+
+struct FieldFaultCase {
+  const char* Name;
+  const char* Host;
+  const char* Slave;
+  const char* HostReason;  // Beside the host field; empty: none.
+  const char* SlaveReason;
+};
+
+class FieldFaultTest : public MainWindowTest, public testing::WithParamInterface<FieldFaultCase> {};
+
+// The result area and the status line keep their fixed texts; the field at fault is marked and
+// says why beside it, in the command line's words.
+TEST_P(FieldFaultTest, MarksTheFieldAndSaysWhyBesideIt) {
+  const FieldFaultCase& c = GetParam();
+  Choose("CTRL_POSITION");
+  form_->editHost->setText(c.Host);
+  form_->editSlave->setText(c.Slave);
+
+  EXPECT_EQ(form_->memoResult->toPlainText(), "Invalid settings...");
+  EXPECT_EQ(form_->lblStatus->text(), "Error while encoding command.");
+  const std::vector<std::tuple<QWidget*, QLabel*, const char*>> fields = {
+      {form_->editHost, form_->lblHostReason, c.HostReason},
+      {form_->editSlave, form_->lblSlaveReason, c.SlaveReason}};
+  for (const auto& [field, label, reason] : fields) {
+    SCOPED_TRACE(field == form_->editHost ? "host" : "slave");
+    EXPECT_EQ(IsMarked(field), *reason != '\0');
+    EXPECT_EQ(label->isVisibleTo(form_.get()), *reason != '\0');
+    EXPECT_EQ(label->text(), reason);
+  }
+  EXPECT_FALSE(form_->lblCommandReason->isVisibleTo(form_.get()));
+
+  // Mended, the marks and the reasons go.
+  form_->editHost->setText("FF FF 00");
+  form_->editSlave->setText("05 00 02");
+  EXPECT_EQ(ResultLines().size(), 6);
+  for (const auto& [field, label, reason] : fields) {
+    EXPECT_FALSE(IsMarked(field));
+    EXPECT_FALSE(label->isVisibleTo(form_.get()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldFaultTest,
+    testing::ValuesIn(std::vector<FieldFaultCase>{
+        {"HostNotHexadecimal", "FG FF 00", "05 00 02",
+         "\"G\" at position 2 is not a hexadecimal digit", ""},
+        {"SlaveWithHalfAByte", "FF FF 00", "05 00 0", "",
+         "\"0\" at position 7 is half a byte: every byte takes two hexadecimal digits"},
+        // Both fields say what is wrong with them, though the calculation stops at the first.
+        {"Both", "FF FF 0X", "0Z 00 02", "\"X\" at position 8 is not a hexadecimal digit",
+         "\"Z\" at position 2 is not a hexadecimal digit"},
+    }),
+    kCaseName);
+
+struct ShortAddressCase {
+  const char* Name;
+  std::function<void(QLineEdit*)> Edit;  // What the user does to the slave field.
+  const char* Shown;
+  const char* Warning;
+};
+
+class ShortAddressTest : public MainWindowTest,
+                         public testing::WithParamInterface<ShortAddressCase> {};
+
+// An address of other than three bytes gives the frame as typed, as the core computes it; the
+// field is marked and a warning beside it, not in the status line, says so.
+TEST_P(ShortAddressTest, GivesTheFrameAndAWarningBesideTheField) {
+  const ShortAddressCase& c = GetParam();
+  Choose("CTRL_POSITION");
+  form_->editSlave->setFocus();
+  c.Edit(form_->editSlave);
+  ASSERT_EQ(form_->editSlave->displayText(), c.Shown);
+
+  EXPECT_EQ(ResultLines(), ToLines(CoreResult({0, 1})));
+  EXPECT_EQ(ResultLines().size(), 6);
+  EXPECT_TRUE(form_->cxButton2->isEnabled());
+  EXPECT_EQ(form_->lblStatus->text(), "");
+  EXPECT_TRUE(IsMarked(form_->editSlave));
+  EXPECT_FALSE(IsMarked(form_->editHost));
+  EXPECT_TRUE(form_->lblSlaveReason->isVisibleTo(form_.get()));
+  EXPECT_EQ(form_->lblSlaveReason->text(), c.Warning);
+  EXPECT_FALSE(form_->lblHostReason->isVisibleTo(form_.get()));
+}
+
+// What a user does to the slave field, "05 00 02" before.
+void EmptyTheField(QLineEdit* field) {
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Delete);
+}
+
+void DeleteTheLastPair(QLineEdit* field) {
+  field->setSelection(6, 2);
+  QTest::keyClick(field, Qt::Key_Delete);
+}
+
+void TypeThreePairsAndUndoTheLast(QLineEdit* field) {
+  field->selectAll();
+  QTest::keyClicks(field, "1122");
+  field->setCursorPosition(6);
+  QTest::keyClicks(field, "33");
+  QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+}
+
+// A paste with a blank in front reads as the whole address; then its first pair goes.
+void PasteWithABlankInFrontThenDeleteAPair(QLineEdit* field) {
+  QGuiApplication::clipboard()->setText(" 05 00 03 ");
+  field->setCursorPosition(0);
+  QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+  field->setSelection(0, 2);
+  QTest::keyClick(field, Qt::Key_Delete);
+}
+
+constexpr char kTwoBytes[] = "gives 2 bytes; the frame layout expects 3";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShortAddressTest,
+    testing::ValuesIn(std::vector<ShortAddressCase>{
+        {"Emptied", EmptyTheField, "        ", "gives 0 bytes; the frame layout expects 3"},
+        {"LastPairDeleted", DeleteTheLastPair, "05 00   ", kTwoBytes},
+        {"UndoneToTwoPairs", TypeThreePairsAndUndoTheLast, "11 22   ", kTwoBytes},
+        {"PastedThenAPairDeleted", PasteWithABlankInFrontThenDeleteAPair, "   00 03", kTwoBytes},
+    }),
+    kCaseName);
+
+TEST_F(MainWindowTest, F1AndTheQuestionMarkOpenTheHelp) {
+  // The button's shortcut clicks it a moment later, as a mouse would.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+  TfrmHelp* help = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    help = form_->findChild<TfrmHelp*>();
+    return help != nullptr && help->isVisible();
+  })) << "F1 did not open the help";
+  EXPECT_EQ(help->windowTitle(), "Help");
+  const QString text = help->memoHelp->toPlainText();
+  for (const char* words :
+       {"Host", "Slave", "Re", "Raw Data", "Actual Data", "Checksum", "Data to send", "Loxone",
+        "checksum option stays off", "README", "man brelvik-frame", "F1", "Ctrl+Shift+C",
+        "Ctrl+Shift+D", "Ctrl+D", "Ctrl+T"}) {
+    EXPECT_TRUE(text.contains(words)) << words;
+  }
+  QTest::keyClick(help->memoHelp, Qt::Key_Escape);
+  EXPECT_FALSE(help->isVisible());
+
+  QTest::mouseClick(form_->btnHelp, Qt::LeftButton);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(form_->findChildren<TfrmHelp*>().size(), 1);
+
+  const std::shared_ptr<SeenBox> about = CloseNextMessageBox();
+  QTest::mouseClick(help->btnAbout, Qt::LeftButton);
+  EXPECT_TRUE(about->Shown);
+  EXPECT_EQ(about->Title, "About Brelvik Code Calculator");
+  EXPECT_TRUE(about->Text.contains(BRELVIK_VERSION)) << about->Text.toStdString();
+  EXPECT_TRUE(about->InformativeText.contains("MIT License"));
+  EXPECT_TRUE(about->InformativeText.contains("Permission is hereby granted"));
+  help->close();
+}
+
+TEST(LicenseTextTest, IsTheLicenceOfTheSourceTree) {
+  const QString licence = LicenseText();
+  EXPECT_TRUE(licence.startsWith("MIT License\n")) << licence.left(40).toStdString();
+  EXPECT_TRUE(licence.contains("THE SOFTWARE IS PROVIDED \"AS IS\""));
+}
+
+TEST_F(MainWindowTest, TheResultAreaShowsWhereTheFocusIsAndSelectsByKeyboard) {
+  Choose("CTRL_POSITION");
+  form_->memoResult->setFocus();
+  QTest::keyClick(form_->memoResult, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(form_->memoResult, Qt::Key_Down);
+  QTest::keyClick(form_->memoResult, Qt::Key_End, Qt::ShiftModifier);
+  EXPECT_EQ(form_->memoResult->textCursor().selectedText(), ResultLines()[1]);
+  // The text cursor shows where the focus is.
+  EXPECT_TRUE(form_->memoResult->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+  EXPECT_TRUE(form_->memoResult->isReadOnly());
+  // Reached with Tab, the whole result is selected, as in a text field, and the selection shows.
+  QTextCursor cursor = form_->memoResult->textCursor();
+  cursor.clearSelection();
+  form_->memoResult->setTextCursor(cursor);
+  form_->cxButton2->setFocus();
+  const QImage before = form_->memoResult->viewport()->grab().toImage();
+  QTest::keyClick(form_->cxButton2, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), form_->memoResult);
+  EXPECT_EQ(form_->memoResult->textCursor().selectedText().size(),
+            form_->memoResult->toPlainText().size());
+  EXPECT_NE(form_->memoResult->viewport()->grab().toImage(), before);
+}
+
 // A small catalogue of faulty parameters, appended after the built-in commands.
 class FaultyCommandTest : public MainWindowTest {
  protected:
@@ -442,9 +775,20 @@ TEST_F(FaultyCommandTest, ListDefaultOutsideItsItemsChoosesNothingAndFails) {
   EXPECT_EQ(never->currentIndex(), -1);
   EXPECT_EQ(form_->memoResult->toPlainText(), "Invalid settings...");
   EXPECT_EQ(form_->lblStatus->text(), "Error while encoding command.");
+  // The list at fault is marked, and the reason beside the command row names it.
+  EXPECT_TRUE(form_->lblCommandReason->isVisibleTo(form_.get()));
+  EXPECT_EQ(form_->lblCommandReason->text(),
+            QString("parameter 2 \"Never\" of %1: no option is chosen")
+                .arg(form_->cbCommand->currentText()));
+  EXPECT_NE(never->palette().color(QPalette::Button),
+            QApplication::palette(never).color(QPalette::Button));
+  EXPECT_FALSE(IsMarked(action));
 
   ClickComboItem(never, "0 = x");
   EXPECT_EQ(ResultLines()[1], "Raw Data:     80 0D 05 00 FF FF 02 00 05 03 00");
+  EXPECT_FALSE(form_->lblCommandReason->isVisibleTo(form_.get()));
+  EXPECT_EQ(never->palette().color(QPalette::Button),
+            QApplication::palette(never).color(QPalette::Button));
 }
 
 TEST_F(FaultyCommandTest, UnknownTypeIsReportedAndTheRowKeepsItsPlace) {

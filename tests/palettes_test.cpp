@@ -54,16 +54,20 @@ TEST_P(PaletteTest, AMarkedFieldKeepsItsTextReadableAndLosesTheMarkAgain) {
     EXPECT_NE(marked.color(QPalette::Base), own.color(QPalette::Base));
     EXPECT_GE(ContrastRatio(marked.color(QPalette::Text), marked.color(QPalette::Base)),
               kReadableContrast);
+    // A list box shows the mark on its face.
+    EXPECT_NE(marked.color(QPalette::Button), own.color(QPalette::Button));
+    EXPECT_GE(ContrastRatio(marked.color(QPalette::ButtonText), marked.color(QPalette::Button)),
+              kReadableContrast);
   }
   MarkField(&field, TStatusKind::Error, false);
   EXPECT_EQ(field.palette().color(QPalette::Base), own.color(QPalette::Base));
+  EXPECT_EQ(field.palette().color(QPalette::Button), own.color(QPalette::Button));
   // Unmarking an unmarked field changes nothing.
   MarkField(&field, TStatusKind::Error, false);
   EXPECT_EQ(field.palette().color(QPalette::Base), own.color(QPalette::Base));
 }
 
-INSTANTIATE_TEST_SUITE_P(Palettes, PaletteTest, testing::ValuesIn(kPalettes),
-                         kCaseName);
+INSTANTIATE_TEST_SUITE_P(Palettes, PaletteTest, testing::ValuesIn(kPalettes), kCaseName);
 
 TEST(ContrastRatioTest, KnownAnswers) {
   // From WCAG 2: black on white is 21:1, a colour on itself 1:1, in either order.

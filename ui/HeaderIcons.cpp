@@ -56,3 +56,19 @@ QIcon TableIcon() {
     painter.drawLine(QPointF(8, 3.5), QPointF(8, 16.5));
   });
 }
+
+QIcon HelpIcon() {
+  return MakeIcon([](QPainter& painter, const QPen& pen) {
+    painter.setPen(pen);
+    painter.drawEllipse(QPointF(10, 10), 8, 8);
+    // The hook of the question mark, then its dot.
+    QPainterPath hook;
+    hook.moveTo(7.2, 7.8);
+    hook.cubicTo(7.2, 4.2, 12.8, 4.2, 12.8, 7.6);
+    hook.cubicTo(12.8, 9.8, 10, 10, 10, 12.2);
+    painter.drawPath(hook);
+    painter.setBrush(pen.color());
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPointF(10, 14.9), 1.1, 1.1);
+  });
+}

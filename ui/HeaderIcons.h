@@ -10,3 +10,6 @@ QIcon CheckStringIcon();
 
 // A grid of rows and columns: the strings for all channels.
 QIcon TableIcon();
+
+// A question mark in a ring: help.
+QIcon HelpIcon();

@@ -117,7 +117,10 @@ void MarkField(QWidget* field, TStatusKind kind, bool marked) {
   const QPalette unmarked = own.isValid() ? own.value<QPalette>() : field->palette();
   if (!own.isValid()) field->setProperty(kUnmarkedPalette, QVariant::fromValue(unmarked));
   QPalette palette = unmarked;
-  palette.setColor(QPalette::Base, Blend(unmarked.color(QPalette::Base),
-                                         StatusTextColor(kind, unmarked), kMarkShare));
+  // The background of a text field, and the face of a list box or a spin editor's buttons.
+  for (const auto role : {QPalette::Base, QPalette::Button}) {
+    palette.setColor(role,
+                     Blend(unmarked.color(role), StatusTextColor(kind, unmarked), kMarkShare));
+  }
   field->setPalette(palette);
 }

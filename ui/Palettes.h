@@ -29,7 +29,7 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // Gives "widget" the text colour of "kind" on its own palette.
 void SetStatusTextColor(QWidget* widget, TStatusKind kind);
 
-// Marks the input field "field" as holding an input of "kind", with a background tinted in that
-// kind's colour, or gives it its own background back when "marked" is false. The field keeps its
-// size and place.
+// Marks the input field "field" as holding an input of "kind", with a background (and the face
+// of a list box) tinted in that kind's colour, or gives it its own colours back when "marked" is
+// false. The field keeps its size and place.
 void MarkField(QWidget* field, TStatusKind kind, bool marked);

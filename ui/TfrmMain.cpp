@@ -1,14 +1,18 @@
 #include "ui/TfrmMain.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -17,6 +21,8 @@
 #include <QStyle>
 #include <QTextDocument>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "calc/FrameCalc.h"
@@ -27,15 +33,18 @@
 #include "ui/Fonts.h"
 #include "ui/HeaderIcons.h"
 #include "ui/QtText.h"
+#include "ui/TAddressEdit.h"
 #include "ui/TSpinEdit.h"
 #include "ui/TfrmCommandCatalog.h"
 #include "ui/TfrmDecode.h"
+#include "ui/TfrmHelp.h"
 #include "ui/TfrmTable.h"
 
 namespace {
 
-// Where every control of the window stands in its client area, left, top, width and height. A
-// height of 0 keeps the control's own height; a label takes the size of its text.
+// Where every control of the window stands in its client area, left, top, width and height, for
+// the form's font at 96 dpi. A height of 0 keeps the control's own height; a label takes the size
+// of its text.
 constexpr QSize kClientSize(915, 479);
 constexpr int kHeaderHeight = 68;
 constexpr QPoint kHeaderImageAt(0, 4);
@@ -55,6 +64,9 @@ constexpr QRect kCopyButtonPlace(16, 447, 113, 25);
 constexpr QPoint kStatusAt(135, 450);
 // The version line ends at the right edge of the window.
 constexpr int kVersionTop = 464;
+// The reasons beside the fields start a little right of them and end where the result area ends.
+constexpr int kReasonGap = 8;
+constexpr int kReasonRight = kResultPlace.left() + kResultPlace.width();
 
 // Parameter rows: one every 28 pixels from the top of the panel, name, editor and range label
 // at fixed columns.
@@ -65,25 +77,68 @@ constexpr int kEditorLeft = 140;
 constexpr int kRangeLeft = 270;
 constexpr int kListWidth = 250;
 
-// Six letter-or-digit positions in three pairs with fixed blanks, upper-cased as typed.
-constexpr char kAddressMask[] = ">NN NN NN";
+// The logical resolution the layout is made for; a larger one makes the font larger in pixels.
+constexpr double kLayoutDpi = 96.0;
+// What a window manager's frame and title bar may take around the window, before the window is
+// shown and its real frame is known.
+constexpr QMargins kFrameAllowance(8, 40, 8, 8);
+// The smallest size of a window that scrolls because the screen is too small for it.
+constexpr QSize kSmallestScrollingSize(320, 240);
 
 // The small buttons of the header band: square, vertically centred above the bevel, the
 // rightmost one as far from the right edge as the controls are from the left.
 constexpr int kHeaderButtonSize = 28;
-constexpr int kHeaderButtonTop = (kHeaderHeight - 2 - kHeaderButtonSize) / 2;
+constexpr int kHeaderIconSize = 20;
 constexpr int kHeaderButtonRight = 14;
 constexpr int kHeaderButtonGap = 6;
 // The face of a header button under the mouse or pressed: a dark grey that the glyph shows on.
 constexpr QColor kHeaderButtonFace(72, 72, 72);
 
+// The copy button's face and, whatever the palette, its caption: black, and a dark grey while
+// there is nothing to copy, both readable on the light green (contrast 16:1 and 4.7:1).
 constexpr QColor kCopyButtonColor(128, 255, 128);
+constexpr QColor kCopyButtonText(0, 0, 0);
+constexpr QColor kCopyButtonDisabledText(100, 100, 100);
 constexpr QColor kVersionColor(192, 192, 192);
 
-// Puts "control" at "place"; a height of 0 keeps the control's own height.
-void Place(QWidget* control, const QRect& place) {
-  control->setGeometry(place.left(), place.top(), place.width(),
-                       place.height() > 0 ? place.height() : control->sizeHint().height());
+// The data role that marks the item a list gets for a value of none of its options.
+constexpr int kExtraItemRole = Qt::UserRole + 1;
+
+// How far a place may move to put its edges where the screen shows them.
+constexpr int kMostSnapped = 3;
+constexpr qreal kSnapTolerance = 1e-6;
+
+// The share of a device pixel by which "logical" at the device pixel ratio "ratio" lies past the
+// start of its device pixel, from 0 to 1.
+qreal DevicePixelOffset(int logical, qreal ratio) {
+  const qreal device = logical * ratio;
+  return device - std::floor(device + kSnapTolerance);
+}
+
+// Returns the whole number nearest to "value", within kMostSnapped, that the device pixel ratio
+// "ratio" maps to a whole number of device pixels, or "value" itself when there is none.
+int SnapToDevicePixel(int value, qreal ratio) {
+  for (int distance = 0; distance <= kMostSnapped; ++distance) {
+    for (const int candidate : {value - distance, value + distance}) {
+      if (DevicePixelOffset(candidate, ratio) < kSnapTolerance) return candidate;
+    }
+  }
+  return value;
+}
+
+// Returns the edge nearest to "edge", within kMostSnapped, at which a frame line shows at the
+// device pixel ratio "ratio". At a ratio such as 1.25 or 1.5 the styles draw a frame's line of one
+// logical pixel into the device pixel where it starts, and the widget's clip drops that pixel when
+// the line starts in its second half: the line vanishes. "far" is true for a right or bottom edge,
+// whose line lies in the logical pixel before it.
+int SnapFrameEdge(int edge, qreal ratio, bool far) {
+  const int line = far ? 1 : 0;
+  for (int distance = 0; distance <= kMostSnapped; ++distance) {
+    for (const int candidate : {edge - distance, edge + distance}) {
+      if (DevicePixelOffset(candidate - line, ratio) < 0.5 - kSnapTolerance) return candidate;
+    }
+  }
+  return edge;
 }
 
 // Sets the colour of "role" in the palette of "widget".
@@ -98,13 +153,25 @@ QVariant CommandItemData(const TCommand& command) {
   return QVariant::fromValue(reinterpret_cast<quintptr>(&command));
 }
 
+// Removes the items that "list" got for a value of none of its options; the chosen one stays when
+// "keepChosen" is true.
+void RemoveExtraItems(QComboBox* list, bool keepChosen) {
+  for (int i = list->count() - 1; i >= 0; --i) {
+    const bool chosen = keepChosen && i == list->currentIndex();
+    if (!chosen && list->itemData(i, kExtraItemRole).toBool()) list->removeItem(i);
+  }
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
   setFont(FormFont());
+  layoutScale_ = std::max(1.0, screen()->logicalDotsPerInchY() / kLayoutDpi);
   MakeHeaderBand();
+  MakeBody();
   MakeInputs();
   MakeResultArea();
+  MakeCopyActions();
   UpdateTabOrder();
   // The first control of the tab order has the focus when the window opens.
   cbCommand->setFocus();
@@ -117,89 +184,273 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
   connect(cxButton2, &QPushButton::clicked, this, &TfrmMain::cxButton2Click);
   connect(btnDecode, &QToolButton::clicked, this, &TfrmMain::btnDecodeClick);
   connect(btnTable, &QToolButton::clicked, this, &TfrmMain::btnTableClick);
+  connect(btnHelp, &QToolButton::clicked, this, &TfrmMain::btnHelpClick);
 
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(kClientSize);
-  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kClientSize,
-                                  screen()->availableGeometry()));
+  FitToScreen();
+  setGeometry(
+      QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
   setWindowTitle(tr(kMainWindowCaption));
+}
+
+int TfrmMain::Scaled(int value) const {
+  return static_cast<int>(std::lround(value * layoutScale_));
+}
+
+int TfrmMain::HeaderHeight() const {
+  return SnapToDevicePixel(Scaled(kHeaderHeight), screen()->devicePixelRatio());
+}
+
+QPoint TfrmMain::BodyPoint(const QPoint& at) const {
+  const qreal ratio = screen()->devicePixelRatio();
+  return {SnapFrameEdge(Scaled(at.x()), ratio, false),
+          SnapFrameEdge(Scaled(at.y()), ratio, false) - HeaderHeight()};
+}
+
+QRect TfrmMain::BodyRect(const QRect& place) const {
+  const qreal ratio = screen()->devicePixelRatio();
+  const QPoint topLeft = BodyPoint(place.topLeft());
+  const int right = SnapFrameEdge(Scaled(place.left() + place.width()), ratio, true);
+  const int bottom = SnapFrameEdge(Scaled(place.top() + place.height()), ratio, true);
+  return {topLeft, QPoint(right - 1, bottom - HeaderHeight() - 1)};
+}
+
+void TfrmMain::Place(QWidget* control, const QRect& place) const {
+  QRect rect = BodyRect(place);
+  if (place.height() <= 0) {
+    const int bottom = SnapFrameEdge(rect.top() + HeaderHeight() + control->sizeHint().height(),
+                                     screen()->devicePixelRatio(), true);
+    rect.setBottom(bottom - HeaderHeight() - 1);
+  }
+  control->setGeometry(rect);
+}
+
+void TfrmMain::FitToScreen() {
+  const QSize layout(client_->width(), HeaderHeight() + client_->height());
+  const QRect inner = geometry();
+  const QRect outer = frameGeometry();
+  const QMargins frame =
+      outer == inner ? kFrameAllowance
+                     : QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  const QSize room = screen()->availableGeometry().size().shrunkBy(frame);
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const bool tooWide = layout.width() > room.width();
+  const bool tooHigh = layout.height() + (tooWide ? bar : 0) > room.height();
+  fitsScreen_ = !tooWide && !tooHigh;
+  if (fitsScreen_) {
+    setFixedSize(layout);
+  } else {
+    // The body scrolls: the window may be resized up to the size that shows everything.
+    const QSize whole = layout + QSize(tooHigh ? bar : 0, tooWide ? bar : 0);
+    setMinimumSize(kSmallestScrollingSize.boundedTo(whole));
+    setMaximumSize(whole);
+    resize(whole.boundedTo(room));
+  }
+  // A window not shown yet gets its resize event only when it shows.
+  LayOutBands();
+}
+
+void TfrmMain::FitToFrame() {
+  if (fitsScreen_ || frameFitted_ || frameGeometry() == geometry()) return;
+  frameFitted_ = true;
+  FitToScreen();
+  // Within the screen, frame and all.
+  const QRect available = screen()->availableGeometry();
+  const QRect frame = frameGeometry();
+  move(std::clamp(frame.left(), available.left(),
+                  std::max(available.left(), available.right() + 1 - frame.width())),
+       std::clamp(frame.top(), available.top(),
+                  std::max(available.top(), available.bottom() + 1 - frame.height())));
+}
+
+void TfrmMain::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  FitToFrame();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == memoResult && event->type() == QEvent::FocusIn) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) memoResult->selectAll();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // A window manager activates a window once it has framed it.
+  if (event->type() == QEvent::ActivationChange) FitToFrame();
+}
+
+void TfrmMain::LayOutBands() {
+  const int header = HeaderHeight();
+  Panel1->setGeometry(0, 0, width(), header);
+  bevel_->setGeometry(0, header - Scaled(2), width(), Scaled(2));
+  const int size = Scaled(kHeaderButtonSize);
+  const int top = (header - Scaled(2) - size) / 2;
+  for (qsizetype slot = 0; slot < headerButtons_.size(); ++slot) {
+    const int left = width() - Scaled(kHeaderButtonRight) - size -
+                     static_cast<int>(slot) * (size + Scaled(kHeaderButtonGap));
+    headerButtons_[slot]->setGeometry(left, top, size, size);
+  }
+  body_->setGeometry(0, header, width(), height() - header);
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOutBands();
 }
 
 void TfrmMain::MakeHeaderBand() {
   Panel1 = new QFrame(this);
-  Panel1->setGeometry(0, 0, kClientSize.width(), kHeaderHeight);
   Panel1->setAutoFillBackground(true);
   SetColor(Panel1, QPalette::Window, Qt::black);
-  auto* bevel = new QFrame(Panel1);
-  bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  bevel->setGeometry(0, kHeaderHeight - 2, kClientSize.width(), 2);
+  bevel_ = new QFrame(Panel1);
+  bevel_->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   Image1 = new QLabel(Panel1);
-  Image1->setPixmap(QPixmap(QStringLiteral(":/brelvik/header.png")));
-  Image1->move(kHeaderImageAt);
+  QPixmap picture(QStringLiteral(":/brelvik/header.png"));
+  if (layoutScale_ > 1.0) {
+    picture = picture.scaled(picture.size() * layoutScale_, Qt::KeepAspectRatio,
+                             Qt::SmoothTransformation);
+  }
+  Image1->setPixmap(picture);
+  Image1->move(Scaled(kHeaderImageAt.x()), Scaled(kHeaderImageAt.y()));
   Image1->adjustSize();
   btnDecode = MakeHeaderButton(CheckStringIcon(), tr("Check a Loxone string (Ctrl+D)"),
                                QKeySequence(Qt::CTRL | Qt::Key_D), 0);
   btnTable = MakeHeaderButton(TableIcon(), tr("Strings for all channels (Ctrl+T)"),
                               QKeySequence(Qt::CTRL | Qt::Key_T), 1);
+  btnHelp = MakeHeaderButton(HelpIcon(), tr("Help and About (F1)"), QKeySequence(Qt::Key_F1), 2);
+}
+
+void TfrmMain::MakeBody() {
+  body_ = new QScrollArea(this);
+  body_->setFrameShape(QFrame::NoFrame);
+  body_->setFocusPolicy(Qt::NoFocus);
+  client_ = new QWidget;
+  client_->resize(Scaled(kClientSize.width()), Scaled(kClientSize.height()) - HeaderHeight());
+  body_->setWidget(client_);
 }
 
 void TfrmMain::MakeInputs() {
-  cxLabel5 = MakeLabel(this, tr("Host"), kHostLabelAt);
-  editHost = new QLineEdit(this);
+  const QString addressRule =
+      tr("Three bytes as pairs of hexadecimal digits, most significant "
+         "first. A pasted address may have blanks, \"-\" or \":\" "
+         "between its pairs.");
+  cxLabel5 = MakeLabel(client_, tr("Host"), BodyPoint(kHostLabelAt));
+  editHost = new TAddressEdit(client_);
   Place(editHost, kHostPlace);
-  editHost->setInputMask(kAddressMask);
   editHost->setText(ToQString(kDefaultHost));
+  editHost->setToolTip(tr("The host address that the frame carries (%1 at the start).")
+                           .arg(ToQString(kDefaultHost)) +
+                       u'\n' + addressRule);
+  lblHostReason = MakeReasonLabel(editHost, 1);
 
-  cxLabel4 = MakeLabel(this, tr("Slave"), kSlaveLabelAt);
-  editSlave = new QLineEdit(this);
+  cxLabel4 = MakeLabel(client_, tr("Slave"), BodyPoint(kSlaveLabelAt));
+  editSlave = new TAddressEdit(client_);
   Place(editSlave, kSlavePlace);
-  editSlave->setInputMask(kAddressMask);
   editSlave->setText(ToQString(kDefaultSlave));
+  editSlave->setToolTip(tr("The address of the transmitter that is to carry out the command "
+                           "(%1 at the start).")
+                            .arg(ToQString(kDefaultSlave)) +
+                        u'\n' + addressRule);
+  lblSlaveReason = MakeReasonLabel(editSlave, 1);
 
-  cxLabel3 = MakeLabel(this, tr("Command"), kCommandLabelAt);
-  cbCommand = new TComboBox(this);
+  cxLabel3 = MakeLabel(client_, tr("Command"), BodyPoint(kCommandLabelAt));
+  cbCommand = new TComboBox(client_);
   Place(cbCommand, kCommandPlace);
   cbCommand->setMaxVisibleItems(30);
+  cbCommand->setToolTip(
+      tr("The command to send. Type its first letters to choose it, or "
+         "choose it with \"...\" from the commands grouped by category."));
 
-  cxButton1 = new QPushButton(tr("..."), this);
+  cxButton1 = new QPushButton(tr("..."), client_);
   Place(cxButton1, kBrowseButtonPlace);
+  cxButton1->setToolTip(
+      tr("Choose the command from all commands, grouped by category, with "
+         "their descriptions."));
+  // Two lines: the reason names the parameter and the command.
+  lblCommandReason = MakeReasonLabel(cxButton1, 2);
 
-  cxLabel1 = MakeLabel(this, tr("Description"), kDescriptionLabelAt);
-  lblDescription = new QLabel(ToQString(kNoCommandDescription), this);
+  cxLabel1 = MakeLabel(client_, tr("Description"), BodyPoint(kDescriptionLabelAt));
+  lblDescription = new QLabel(ToQString(kNoCommandDescription), client_);
   Place(lblDescription, kDescriptionPlace);
   lblDescription->setFrameStyle(QFrame::Box | QFrame::Plain);
   lblDescription->setTextFormat(Qt::PlainText);
   lblDescription->setWordWrap(true);
   lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  cxLabel2 = MakeLabel(this, tr("Parameters"), kParametersLabelAt);
-  sbProperties = new QScrollArea(this);
+  cxLabel2 = MakeLabel(client_, tr("Parameters"), BodyPoint(kParametersLabelAt));
+  sbProperties = new QScrollArea(client_);
   Place(sbProperties, kParametersPlace);
   sbProperties->setFocusPolicy(Qt::NoFocus);
 }
 
 void TfrmMain::MakeResultArea() {
-  memoResult = new QPlainTextEdit(this);
+  memoResult = new QPlainTextEdit(client_);
   Place(memoResult, kResultPlace);
   memoResult->setReadOnly(true);
+  // A text cursor shows where the focus is, and the keyboard selects as the mouse does; reached
+  // with Tab, the whole result is selected, as in a text field.
+  memoResult->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  memoResult->setCursorWidth(2);
+  memoResult->installEventFilter(this);
   memoResult->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memoResult->setFont(ResultFont());
+  QFont resultFont = ResultFont();
+  if (layoutScale_ > 1.0) resultFont.setPixelSize(Scaled(resultFont.pixelSize()));
+  memoResult->setFont(resultFont);
   memoResult->document()->setDocumentMargin(2);
   memoResult->setTabChangesFocus(true);
+  memoResult->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(memoResult, &QWidget::customContextMenuRequested, this, &TfrmMain::ShowResultMenu);
+  memoResult->setToolTip(
+      tr("The frame of the command: raw data, every byte inverted (actual data), the checksum, "
+         "the data to send and the Loxone string.\nA right click copies the Loxone string or "
+         "the data to send."));
 
-  cxButton2 = new TColorButton(tr("Copy Loxone string"), this);
+  cxButton2 = new TColorButton(tr("Copy Loxone string"), client_);
   Place(cxButton2, kCopyButtonPlace);
   SetColor(cxButton2, QPalette::Button, kCopyButtonColor);
+  QPalette copyColours = cxButton2->palette();
+  copyColours.setColor(QPalette::ButtonText, kCopyButtonText);
+  copyColours.setColor(QPalette::Disabled, QPalette::ButtonText, kCopyButtonDisabledText);
+  cxButton2->setPalette(copyColours);
 
-  lblStatus = MakeLabel(this, QString(), kStatusAt);
+  lblStatus = MakeLabel(client_, QString(), BodyPoint(kStatusAt));
 
-  cxLabel6 = new QLabel(tr(kVersionText), this);
+  cxLabel6 = new QLabel(tr(kVersionText), client_);
   SetColor(cxLabel6, QPalette::WindowText, kVersionColor);
   cxLabel6->setAlignment(Qt::AlignRight);
   cxLabel6->adjustSize();
-  cxLabel6->move(kClientSize.width() - cxLabel6->width(), kVersionTop);
+  cxLabel6->move(client_->width() - cxLabel6->width(), BodyPoint(QPoint(0, kVersionTop)).y());
+}
+
+void TfrmMain::MakeCopyActions() {
+  actCopyLoxone = new QAction(tr("Copy Loxone string"), this);
+  actCopyLoxone->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  connect(actCopyLoxone, &QAction::triggered, this, &TfrmMain::cxButton2Click);
+  actCopyDataToSend = new QAction(tr("Copy data to send"), this);
+  actCopyDataToSend->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+  connect(actCopyDataToSend, &QAction::triggered, this, &TfrmMain::CopyDataToSend);
+  // Their shortcuts work anywhere in the window.
+  addActions({actCopyLoxone, actCopyDataToSend});
+  ShowCopyState(TCalcOutcome::NoCommand);
+}
+
+QLabel* TfrmMain::MakeReasonLabel(const QWidget* field, int lines) {
+  auto* label = new QLabel(client_);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(lines > 1);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  const QRect beside = field->geometry();
+  const int left = beside.right() + 1 + Scaled(kReasonGap);
+  const int height = lines * label->fontMetrics().lineSpacing() + 2;
+  label->setGeometry(left, beside.center().y() - height / 2, Scaled(kReasonRight) - left, height);
+  label->hide();
+  return label;
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -217,7 +468,7 @@ QToolButton* TfrmMain::MakeHeaderButton(const QIcon& icon, const QString& toolTi
                                         const QKeySequence& shortcut, int slot) {
   auto* button = new QToolButton(Panel1);
   button->setIcon(icon);
-  button->setIconSize(QSize(20, 20));
+  button->setIconSize(QSize(Scaled(kHeaderIconSize), Scaled(kHeaderIconSize)));
   button->setToolTip(toolTip);
   button->setShortcut(shortcut);
   button->setAutoRaise(true);
@@ -225,9 +476,8 @@ QToolButton* TfrmMain::MakeHeaderButton(const QIcon& icon, const QString& toolTi
   SetColor(button, QPalette::Window, kHeaderButtonFace);
   // Reached by its shortcut; the tab order stays that of the form.
   button->setFocusPolicy(Qt::NoFocus);
-  const int left = kClientSize.width() - kHeaderButtonRight - kHeaderButtonSize -
-                   slot * (kHeaderButtonSize + kHeaderButtonGap);
-  button->setGeometry(left, kHeaderButtonTop, kHeaderButtonSize, kHeaderButtonSize);
+  // Placed by LayOutBands, "slot" places from the right end of the band.
+  headerButtons_.insert(std::min<qsizetype>(slot, headerButtons_.size()), button);
   return button;
 }
 
@@ -260,11 +510,92 @@ void TfrmMain::UpdateCalc() {
   for (const std::string& line : result.Lines) lines.append(ToQString(line));
   memoResult->setPlainText(lines.join(u'\n'));
   lblDescription->setText(ToQString(result.Description));
-  if (result.Status) {
-    lblStatus->setText(ToQString(*result.Status));
-    lblStatus->adjustSize();
+  if (result.Status) ShowStatus(ToQString(*result.Status), TStatusKind::Error);
+  // What the copies take is what the result area shows, and nothing while it shows no frame.
+  const bool framed = result.Outcome == TCalcOutcome::Success;
+  LoxoneString = framed ? ToQString(result.Frame.Loxone) : QString();
+  DataToSend = framed ? ToQString(result.Frame.DataToSend) : QString();
+  ShowCopyState(result.Outcome);
+  ShowFieldReasons(result);
+}
+
+void TfrmMain::ShowStatus(const QString& text, TStatusKind kind) {
+  lblStatus->setText(text);
+  SetStatusTextColor(lblStatus, kind);
+  lblStatus->adjustSize();
+}
+
+void TfrmMain::ShowCopyState(TCalcOutcome outcome) {
+  const bool framed = outcome == TCalcOutcome::Success;
+  cxButton2->setEnabled(framed);
+  actCopyLoxone->setEnabled(framed);
+  actCopyDataToSend->setEnabled(framed);
+  if (framed) {
+    cxButton2->setToolTip(
+        tr("Copies the Loxone string shown above to the clipboard (%1).\nPaste it as the "
+           "command of the RS485 actuator in the Loxone Config. It already ends with its "
+           "checksum: the RS485 extension's own checksum option stays off.")
+            .arg(actCopyLoxone->shortcut().toString(QKeySequence::NativeText)));
+  } else if (outcome == TCalcOutcome::NoCommand) {
+    cxButton2->setToolTip(tr("Nothing to copy yet: choose a command first."));
+  } else {
+    cxButton2->setToolTip(
+        tr("Nothing to copy: the settings cannot be encoded. The marked field says why."));
   }
-  if (result.Outcome == TCalcOutcome::Success) LoxoneString = ToQString(result.Frame.Loxone);
+}
+
+void TfrmMain::ShowReason(QWidget* field, QLabel* label, TStatusKind kind, const QString& text) {
+  MarkField(field, kind, !text.isEmpty());
+  label->setText(text);
+  label->setToolTip(text);
+  if (!text.isEmpty()) SetStatusTextColor(label, kind);
+  label->setVisible(!text.isEmpty());
+}
+
+void TfrmMain::ShowAddressReason(TAddressEdit* field, QLabel* label, TCalcInput input) {
+  // Read as the calculation reads it, whether or not a command is chosen.
+  const TAddressBytes read = ReadAddress(field->displayText().toStdString(), input);
+  if (read.Error) {
+    ShowReason(field, label, TStatusKind::Error, ToQString(DescribeCalcFault(*read.Error)));
+    return;
+  }
+  // The frame is made as typed; the field says that it differs from the frame layout.
+  ShowReason(field, label, TStatusKind::Warning, ToQString(DescribeAddressSize(read.Bytes.size())));
+}
+
+void TfrmMain::ShowFieldReasons(const TCalcResult& result) {
+  ShowAddressReason(editHost, lblHostReason, TCalcInput::Host);
+  ShowAddressReason(editSlave, lblSlaveReason, TCalcInput::Slave);
+
+  // A parameter editor or the command's own codes at fault, named beside the command row.
+  QWidget* atFault = nullptr;
+  QString reason;
+  const TCommand* command = ChosenCommand();
+  if (result.Outcome == TCalcOutcome::Failure && command != nullptr) {
+    const TCalcError& error = result.Error;
+    if (error.Input == TCalcInput::Parameter) {
+      atFault = ParamEditors.value(error.Parameter);
+    } else if (error.Input == TCalcInput::MessageCode || error.Input == TCalcInput::LengthCode) {
+      atFault = cbCommand;
+    }
+    if (atFault != nullptr) {
+      reason = ToQString(DescribeCalcError(*command, editHost->displayText().toStdString(),
+                                           editSlave->displayText().toStdString(), error));
+    }
+  }
+  for (QWidget* editor : ParamEditors) MarkField(editor, TStatusKind::Error, editor == atFault);
+  MarkField(cbCommand, TStatusKind::Error, atFault == cbCommand);
+  ShowReason(atFault != nullptr ? atFault : cbCommand, lblCommandReason, TStatusKind::Error,
+             reason);
+}
+
+void TfrmMain::ShowResultMenu(const QPoint& at) {
+  QMenu* menu = memoResult->createStandardContextMenu(at);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->addSeparator();
+  menu->addAction(actCopyLoxone);
+  menu->addAction(actCopyDataToSend);
+  menu->popup(memoResult->viewport()->mapToGlobal(at));
 }
 
 void TfrmMain::cbCommandPropertiesChange() {
@@ -276,9 +607,8 @@ void TfrmMain::cbCommandPropertiesChange() {
 
   const TCommand* command = ChosenCommand();
   if (command == nullptr) {
-    lblDescription->setText(ToQString(kNoCommandDescription));
-    memoResult->setPlainText(ToQString(kSelectCommand));
     UpdateTabOrder();
+    UpdateCalc();
     return;
   }
 
@@ -287,7 +617,7 @@ void TfrmMain::cbCommandPropertiesChange() {
   try {
     lblDescription->setText(ToQString(command->Description));
     if (command->PropertyCount() == 0) {
-      MakeLabel(panel, tr("(no parameters needed)"), QPoint(kNameLeft, kRowTop));
+      MakeLabel(panel, tr("(no parameters needed)"), QPoint(Scaled(kNameLeft), Scaled(kRowTop)));
     }
     int top = kRowTop;
     for (std::int32_t i = 0; i < command->PropertyCount(); ++i) {
@@ -300,17 +630,18 @@ void TfrmMain::cbCommandPropertiesChange() {
     // A failure while building leaves the rows made so far; the calculation runs on them.
   }
   const QPoint farCorner = panel->childrenRect().bottomRight();
-  panel->resize(farCorner.x() + kRowTop, farCorner.y() + kRowTop);
+  panel->resize(farCorner.x() + Scaled(kRowTop), farCorner.y() + Scaled(kRowTop));
   UpdateTabOrder();
   UpdateCalc();
 }
 
-QWidget* TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int top) {
-  MakeLabel(panel, ToQString(property.Name), QPoint(kNameLeft, top));
+QWidget* TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int layoutTop) {
+  const int top = Scaled(layoutTop);
+  MakeLabel(panel, ToQString(property.Name), QPoint(Scaled(kNameLeft), top));
 
   if (property.Type == kTypeInteger) {
     auto* spin = new TSpinEdit(panel);
-    spin->move(kEditorLeft, top);
+    spin->move(Scaled(kEditorLeft), top);
     spin->resize(spin->sizeHint());
     spin->SetMinValue(property.Min);
     spin->SetMaxValue(property.Max);
@@ -318,13 +649,13 @@ QWidget* TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int t
     connect(spin, &TSpinEdit::ValueChanged, this, &TfrmMain::UpdateCalc);
     spin->show();
     MakeLabel(panel, QStringLiteral("(%1 to %2)").arg(property.Min).arg(property.Max),
-              QPoint(kRangeLeft, top));
+              QPoint(Scaled(kRangeLeft), top));
     return spin;
   }
 
   if (property.Type == kTypeList) {
     auto* list = new TComboBox(panel);
-    list->setGeometry(kEditorLeft, top, kListWidth, list->sizeHint().height());
+    list->setGeometry(Scaled(kEditorLeft), top, Scaled(kListWidth), list->sizeHint().height());
     for (const TOptionItem& item : ReadOptionItems(property.Options)) {
       list->addItem(ToQString(item.ValueText) + QStringLiteral(" = ") + ToQString(item.Label),
                     item.Value);
@@ -332,6 +663,8 @@ QWidget* TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int t
     // An index outside the items leaves none chosen.
     list->setCurrentIndex(property.Default);
     connect(list, &QComboBox::currentIndexChanged, this, &TfrmMain::UpdateCalc);
+    // An item made for a value of none of the options goes once another item is chosen.
+    connect(list, &QComboBox::currentIndexChanged, list, [list] { RemoveExtraItems(list, true); });
     list->show();
     return list;
   }
@@ -357,12 +690,15 @@ void TfrmMain::WriteEditorValue(QWidget* editor, int value) {
   auto* list = qobject_cast<QComboBox*>(editor);
   if (list == nullptr) return;
   const QSignalBlocker blocker(list);
+  // The item of an earlier value goes; the list offers only its options and the value it shows.
+  RemoveExtraItems(list, false);
   int item = list->findData(value);
   if (item < 0) {
     // A value of none of the options still stands for its byte, so that the calculator gives the
     // same frame as the string.
     list->addItem(tr("%1 = (none of its options)").arg(value), value);
     item = list->count() - 1;
+    list->setItemData(item, true, kExtraItemRole);
   }
   list->setCurrentIndex(item);
 }
@@ -396,9 +732,32 @@ void TfrmMain::FormShow() {
 }
 
 void TfrmMain::cxButton2Click() {
+  // Only what the result area shows: without a frame the clipboard keeps what it holds.
+  if (LoxoneString.isEmpty()) return;
   QGuiApplication::clipboard()->setText(LoxoneString);
-  lblStatus->setText(tr("Loxone encoded string copied to clipboard."));
-  lblStatus->adjustSize();
+  ShowStatus(tr("Loxone encoded string copied to clipboard."), TStatusKind::Ok);
+}
+
+void TfrmMain::CopyDataToSend() {
+  if (DataToSend.isEmpty()) return;
+  QGuiApplication::clipboard()->setText(DataToSend);
+  ShowStatus(tr("Data to send copied to clipboard."), TStatusKind::Ok);
+}
+
+void TfrmMain::btnHelpClick() {
+  if (frmHelp_ == nullptr) {
+    const QList<THelpShortcut> shortcuts = {
+        {btnHelp->shortcut(), tr("This help")},
+        {actCopyLoxone->shortcut(), tr("Copy the Loxone string")},
+        {actCopyDataToSend->shortcut(), tr("Copy the data to send")},
+        {btnDecode->shortcut(), tr("Check a Loxone string")},
+        {btnTable->shortcut(), tr("Strings for all channels")},
+    };
+    frmHelp_ = new TfrmHelp(shortcuts, this);
+  }
+  frmHelp_->show();
+  frmHelp_->raise();
+  frmHelp_->activateWindow();
 }
 
 void TfrmMain::btnDecodeClick() {

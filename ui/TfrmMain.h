@@ -2,30 +2,39 @@
 
 // The main window. It gathers the inputs (the two address fields, the chosen command and the
 // parameter editors), hands them to the frame calculation and places its results: the result
-// area, the description, the status line and the Loxone string that the copy button puts on the
-// clipboard. The parameter panel is rebuilt from the command's parameters whenever another
-// command is chosen, from the drop-down list or through the command browser.
+// area, the description, the status line, the reason beside a field at fault, and the Loxone
+// string that the copy button puts on the clipboard. The parameter panel is rebuilt from the
+// command's parameters whenever another command is chosen, from the drop-down list or through
+// the command browser.
+//
+// The controls stand where the layout table at the top of TfrmMain.cpp puts them. A font larger
+// than the layout's (a logical resolution above 96 dpi) enlarges every place in proportion; on a
+// screen too small for the window, the part below the black header band scrolls.
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include "calc/FrameCalc.h"
 #include "catalog/TListCommands.h"
+#include "ui/Palettes.h"
+#include "ui/TAddressEdit.h"
 #include "ui/TColorButton.h"
 #include "ui/TComboBox.h"
 
+class QAction;
 class QIcon;
 class QKeySequence;
 class QPoint;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
 class TfrmCommandCatalog;
+class TfrmHelp;
 class TfrmTable;
 class TfrmDecode;
 struct TDecodeResult;
@@ -48,8 +57,12 @@ class TfrmMain : public QWidget {
   void cxButton1Click();
   // Fills the catalogue and the command chooser; runs once, at the first showing.
   void FormShow();
-  // Puts the Loxone string on the clipboard.
+  // Puts the Loxone string that the result area shows on the clipboard; without one, does nothing.
   void cxButton2Click();
+  // Puts the data to send that the result area shows on the clipboard; without it, does nothing.
+  void CopyDataToSend();
+  // Opens the help (F1, the "?" of the header band).
+  void btnHelpClick();
   // Opens the window that reads a Loxone string back (Ctrl+D).
   void btnDecodeClick();
   // Opens the window with the strings for all channels (Ctrl+T).
@@ -78,39 +91,92 @@ class TfrmMain : public QWidget {
   QLabel* lblStatus;
   QFrame* Panel1;
   QLabel* Image1;
-  QLineEdit* editHost;
-  QLineEdit* editSlave;
+  TAddressEdit* editHost;
+  TAddressEdit* editSlave;
   QLabel* cxLabel6;
+  // Beside the host and slave fields: why the field cannot be encoded, or a warning about it.
+  QLabel* lblHostReason;
+  QLabel* lblSlaveReason;
+  // Right of the command row: why a parameter editor (or the command itself) cannot be encoded.
+  QLabel* lblCommandReason;
   // The small buttons in the free right part of the header band, beside each other.
   QToolButton* btnDecode;
   QToolButton* btnTable;
+  QToolButton* btnHelp;
+  // The copies, with their shortcuts; also in the result area's context menu. Enabled while the
+  // result area shows a frame.
+  QAction* actCopyLoxone;
+  QAction* actCopyDataToSend;
 
   TListCommands Commands;
   // The editors of the parameter panel in parameter order; owned by the panel.
   QList<QWidget*> ParamEditors;
+  // The Loxone string and the data to send of the frame that the result area shows; empty while
+  // it shows none.
   QString LoxoneString;
+  QString DataToSend;
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The header band, the inputs, and the result area below them, in the places the layout table
   // of TfrmMain.cpp gives them.
   void MakeHeaderBand();
+  void MakeBody();
   void MakeInputs();
   void MakeResultArea();
+  void MakeCopyActions();
   QLabel* MakeLabel(QWidget* parent, const QString& text, const QPoint& at);
+  // Makes the label of the reason beside "field", "lines" lines high, up to the right edge of the
+  // result area; hidden until there is a reason.
+  QLabel* MakeReasonLabel(const QWidget* field, int lines);
+  // The places of the layout table for the window's font and screen: "value" in proportion to the
+  // font, and a place below the header band moved into the scrolling body, its edges on whole
+  // device pixels.
+  int Scaled(int value) const;
+  int HeaderHeight() const;
+  QPoint BodyPoint(const QPoint& at) const;
+  QRect BodyRect(const QRect& place) const;
+  // Puts "control" at "place" of the layout table; a height of 0 keeps the control's own height.
+  void Place(QWidget* control, const QRect& place) const;
+  // Makes the window as large as its layout when the screen has room for it, else as large as
+  // the screen allows, with the body scrolling.
+  void FitToScreen();
+  // Fits a window too large for the screen again once the window manager has framed it, now that
+  // the size of its frame is known, and keeps it within the screen.
+  void FitToFrame();
+  // Stretches the header band over the window's width, its buttons at its right end, and the body
+  // over the rest.
+  void LayOutBands();
   // Makes a small button in the header band, "slot" places from its right end.
   QToolButton* MakeHeaderButton(const QIcon& icon, const QString& toolTip,
                                 const QKeySequence& shortcut, int slot);
-  // Makes the row of "property" at "top" in "panel"; returns its editor, or null for a type
-  // without one.
-  QWidget* MakeParamRow(QWidget* panel, const TProperty& property, int top);
+  // Makes the row of "property" at "layoutTop" of the layout in "panel"; returns its editor, or
+  // null for a type without one.
+  QWidget* MakeParamRow(QWidget* panel, const TProperty& property, int layoutTop);
   // The value that the editor "editor" of MakeParamRow shows, as the calculation takes it.
   static TParamValue ReadEditorValue(const QWidget* editor);
   // Makes "editor" show "value"; a list that has no option with the value gets an item for it.
   static void WriteEditorValue(QWidget* editor, int value);
   void UpdateTabOrder();
+  // Shows the copy button, its tooltip and the copy actions for a calculation with "outcome".
+  void ShowCopyState(TCalcOutcome outcome);
+  // Marks the fields whose input cannot be encoded or gives an address of other than three
+  // bytes, and shows why beside them, for the calculation "result".
+  void ShowFieldReasons(const TCalcResult& result);
+  void ShowAddressReason(TAddressEdit* field, QLabel* label, TCalcInput input);
+  // Shows "text" in "label", beside "field", which is marked as holding an input of "kind";
+  // an empty "text" clears both.
+  static void ShowReason(QWidget* field, QLabel* label, TStatusKind kind, const QString& text);
+  // Shows "text" in the status line in the colour of "kind".
+  void ShowStatus(const QString& text, TStatusKind kind);
+  // The result area's context menu at "at": its own entries and the two copies.
+  void ShowResultMenu(const QPoint& at);
   // Sets the addresses, the command and the editors to what "decoded" holds, and recalculates.
   void UseDecoded(const TDecodeResult& decoded);
 
@@ -119,5 +185,21 @@ class TfrmMain : public QWidget {
   TfrmTable* frmTable_ = nullptr;
   // The window that checks a string; made at its first opening, owned by this window.
   TfrmDecode* frmDecode_ = nullptr;
+  // The help; made at its first opening, owned by this window.
+  TfrmHelp* frmHelp_ = nullptr;
+  // Everything below the header band, scrolling when the screen is too small for it.
+  QScrollArea* body_ = nullptr;
+  // The window's client area below the header band, the parent of every control there.
+  QWidget* client_ = nullptr;
+  // The line at the bottom of the header band.
+  QFrame* bevel_ = nullptr;
+  // The buttons of the header band, from its right end.
+  QList<QToolButton*> headerButtons_;
+  // How much larger than the layout's the font is, 1 at 96 dpi; at least 1.
+  double layoutScale_ = 1.0;
+  // Whether the whole window fits the screen; else its body scrolls.
+  bool fitsScreen_ = true;
+  // Whether FitToFrame has fitted the window to its real frame.
+  bool frameFitted_ = false;
   bool shown_ = false;
 };

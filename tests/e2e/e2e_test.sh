@@ -6,9 +6,12 @@
 # retypes the slave address and compares the real clipboard with brelvik-frame for the same
 # inputs. In the browser it closes the category of the chosen row (OK then refuses), drags a
 # column header and picks a command with a double-click. It saves the strings for all channels
-# through the save dialog and compares the file with brelvik-frame table, and pastes a string
-# into the decode window and uses it in the calculator. Then it closes the window with Alt+F4
-# and checks that the program ends with exit code 0. Screenshots go into the output folder.
+# through the save dialog and compares the file with brelvik-frame table. With a host that cannot
+# be encoded, Copy must leave the clipboard as it was and the field must say why; an emptied
+# slave gives the frame brelvik-frame gives, with a warning beside the field; a slave pasted with
+# blanks around it reads whole. It pastes a string into the decode window and uses it in the
+# calculator. Then it closes the window with Alt+F4 and checks that the program ends with exit
+# code 0. Screenshots go into the output folder.
 #
 # Usage: e2e_test.sh BRELVIK_CALC BRELVIK_FRAME OUTPUT_DIR
 set -euo pipefail
@@ -107,6 +110,12 @@ band_middle() {
   paste <(echo "$1") <(echo "$2") | awk '$1 != $2 { if (!n++) first = NR - 1; last = NR - 1 }
     END { if (n) print int((first + last) / 2); else exit 1 }'
 }
+
+# The colour of the pixel $2, $3 of the picture file $1.
+pixel_colour() { convert "$1" -crop "1x1+$2+$3" +repage txt:- | awk 'NR > 1 { print $3 }'; }
+
+# The number of colours in the box $2 (WxH+X+Y) of the picture file $1: 1 where nothing is shown.
+box_colours() { convert "$1" -crop "$2" +repage -format %k info:; }
 
 # The x positions in row $2 of window $1 that have colour $3.
 xs_of_colour() { row_colours "$1" "$2" | awk -v c="$3" '$1 == c { print NR - 1 }'; }
@@ -281,6 +290,50 @@ import -window "$table" "$out/e2e-table-window.png"
 activate "$table"
 xdotool key alt+F4
 wait_gone "^Strings for all channels$" || fail "Alt+F4 did not close the table window"
+# Copy only what is shown. A host that cannot be encoded: Copy and its shortcut are disabled and
+# leave the clipboard as it was; the field is marked and says why beside it.
+activate "$main"
+reasons_before=$out/e2e-before-reasons.png
+import -window "$main" "$reasons_before"
+[ "$(box_colours "$reasons_before" 400x16+233+93)" = 1 ] || fail "a reason beside a good host"
+printf 'e2e-kept' | xclip -selection clipboard
+click "$main" 124 100
+xdotool key Home Right
+xdotool type G
+sleep 0.3
+click "$main" 72 459
+xdotool key ctrl+shift+c
+sleep 0.5
+clipboard_is e2e-kept ||
+  fail "with the host FG 0B 0C Copy changed the clipboard to '$(xclip -selection clipboard -o)'"
+import -window "$main" "$out/e2e-bad-host.png"
+[ "$(pixel_colour "$out/e2e-bad-host.png" 215 100)" != "#FFFFFF" ] ||
+  fail "the host field that cannot be encoded is not marked"
+[ "$(box_colours "$out/e2e-bad-host.png" 400x16+233+93)" -gt 1 ] ||
+  fail "no reason beside the host field that cannot be encoded"
+echo "ok: with a host that cannot be encoded, Copy leaves the clipboard alone"
+click "$main" 124 100
+xdotool key Home Right
+xdotool type F
+# An emptied slave: the frame as typed, as brelvik-frame gives it, with a warning beside it.
+click "$main" 124 127
+xdotool key ctrl+a Delete
+copy_and_compare --slave "" CTRL_TILT
+import -window "$main" "$out/e2e-emptied-slave.png"
+[ "$(box_colours "$out/e2e-emptied-slave.png" 400x16+233+120)" -gt 1 ] ||
+  fail "no warning beside the emptied slave field"
+[ "$(box_colours "$out/e2e-emptied-slave.png" 400x16+233+93)" = 1 ] ||
+  fail "a reason beside the mended host field"
+echo "ok: an emptied slave gives the frame as typed, with a warning beside it"
+# A slave pasted with blanks around it reads whole, where the input mask alone made "  05 00".
+printf ' 05 00 03 ' | xclip -selection clipboard
+click "$main" 124 127
+xdotool key Home ctrl+v
+copy_and_compare --slave "05 00 03" CTRL_TILT
+import -window "$main" "$out/e2e-pasted-slave.png"
+[ "$(box_colours "$out/e2e-pasted-slave.png" 400x16+233+120)" = 1 ] ||
+  fail "a warning beside the pasted slave of three bytes"
+echo "ok: a slave pasted with blanks around it reads as its three bytes"
 # Checking a string: Ctrl+D opens the window, the string is pasted from the real clipboard, and
 # "Use in calculator" sets the main window, whose copy button must give the same string back.
 pasted=$("$frame" encode --loxone --host "01 02 03" --slave "0D 0E 0F" SET_CHANNEL_MODE 9 0 1 0)

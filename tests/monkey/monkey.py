@@ -7,9 +7,12 @@ the drop-down list, and the windows it opens (the command browser, the check of 
 table) worked and closed; every message box is dismissed. After every batch of events it checks
 that the program is alive and answers, and that the result area holds one of its three legal
 shapes, read through the real clipboard as a person would copy it: "select command...",
-"Invalid settings..." with the status "Error while encoding command.", or six lines that are
-exactly what brelvik-frame prints for the addresses and the frame the window shows. At the end it
-closes the window as a person does and expects exit code 0.
+"Invalid settings..." with the status "Error while encoding command." and a reason beside an
+address field, or six lines that are exactly what brelvik-frame prints for the addresses and the
+frame the window shows, with a warning beside an address field exactly when it gives other than
+three bytes. After every copy (the button, Ctrl+Shift+C, Ctrl+Shift+D) the clipboard holds the
+Loxone string or the data to send that the result area shows, or is unchanged when it shows no
+frame. At the end it closes the window as a person does and expects exit code 0.
 
 Usage: monkey.py BRELVIK_CALC BRELVIK_FRAME OUTPUT_DIR [--seed N] [--events N] [--seconds N]
 Run it inside a display of its own (the CTest test uses xvfb-run); it starts openbox itself.
@@ -42,6 +45,10 @@ ROW_HEIGHT = 28
 NEUTRAL = (600, 30)
 # The status line, clear of the copy button and of the version label below it.
 STATUS_BOX = (135, 448, 560, 14)
+# Beside the address fields, where a reason or a warning shows.
+REASON_BOXES = {"host": (233, 93, 400, 16), "slave": (233, 120, 400, 16)}
+# Where the values of the result area's lines start.
+VALUE_COLUMN = 14
 
 ADDRESS_KEYS = list("0123456789ABCDEFabcdefGZx ") + ["BackSpace", "Delete", "Left", "Right",
                                                       "Home", "End"]
@@ -180,7 +187,12 @@ class Monkey:
             self.pause(0.1)
 
     def activate(self, window):
-        xdotool("windowactivate", "--sync", window, check=False)
+        """Makes "window" the active one; False when it cannot be, such as a window that a modal
+        one blocks (the help, left open when the command browser opened)."""
+        try:
+            run("xdotool", "windowactivate", "--sync", window, check=False, timeout=3)
+        except subprocess.TimeoutExpired:
+            return False
         return xdotool("getactivewindow", check=False).strip() == window
 
     def dismiss(self, window, name):
@@ -308,8 +320,7 @@ class Monkey:
             self.keys(key)
             self.wait_for_window()
         elif r < 0.9:
-            self.note("copy")
-            self.click(self.main, *COPY)
+            self.copy()
         else:
             key = self.random.choice(STRAY_KEYS)
             self.note(f"stray key {key}")
@@ -321,7 +332,54 @@ class Monkey:
             else:
                 self.dismiss(window, title)
 
+    def copy(self):
+        """Copies as a person does, and checks that exactly what the result area shows was
+        copied, or nothing when it shows no frame."""
+        how = self.random.choice(["button", "button", "ctrl+shift+c", "ctrl+shift+d"])
+        self.note(f"copy by {how}")
+        self.close_popups()
+        if self.titled_others() or not self.activate(self.main):
+            # Another window may stand over the button: a copy without a check.
+            self.click(self.main, *COPY)
+            return
+        lines = self.clipboard_of(*RESULT).split("\n")
+        shown = lines in (["select command..."], ["Invalid settings..."]) or (
+            len(lines) == 6 and lines[1].startswith("Raw Data:"))
+        if self.titled_others() or not shown:
+            # A window that opened meanwhile (the help, after F1) stands over the result area.
+            self.click(self.main, *COPY)
+            return
+        sentinel = f"monkey-copy-{self.random.random()}"
+        subprocess.run(["xclip", "-selection", "clipboard"], input=sentinel, text=True,
+                       check=True)
+        if how == "button":
+            self.click(self.main, *COPY)
+        else:
+            self.keys(how)
+        expected = sentinel
+        if len(lines) == 6:
+            expected = lines[4 if how == "ctrl+shift+d" else 5][VALUE_COLUMN:]
+        # A copy is there at once; a wrong one of no frame would be too.
+        for _ in range(60 if expected != sentinel else 10):
+            copied = run("xclip", "-o", "-selection", "clipboard", check=False)
+            if copied != sentinel:
+                break
+            time.sleep(0.03)
+        if self.titled_others():
+            return  # A window that opened meanwhile may have taken the copy.
+        if copied != expected:
+            raise MonkeyFailure(f"copy by {how} put {copied!r} on the clipboard; the result area "
+                                f"shows {lines!r}")
+
     # -- the checks ---------------------------------------------------------------------------
+
+    def box_shows_something(self, box):
+        """Whether the box (left, top, width, height) of the main window shows more than its
+        background."""
+        x, y, w, h = box
+        pixels = subprocess.run(["import", "-window", self.main, "-crop", f"{w}x{h}+{x}+{y}",
+                                 "rgb:-"], stdout=subprocess.PIPE, check=True).stdout
+        return len({pixels[i:i + 3] for i in range(0, len(pixels), 3)}) > 1
 
     def clipboard_of(self, x, y):
         """What a person copies from the field at x, y with Ctrl+A and Ctrl+C."""
@@ -355,14 +413,19 @@ class Monkey:
         self.keys("Home", "Down", "Return")  # The first command: a successful frame.
         self.pause(0.2)
         self.status_refs["empty"] = self.status_box()
-        self.click(self.main, *COPY)
-        self.pause(0.2)
-        self.status_refs["copied"] = self.status_box()
-        self.click(self.main, *HOST)
-        self.keys("Home", "G")
-        self.pause(0.2)
-        self.status_refs["error"] = self.status_box()
-        if self.status_refs["error"] in (self.status_refs["empty"], self.status_refs["copied"]):
+        steps = [("copied", lambda: self.click(self.main, *COPY)),
+                 ("data copied", lambda: self.keys("ctrl+shift+d")),
+                 ("error", lambda: (self.click(self.main, *HOST), self.keys("Home", "G")))]
+        for name, step in steps:
+            before = list(self.status_refs.values())[-1]
+            step()
+            # The status line shows the change a moment later.
+            for _ in range(8):
+                self.status_refs[name] = self.status_box()
+                if self.status_refs[name] != before:
+                    break
+        refs = list(self.status_refs.values())
+        if len(set(refs)) != len(refs):
             raise MonkeyFailure("the status line did not change as it was worked")
 
     def check(self, batch):
@@ -380,13 +443,15 @@ class Monkey:
             shape = "select command"
         elif lines == ["Invalid settings..."]:
             shape = "invalid"
-            # The copy button may have written its message since the calculation failed.
-            if not set(statuses) & {"error", "copied"}:
+            # A copy before the command was chosen may have written its message.
+            if not set(statuses) & {"error", "copied", "data copied"}:
                 raise MonkeyFailure(f"'Invalid settings...' with the status line {statuses}")
+            if not any(self.box_shows_something(box) for box in REASON_BOXES.values()):
+                raise MonkeyFailure("'Invalid settings...' with no reason beside the addresses")
         elif len(lines) == 6:
             shape = "frame"
             self.check_frame(lines)
-            if not set(statuses) & {"empty", "copied"}:
+            if not set(statuses) & {"empty", "copied", "data copied"}:
                 raise MonkeyFailure(f"a frame with the status line {statuses}")
         else:
             raise MonkeyFailure(f"the result area holds no legal shape: {result!r}")
@@ -401,6 +466,13 @@ class Monkey:
             raise MonkeyFailure(f"a frame of no known command: {lines[1]!r}")
         digits = lambda text: len(text.replace(" ", "")) // 2  # noqa: E731
         values = raw[3 + digits(host) + digits(slave):]
+        # A warning beside an address field exactly when it gives other than three bytes.
+        xdotool("mousemove", "--window", self.main, str(NEUTRAL[0]), str(NEUTRAL[1]), check=False)
+        time.sleep(0.4)  # Until a tooltip that the fields showed has gone.
+        for field, text in (("host", host), ("slave", slave)):
+            if self.box_shows_something(REASON_BOXES[field]) != (digits(text) != 3):
+                raise MonkeyFailure(f"{field} {text!r} of {digits(text)} bytes with "
+                                    f"{'no ' if digits(text) != 3 else ''}warning beside it")
         args = [self.frame, "encode", "--unchecked", "--host", host, "--slave", slave, name]
         args += [str(int(v, 16)) for v in values]
         expected = run(*args, check=False).rstrip("\n").split("\n")
