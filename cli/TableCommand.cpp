@@ -306,8 +306,8 @@ std::string TableFooter() {
          "encoded, for more than " +
          maxRows +
          " rows, for a channel-names file that cannot be\n"
-         "opened or is refused and for a template that is refused; 74 the output cannot\n"
-         "be written or the channel-names file cannot be read.";
+         "opened or is refused and for a template that is refused; 71 out of memory;\n"
+         "74 the output cannot be written or the channel-names file cannot be read.";
 }
 
 // The baud rates that --baud takes, as it takes them.
