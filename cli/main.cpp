@@ -10,6 +10,7 @@
 #include <cstdio>
 #endif
 
+#include "cli/CliSupport.h"
 #include "cli/FrameCli.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
   // whatever Ctrl+Z bytes it holds (decode takes CR LF line ends as well as LF).
   for (std::FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
 #endif
+  // The standard streams on buffers of their own rather than on C's: reading and writing are much
+  // faster, and a read error of standard input reaches decode as one instead of as its end.
+  std::ios::sync_with_stdio(false);
+  KeepMemoryForFailures();
   return RunFrameCli(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout,
                      std::cerr);
 }
