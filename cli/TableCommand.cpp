@@ -1,6 +1,7 @@
 #include "cli/TableCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -139,28 +140,20 @@ void CheckTemplateOptions(const TTableRequest& request) {
                     request.Format);
 }
 
-// The index of "text" among "choices"; throws TUsageError naming "option" when it is none.
+// The index of "text" among "choices", which CLI11 has already checked it to be one of.
 template <std::size_t Count>
-std::size_t ChoiceIndex(const char* const (&choices)[Count], const std::string& text,
-                        std::string_view option) {
-  for (std::size_t i = 0; i < Count; ++i) {
-    if (text == choices[i]) return i;
-  }
-  std::string allowed;
-  for (const char* choice : choices) allowed += (allowed.empty() ? "" : ", ") + std::string(choice);
-  throw TUsageError(std::string(option) + " " + Echo(text) + " is none of " + allowed);
+std::size_t ChoiceIndex(const char* const (&choices)[Count], const std::string& text) {
+  return static_cast<std::size_t>(std::ranges::find(choices, text) - std::begin(choices));
 }
 
-// The settings of the template that "request" asks for, as typed; the core checks them.
+// The settings of the template that "request" asks for. CLI11 lets through only the choices that
+// --baud, --parity and --stop-bits offer; the core checks the rest.
 TTemplateSettings TemplateSettings(const TTableRequest& request) {
   TTemplateSettings settings;
   settings.Title = request.Title;
-  const std::optional<std::int64_t> baud = ReadCommandLineValue(request.Baud);
-  if (!baud) throw TUsageError("--baud " + Echo(request.Baud) + " is not a number");
-  settings.BaudRate = ClampToInt32(*baud);
-  settings.Parity = static_cast<TParity>(ChoiceIndex(kParityChoices, request.Parity, "--parity"));
-  settings.StopBits =
-      static_cast<TStopBits>(ChoiceIndex(kStopBitsChoices, request.StopBits, "--stop-bits"));
+  settings.BaudRate = ClampToInt32(ReadCommandLineValue(request.Baud).value_or(0));
+  settings.Parity = static_cast<TParity>(ChoiceIndex(kParityChoices, request.Parity));
+  settings.StopBits = static_cast<TStopBits>(ChoiceIndex(kStopBitsChoices, request.StopBits));
   return settings;
 }
 
