@@ -227,7 +227,7 @@ save_through_dialog() {
 }
 
 # The table of the main window's command as a Loxone template, from the real window through its
-# dialogs worked by keys: names typed in the names editor (Alt+N; Alt and a channel's last digit
+# dialogs worked by keys: names typed or pasted in the names editor (Alt+N; Alt and a channel's last digit
 # go to its field, twice for channels 10 to 15), saved by the editor for brelvik-frame, then
 # "Save as Loxone template..." (Alt+L) with a title, baud rate, parity and stop bits of its own.
 # The file must be byte for byte what brelvik-frame table --format loxone writes for the same.
@@ -243,7 +243,9 @@ template_from_window() {
   activate "$editor"
   xdotool type --delay 20 "Living room left"
   xdotool key alt+3
-  xdotool type --delay 20 "Küche & Bad <Ost>"
+  # A name beyond ASCII comes through the clipboard: xdotool types such letters unreliably.
+  printf '%s' "Küche & Bad <Ost>" | xclip -selection clipboard
+  xdotool key ctrl+v
   xdotool key alt+2 alt+2
   xdotool type --delay 20 'Tom "den"'
   xdotool key alt+s
