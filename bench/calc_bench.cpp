@@ -6,6 +6,7 @@
 #include "calc/FrameCalc.h"
 #include "calc/FrameTable.h"
 #include "calc/LoxoneTemplate.h"
+#include "calc/TableSet.h"
 #include "calc/TableText.h"
 #include "catalog/BuiltInCommands.h"
 
@@ -48,6 +49,20 @@ static void BM_TableAllCommandsAsCsv(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TableAllCommandsAsCsv)->Unit(benchmark::kMicrosecond);
+
+// A --set of sixty thousand zeros and sixty thousand dashes, which is no value: read in one pass
+// (it took 6.7 s when every dash was tried as the one of a range; goal: well under 10 ms).
+static void BM_ReadTableSetManyDashes(benchmark::State& state) {
+  TListCommands commands;
+  AddBuiltInCommands(commands);
+  const TCommand& command = *commands.Find("CTRL_POSITION");
+  const std::string text = "Action=" + std::string(60000, '0') + std::string(60000, '-');
+  for (auto _ : state) {
+    TSetReading reading = ReadTableSet(command, text);
+    benchmark::DoNotOptimize(reading);
+  }
+}
+BENCHMARK(BM_ReadTableSetManyDashes)->Unit(benchmark::kMicrosecond);
 
 // The same table written as a Loxone Config template with every channel named, as "table --format
 // loxone --channel-names" and "Save as Loxone template..." write it (goal: under 5 ms).

@@ -32,6 +32,9 @@ class TDecodeInputGrouper {
   // Returns the last string, if any; to be called once, after the last line.
   std::optional<TDecodeInput> Finish();
 
+  // Whether a string is begun: a line that is not blank came after the last string returned.
+  bool Pending() const { return pending_.has_value(); }
+
  private:
   std::optional<TDecodeInput> pending_;
   // The line before in a result block, or none.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <numeric>
 
 #include "calc/ResultText.h"
@@ -17,10 +18,27 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 // What may stand between hexadecimal pairs.
 bool IsPairSeparator(char c) { return IsSpace(c) || c == ',' || c == ':'; }
 
+constexpr std::string_view kSpaces = " \t\r\n";
+
+// Whether "text" has several lines: a line break before its last character that is not a blank,
+// a tab or a line break.
+bool HasSeveralLines(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(kSpaces);
+  return last != std::string_view::npos &&
+         text.substr(0, last).find('\n') != std::string_view::npos;
+}
+
 TReadError ReadError(TReadFault fault, std::string_view text, std::size_t at) {
   TReadError error;
   error.Fault = fault;
   error.Position = CharacterPosition(text, at);
+  if (HasSeveralLines(text)) {
+    const std::string_view before = text.substr(0, at);
+    const std::size_t lineBreak = before.rfind('\n');
+    const std::size_t lineBegin = lineBreak == std::string_view::npos ? 0 : lineBreak + 1;
+    error.Line = 1 + static_cast<std::size_t>(std::ranges::count(before, '\n'));
+    error.Column = CharacterPosition(text.substr(lineBegin), at - lineBegin);
+  }
   if (at < text.size()) error.Text = CharacterAt(text, at);
   return error;
 }
@@ -41,10 +59,11 @@ std::optional<TReadError> EscapeError(std::string_view text, std::size_t at, std
   return std::nullopt;
 }
 
-// Appends the bytes of "text" from "begin" to "end" read as a Loxone string; positions count over
-// the whole text.
+// Reads the bytes of "text" from "begin" to "end" as a Loxone string and hands each to "put";
+// positions count over the whole text.
+template <typename TPut>
 std::optional<TReadError> ReadLoxone(std::string_view text, std::size_t begin, std::size_t end,
-                                     std::vector<std::uint8_t>& bytes) {
+                                     TPut&& put) {
   for (std::size_t at = begin; at < end;) {
     if (IsSpace(text[at])) {
       ++at;
@@ -60,16 +79,17 @@ std::optional<TReadError> ReadLoxone(std::string_view text, std::size_t begin, s
       return ReadError(alone ? TReadFault::HalfByte : TReadFault::NotHexDigit, text,
                        alone ? at + 2 : at + 3);
     }
-    bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
+    put(static_cast<std::uint8_t>(high * 16 + low));
     at += 4;
   }
   return std::nullopt;
 }
 
-// Appends the bytes of "text" from "begin" to "end" read as hexadecimal pairs; positions count
-// over the whole text.
+// Reads the bytes of "text" from "begin" to "end" as hexadecimal pairs and hands each to "put";
+// positions count over the whole text.
+template <typename TPut>
 std::optional<TReadError> ReadPairs(std::string_view text, std::size_t begin, std::size_t end,
-                                    std::vector<std::uint8_t>& bytes) {
+                                    TPut&& put) {
   for (std::size_t at = begin; at < end;) {
     if (IsPairSeparator(text[at])) {
       ++at;
@@ -82,37 +102,66 @@ std::optional<TReadError> ReadPairs(std::string_view text, std::size_t begin, st
     }
     const int low = HexDigitValue(text[at + 1]);
     if (low < 0) return ReadError(TReadFault::NotHexDigit, text, at + 1);
-    bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
+    put(static_cast<std::uint8_t>(high * 16 + low));
     at += 2;
   }
   return std::nullopt;
 }
 
-// The part of a text that holds the bytes, and its form.
-struct TSource {
-  TDecodeForm Form;
-  std::size_t Begin;
-  std::size_t End;
+// A part of a text, from byte Begin to byte End.
+struct TRange {
+  std::size_t Begin = 0;
+  std::size_t End = 0;
 };
 
-// Finds the bytes of "text": the "Data to send:" line of a block of the result area, else its
-// "Loxone:" line, else the whole text.
-TSource FindSource(std::string_view text) {
-  std::optional<TSource> loxoneLine;
-  for (std::size_t lineBegin = 0; lineBegin < text.size();) {
-    const std::size_t lineEnd = std::min(text.find('\n', lineBegin), text.size());
+// The part of "text" that is read: what stands between double quotes that wrap the whole text,
+// blanks and line breaks around them aside, else all of it.
+TRange Unquoted(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kSpaces);
+  if (first == std::string_view::npos) return {0, text.size()};
+  const std::size_t last = text.find_last_not_of(kSpaces);
+  if (last > first && text[first] == '"' && text[last] == '"') return {first + 1, last};
+  return {0, text.size()};
+}
+
+// Calls "visit" with what ReadResultLine recognises in every line of "range" of "text" and the
+// part of the line after its label, until "visit" returns false.
+template <typename TVisit>
+void ForEachLine(std::string_view text, TRange range, TVisit&& visit) {
+  for (std::size_t lineBegin = range.Begin; lineBegin < range.End;) {
+    const std::size_t lineEnd = std::min(text.find('\n', lineBegin), range.End);
     const TResultLineMatch match = ReadResultLine(text.substr(lineBegin, lineEnd - lineBegin));
-    const std::size_t valueAt = lineBegin + match.ValueAt;
-    if (match.Line == TResultLine::DataToSend) {
-      return {TDecodeForm::DataToSendLine, valueAt, lineEnd};
-    }
-    if (!loxoneLine && match.Line == TResultLine::Loxone) {
-      loxoneLine = TSource{TDecodeForm::LoxoneLine, valueAt, lineEnd};
-    }
+    if (!visit(match.Line, TRange{lineBegin + match.ValueAt, lineEnd})) return;
     lineBegin = lineEnd + 1;
   }
-  if (loxoneLine) return *loxoneLine;
-  return {TDecodeForm::Loxone, 0, text.size()};
+}
+
+// The part of a text that holds the bytes, and its form.
+struct TSource {
+  TDecodeForm Form = TDecodeForm::Loxone;
+  TRange Value;
+  bool NoDataLine = false;  // Lines of a result block, but none to read the bytes from.
+};
+
+// Finds the bytes of "range" in "text": the "Data to send:" line of a block of the result area,
+// else its "Loxone:" line, else the whole range unless it holds other lines of a block.
+TSource FindSource(std::string_view text, TRange range) {
+  std::optional<TRange> loxoneLine;
+  std::optional<TRange> dataToSendLine;
+  bool blockLine = false;
+  ForEachLine(text, range, [&](TResultLine line, TRange value) {
+    if (line == TResultLine::DataToSend) {
+      dataToSendLine = value;
+    } else if (line == TResultLine::Loxone) {
+      if (!loxoneLine) loxoneLine = value;
+    } else {
+      blockLine = blockLine || line != TResultLine::None;
+    }
+    return !dataToSendLine;
+  });
+  if (dataToSendLine) return {TDecodeForm::DataToSendLine, *dataToSendLine, false};
+  if (loxoneLine) return {TDecodeForm::LoxoneLine, *loxoneLine, false};
+  return {TDecodeForm::Loxone, range, blockLine};
 }
 
 // Reads the bytes of "source" in "text": a "Data to send:" line as hexadecimal pairs, a "Loxone:"
@@ -120,15 +169,17 @@ TSource FindSource(std::string_view text) {
 // blanks is "\", else as hexadecimal pairs.
 std::optional<TReadError> ReadSource(std::string_view text, TSource& source,
                                      std::vector<std::uint8_t>& bytes) {
-  std::size_t first = source.Begin;
-  while (first < source.End && IsSpace(text[first])) ++first;
-  if (source.Form == TDecodeForm::Loxone && (first == source.End || text[first] != '\\')) {
+  const std::size_t end = source.Value.End;
+  std::size_t first = source.Value.Begin;
+  while (first < end && IsSpace(text[first])) ++first;
+  if (source.Form == TDecodeForm::Loxone && (first == end || text[first] != '\\')) {
     source.Form = TDecodeForm::HexPairs;
   }
   const bool loxone = source.Form == TDecodeForm::Loxone || source.Form == TDecodeForm::LoxoneLine;
-  bytes.reserve((source.End - first) / (loxone ? 4 : 2) + 1);
-  return loxone ? ReadLoxone(text, first, source.End, bytes)
-                : ReadPairs(text, first, source.End, bytes);
+  // At most one byte for every two characters, which pairs without separators take.
+  bytes.reserve((end - first) / (loxone ? 4 : 2) + 1);
+  const auto put = [&bytes](std::uint8_t byte) { bytes.push_back(byte); };
+  return loxone ? ReadLoxone(text, first, end, put) : ReadPairs(text, first, end, put);
 }
 
 // The most bytes a checksum can take: the sum of the inverted bytes is held in 64 bits.
@@ -201,6 +252,12 @@ const TCommand* FindByMessageCode(const TListCommands& commands, std::uint8_t co
 }
 
 std::string HexByte(std::uint8_t byte) { return ByteGroupText(std::span(&byte, 1)); }
+
+// "bytes" as byte groups, of more than kShownBytes bytes the first of them and "...".
+std::string ShownBytes(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() <= kShownBytes) return ByteGroupText(bytes);
+  return ByteGroupText(bytes.first(kShownBytes)) + " ...";
+}
 
 // The address whose three bytes, last byte first, are the frame bytes from "first" on, inverted
 // back; written in the order a user types them.
@@ -302,10 +359,15 @@ TDecodedParameter DecodeParameter(TDecodeResult& result, std::size_t index, std:
   return parameter;
 }
 
+// Decodes the parameter bytes of the frame, as many as the command has parameters and at least
+// kListedParameterBytes: a huge frame is not decoded byte by byte.
 void ReadParameters(TDecodeResult& result) {
   const std::span<const std::uint8_t> frame = FrameOf(result);
   if (frame.size() <= kFrameHeaderSize) return;
-  const std::span<const std::uint8_t> bytes = frame.subspan(kFrameHeaderSize);
+  const std::size_t listed =
+      std::max(kListedParameterBytes, result.Command ? result.Command->Properties.size() : 0);
+  const std::span<const std::uint8_t> all = frame.subspan(kFrameHeaderSize);
+  const std::span<const std::uint8_t> bytes = all.first(std::min(all.size(), listed));
   result.Values.reserve(bytes.size());
   result.Parameters.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -317,13 +379,13 @@ void ReadParameters(TDecodeResult& result) {
 
 void CheckParameterCount(TDecodeResult& result) {
   const TCommand* command = result.Command;
-  if (!command || result.FrameSize < kFrameHeaderSize ||
-      result.Values.size() == command->Properties.size()) {
+  const std::size_t count = result.ParameterByteCount();
+  if (!command || result.FrameSize < kFrameHeaderSize || count == command->Properties.size()) {
     return;
   }
   AddProblem(result, TFrameProblemKind::WrongParameterCount,
-             CountText(result.Values.size(), "parameter byte") + ", but " + command->MessageName +
-                 " takes " + std::to_string(command->Properties.size()));
+             CountText(count, "parameter byte") + ", but " + command->MessageName + " takes " +
+                 std::to_string(command->Properties.size()));
 }
 
 void CheckChecksum(TDecodeResult& result) {
@@ -332,7 +394,7 @@ void CheckChecksum(TDecodeResult& result) {
   const std::string expected = ByteGroupText(result.ExpectedChecksum.View());
   AddProblem(result, TFrameProblemKind::WrongChecksum,
              found.empty() ? "no checksum after the frame; its bytes add up to " + expected
-                           : "checksum " + ByteGroupText(found) +
+                           : "checksum " + ShownBytes(found) +
                                  ", but the frame's bytes add up to " + expected);
 }
 
@@ -340,7 +402,7 @@ void CheckExtraBytes(TDecodeResult& result) {
   const std::span<const std::uint8_t> extra = result.ExtraBytes();
   if (extra.empty()) return;
   AddProblem(result, TFrameProblemKind::ExtraBytes,
-             CountText(extra.size(), "byte") + " after the checksum (" + ByteGroupText(extra) +
+             CountText(extra.size(), "byte") + " after the checksum (" + ShownBytes(extra) +
                  "): the controller's own checksum option may be switched on");
 }
 
@@ -354,6 +416,137 @@ constexpr void (*kChecks[])(TDecodeResult&) = {
 void DecodeBytes(const TListCommands& commands, TDecodeResult& result) {
   SplitBytes(commands, result);
   for (const auto check : kChecks) check(result);
+}
+
+// What a line of a result block, other than the line decoded, must give, and what it gives: read
+// byte by byte, so that a huge line is compared without being held.
+struct TLineReading {
+  std::span<const std::uint8_t> Expected;  // The bytes the line must give, as they are sent.
+  bool Raw = false;                        // Whether the line gives them inverted back.
+  std::size_t ShownBegin = 0;              // Which of its bytes a message shows: from this one
+  std::size_t ShownEnd = 0;                // up to this one, at most kShownBytes of them.
+  std::size_t Count = 0;                   // How many bytes the line gives.
+  std::optional<std::size_t> Difference;   // Where it first gives another byte than expected.
+  std::uint8_t Given = 0;                  // The byte it gives there, as written.
+  std::vector<std::uint8_t> Shown;
+
+  void Put(std::uint8_t byte) {
+    const std::uint8_t sent = Raw ? InvertByte(byte) : byte;
+    if (!Difference && Count < Expected.size() && Expected[Count] != sent) {
+      Difference = Count;
+      Given = byte;
+    }
+    if (Count >= ShownBegin && Count < ShownEnd && Shown.size() < kShownBytes) {
+      Shown.push_back(byte);
+    }
+    ++Count;
+  }
+  bool Agrees() const { return !Difference && Count == Expected.size(); }
+  // The bytes shown, with "..." when the line gives more of them.
+  std::string ShownText() const {
+    const std::size_t count = std::min(Count, ShownEnd) - std::min(Count, ShownBegin);
+    return ByteGroupText(Shown) + (count > Shown.size() ? " ..." : "");
+  }
+};
+
+// The line of a result block with its label, as a message names it: "the "Loxone:" line".
+std::string LineName(TResultLine line) {
+  std::string_view label;
+  switch (line) {
+    case TResultLine::Raw:
+      label = kRawLabel;
+      break;
+    case TResultLine::Actual:
+      label = kActualLabel;
+      break;
+    case TResultLine::Checksum:
+      label = kChecksumLabel;
+      break;
+    case TResultLine::DataToSend:
+      label = kDataToSendLabel;
+      break;
+    default:
+      label = kLoxoneLabel;
+  }
+  return '"' + std::string(label) + "\" line";
+}
+
+// What the line "line" must give of the bytes of "result".
+TLineReading ExpectedOfLine(TResultLine line, const TDecodeResult& result) {
+  TLineReading reading;
+  switch (line) {
+    case TResultLine::Raw:
+    case TResultLine::Actual:
+      reading.Expected = FrameOf(result);
+      reading.Raw = line == TResultLine::Raw;
+      break;
+    case TResultLine::Checksum:
+      reading.Expected = result.FoundChecksum();
+      reading.ShownEnd = std::numeric_limits<std::size_t>::max();
+      break;
+    default:
+      reading.Expected = result.Bytes;
+      reading.ShownBegin = result.FrameSize;
+      reading.ShownEnd = result.FrameSize + result.ChecksumSize;
+  }
+  return reading;
+}
+
+// Says how "reading", of the line "line", disagrees with the line "source" that "result" was
+// decoded from: in the checksum, in a byte, or in the number of bytes.
+std::string Disagreement(const TDecodeResult& result, TResultLine line, TResultLine source,
+                         const TLineReading& reading) {
+  if (reading.Count == 0) return LineName(line) + " gives no bytes";
+  const std::string gives = LineName(line) + " gives ";
+  const std::string but = ", but the " + LineName(source);
+  const std::optional<std::size_t> at = reading.Difference;
+  if (line == TResultLine::Checksum ||
+      (reading.ShownBegin > 0 && at && *at >= reading.ShownBegin && *at < reading.ShownEnd)) {
+    const std::span<const std::uint8_t> found = result.FoundChecksum();
+    return gives + "checksum " + reading.ShownText() + but +
+           (found.empty() ? " has none" : ' ' + ShownBytes(found));
+  }
+  if (at) {
+    const std::string sent =
+        reading.Raw ? " (sent as " + HexByte(InvertByte(reading.Given)) + ')' : std::string();
+    return gives + "byte " + std::to_string(*at + 1) + " as " + HexByte(reading.Given) + sent +
+           but + " as " + HexByte(reading.Expected[*at]);
+  }
+  return gives + CountText(reading.Count, "byte") + but + ' ' +
+         std::to_string(reading.Expected.size()) +
+         (line == TResultLine::Raw || line == TResultLine::Actual ? " before its checksum" : "");
+}
+
+// Reads the line "line" of a block, whose value is "value" in "text", against "result", decoded
+// from the line "source"; what is wrong when they disagree.
+std::optional<std::string> CompareLine(std::string_view text, TResultLine line, TRange value,
+                                       TResultLine source, const TDecodeResult& result) {
+  TLineReading reading = ExpectedOfLine(line, result);
+  const auto put = [&reading](std::uint8_t byte) { reading.Put(byte); };
+  const std::optional<TReadError> error = line == TResultLine::Loxone
+                                              ? ReadLoxone(text, value.Begin, value.End, put)
+                                              : ReadPairs(text, value.Begin, value.End, put);
+  if (error) return LineName(line) + " cannot be read: " + DescribeReadFault(*error);
+  if (reading.Agrees()) return std::nullopt;
+  return Disagreement(result, line, source, reading);
+}
+
+// Reads every line of the result block in "range" of "text" but the column titles and "source",
+// the line that "result" was decoded from, against "result": a problem for each that disagrees.
+void CheckBlockLines(std::string_view text, TRange range, const TSource& source,
+                     TDecodeResult& result) {
+  const TResultLine sourceLine =
+      source.Form == TDecodeForm::DataToSendLine ? TResultLine::DataToSend : TResultLine::Loxone;
+  ForEachLine(text, range, [&](TResultLine line, TRange value) {
+    if (line == TResultLine::None || line == TResultLine::Header ||
+        value.Begin == source.Value.Begin) {
+      return true;
+    }
+    if (std::optional<std::string> problem = CompareLine(text, line, value, sourceLine, result)) {
+      AddProblem(result, TFrameProblemKind::LinesDisagree, std::move(*problem));
+    }
+    return true;
+  });
 }
 
 // The decoded line of parameter byte "parameter" of "command" (null when unknown).
@@ -396,16 +589,23 @@ void AppendParameterLines(const TDecodeResult& result, std::vector<std::string>&
                         ? LabelLine(label, ParameterText(result.Parameters[i], command))
                         : LabelLine(label, command->Properties[i]->Name + ": missing"));
   }
+  const std::size_t count = result.ParameterByteCount();
+  if (count > result.Parameters.size()) {
+    lines.push_back(
+        LabelLine("Parameters " + std::to_string(result.Parameters.size() + 1) + " to " +
+                      std::to_string(count) + ':',
+                  CountText(count - result.Parameters.size(), "more byte") + ", not listed"));
+  }
 }
 
 // The decoded lines of the checksum found and expected, and of any bytes after it.
 void AppendChecksumLines(const TDecodeResult& result, std::vector<std::string>& lines) {
   const std::span<const std::uint8_t> found = result.FoundChecksum();
   lines.push_back(LabelLine(
-      kChecksumLabel, (found.empty() ? std::string("none") : ByteGroupText(found)) + " (expected " +
+      kChecksumLabel, (found.empty() ? std::string("none") : ShownBytes(found)) + " (expected " +
                           ByteGroupText(result.ExpectedChecksum.View()) + ")"));
   if (!result.ExtraBytes().empty()) {
-    lines.push_back(LabelLine("Extra bytes:", ByteGroupText(result.ExtraBytes())));
+    lines.push_back(LabelLine("Extra bytes:", ShownBytes(result.ExtraBytes())));
   }
 }
 
@@ -413,21 +613,34 @@ void AppendChecksumLines(const TDecodeResult& result, std::vector<std::string>& 
 
 TDecodeResult DecodeFrame(const TListCommands& commands, std::string_view text) {
   TDecodeResult result;
-  TSource source = FindSource(text);
+  const TRange range = Unquoted(text);
+  TSource source = FindSource(text, range);
+  if (source.NoDataLine) {
+    result.Error = TReadError();
+    result.Error->Fault = TReadFault::NoDataLine;
+    return result;
+  }
   std::optional<TReadError> error = ReadSource(text, source, result.Bytes);
   result.Form = source.Form;
   if (!error && result.Bytes.empty()) error = TReadError{};
   if (error) {
     result.Error = std::move(error);
-    result.Bytes.clear();
+    result.Bytes = {};
     return result;
   }
   DecodeBytes(commands, result);
+  if (source.Form == TDecodeForm::DataToSendLine || source.Form == TDecodeForm::LoxoneLine) {
+    CheckBlockLines(text, range, source, result);
+  }
   return result;
 }
 
 std::vector<std::string> DecodeLines(const TDecodeResult& result) {
+  // The head, the checksum and the verdict lines, with room for those that vary.
+  constexpr std::size_t kFixedLines = 10;
   std::vector<std::string> lines;
+  lines.reserve(kFixedLines + result.Parameters.size() + result.Problems.size() +
+                result.Warnings.size());
   if (result.Readable()) {
     AppendHeadLines(result, lines);
     AppendParameterLines(result, lines);

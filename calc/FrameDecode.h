@@ -29,13 +29,19 @@ enum class TReadFault {
   HalfByte,        // A hexadecimal digit without the second digit of its byte.
   NotEscaped,      // In a Loxone string, a character where "\x" must stand.
   EndsInsideByte,  // In a Loxone string, the text ends after "\" or "\x".
+  NoDataLine,      // Lines of a result block, but neither its "Data to send:" nor its "Loxone:".
 };
 
 // Where reading stopped and why.
 struct TReadError {
   TReadFault Fault = TReadFault::NoBytes;
-  std::size_t Position = 0;  // In characters from 1 over the whole text; NoBytes: 0.
-  std::string Text;          // The character at fault; empty at the end of the text.
+  std::size_t Position = 0;  // In characters from 1 over the whole text; NoBytes, NoDataLine: 0.
+  // In a text of several lines, where the user finds the character: its line counted from 1 and
+  // its place in that line in characters from 1. Both 0 in a text of one line, where Position
+  // says it, and where Position is 0.
+  std::size_t Line = 0;
+  std::size_t Column = 0;
+  std::string Text;  // The character at fault; empty at the end of the text.
 
   friend bool operator==(const TReadError&, const TReadError&) = default;
 };
@@ -49,6 +55,8 @@ enum class TFrameProblemKind {
   WrongParameterCount,  // Not one parameter byte per parameter of the command.
   WrongChecksum,        // The bytes after the frame are not its checksum, or there are none.
   ExtraBytes,           // Bytes left after a correct checksum.
+  LinesDisagree,        // A line of a result block gives other bytes than the line read; one
+                        // problem for every such line.
 };
 
 // A failed check, with what it found and what it expected in words.
@@ -80,6 +88,13 @@ struct TDecodeWarning {
   friend bool operator==(const TDecodeWarning&, const TDecodeWarning&) = default;
 };
 
+// How many parameter bytes a result lists at least: beyond them, and beyond the parameters of
+// its command, the bytes of a huge frame are counted rather than decoded one by one.
+inline constexpr std::size_t kListedParameterBytes = 64;
+// How many bytes a byte text of the decoded lines or of a problem shows at most; a longer one
+// shows its first bytes and "...".
+inline constexpr std::size_t kShownBytes = 16;
+
 // Everything one decode finds. Byte counts and positions refer to Bytes, the data to send.
 struct TDecodeResult {
   TDecodeForm Form = TDecodeForm::Loxone;
@@ -94,7 +109,9 @@ struct TDecodeResult {
   std::optional<std::uint8_t> ExpectedLengthCode;  // The command's Len, when it is one byte.
   std::optional<std::string> Host;   // "FF FF 00": bytes 4 to 6 in the order a user types them.
   std::optional<std::string> Slave;  // Bytes 7 to 9, in the same order.
-  std::vector<TParamValue> Values;   // The parameter bytes in order, as CalcFrame takes them.
+  // The parameter bytes in order, as CalcFrame takes them: all of them up to the command's
+  // parameter count or kListedParameterBytes, whichever is more; ParameterByteCount() counts all.
+  std::vector<TParamValue> Values;
   std::vector<TDecodedParameter> Parameters;  // The same bytes with their parameters.
   std::vector<TFrameProblem> Problems;
   std::vector<TDecodeWarning> Warnings;
@@ -103,6 +120,10 @@ struct TDecodeResult {
   // Valid when readable and every check holds: encoding Command, Host, Slave and Values with
   // CalcFrame then gives exactly Bytes.
   bool Valid() const { return Readable() && Problems.empty(); }
+  // How many bytes the frame holds after its codes and addresses.
+  std::size_t ParameterByteCount() const {
+    return FrameSize > kFrameHeaderSize ? FrameSize - kFrameHeaderSize : 0;
+  }
   std::span<const std::uint8_t> FoundChecksum() const {
     return std::span(Bytes).subspan(FrameSize, ChecksumSize);
   }
@@ -117,12 +138,16 @@ struct TDecodeResult {
 // and two hexadecimal digits per byte, in either letter case, blanks, tabs and line breaks
 // between bytes ignored), hexadecimal pairs with or without blanks, commas or colons between
 // them, or a block of the result area, whose "Data to send:" line (hexadecimal pairs), or without
-// one its "Loxone:" line (a Loxone string), is read; the labels are found in any letter case. The
-// frame is every byte but the checksum, inverted back; where the checksum begins is found from the
-// command's parameter count, else from the end, where the checksum fits.
+// one its "Loxone:" line (a Loxone string), is read; the labels are found in any letter case.
+// Double quotes around the whole text are left out. The frame is every byte but the checksum,
+// inverted back; where the checksum begins is found from the command's parameter count, else from
+// the end, where the checksum fits. Of a block, every other line present but the column titles
+// (raw and actual data, checksum, data to send, Loxone string) must give the same bytes as the
+// line read; each that does not is a LinesDisagree problem.
 TDecodeResult DecodeFrame(const TListCommands& commands, std::string_view text);
 
 // Returns the result as labelled lines, each value from column 15: the command, message and
-// length codes, host, slave, every parameter, the checksum found and expected, extra bytes, the
-// verdict, then every problem and every warning. An unreadable text gives the verdict only.
+// length codes, host, slave, every parameter listed and a count of the others, the checksum
+// found and expected, extra bytes, the verdict, then every problem and every warning. An
+// unreadable text gives the verdict only. Byte texts of more than kShownBytes bytes are cut.
 std::vector<std::string> DecodeLines(const TDecodeResult& result);

@@ -144,7 +144,12 @@ std::string CommStartTag(std::string_view title, std::string_view host, std::str
 }  // namespace
 
 std::string DefaultTemplateTitle(std::string_view slave) {
-  return "Brelvik transmitter " + AddressText(slave, TCalcInput::Slave);
+  std::string title = "Brelvik transmitter";
+  // An empty slave address adds nothing, not even the blank before it.
+  if (const std::string address = AddressText(slave, TCalcInput::Slave); !address.empty()) {
+    title += ' ' + address;
+  }
+  return title;
 }
 
 std::string CommandTitle(const TTableRow& row, const TChannelNames& names) {

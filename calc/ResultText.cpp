@@ -23,28 +23,65 @@ constexpr std::array<std::pair<TResultLine, std::string_view>, 5> kLabels = {{
     {TResultLine::Loxone, kLoxoneLabel},
 }};
 
-// Appends the byte "byte" of a typed text to "echo", a control character escaped.
-void AppendEchoed(std::string& echo, unsigned char byte) {
-  switch (byte) {
-    case '\t':
-      echo += "\\t";
-      return;
-    case '\n':
-      echo += "\\n";
-      return;
-    case '\r':
-      echo += "\\r";
-      return;
-    default:
-      break;
-  }
-  if (byte < 0x20 || byte == 0x7F) {
+// Appends the byte "byte" of a typed text to "echo", a control character of ASCII escaped; with
+// "character" false, as a byte of no character of its own, always escaped.
+void AppendEchoed(std::string& echo, unsigned char byte, bool character) {
+  if (character && byte == '\t') {
+    echo += "\\t";
+  } else if (character && byte == '\n') {
+    echo += "\\n";
+  } else if (character && byte == '\r') {
+    echo += "\\r";
+  } else if (!character || byte < 0x20 || byte == 0x7F) {
     char escaped[5];
     std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
     echo += escaped;
   } else {
     echo += static_cast<char>(byte);
   }
+}
+
+// How many bytes the UTF-8 character at the start of "text" takes; 0 when none starts there, at
+// a byte that cannot start one or one whose continuation bytes are missing.
+std::size_t Utf8Length(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 0;
+  if (lead < 0x80) {
+    length = 1;
+  } else if (lead >= 0xC2 && lead < 0xE0) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead < 0xF0) {
+    length = 3;
+  } else if (lead >= 0xF0 && lead < 0xF5) {
+    length = 4;
+  }
+  if (length == 0 || length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// Appends the character at the start of "text" to "echo" and returns how many bytes it takes. A
+// control character is escaped byte by byte: of ASCII, of Latin-1 (U+0080 to U+009F) in UTF-8,
+// and a byte of no UTF-8 character from 0x80 to 0x9F, which an 8-bit terminal takes for one;
+// any other byte of no UTF-8 character stays as it is, as does every other character.
+std::size_t AppendEchoedCharacter(std::string& echo, std::string_view text) {
+  const std::size_t length = Utf8Length(text);
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (length <= 1) {
+    constexpr unsigned char kFirstLatinLetter = 0xA0;
+    AppendEchoed(echo, lead, length == 1 || lead >= kFirstLatinLetter);
+    return 1;
+  }
+  const bool latinControl = lead == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0;
+  if (latinControl) {
+    AppendEchoed(echo, lead, false);
+    AppendEchoed(echo, static_cast<unsigned char>(text[1]), false);
+    return 2;
+  }
+  echo.append(text.substr(0, length));
+  return length;
 }
 
 // Names the input of "error" as the command line does: `host "FF FF 00"`, `parameter 2 "Action"
@@ -78,10 +115,10 @@ std::string CannotBeEncoded(const TTableError& error, std::string_view host,
   std::string what;
   switch (error.Calc.Input) {
     case TCalcInput::Host:
-      what = "the host address \"" + std::string(host) + '"';
+      what = "the host address " + Echo(host);
       break;
     case TCalcInput::Slave:
-      what = "the slave address \"" + std::string(slave) + '"';
+      what = "the slave address " + Echo(slave);
       break;
     default:
       what = error.Command->MessageName;
@@ -113,6 +150,30 @@ std::string ParameterRefused(const TTableError& error, TReasonStyle style) {
   }
   return "value " + std::to_string(error.Value) + " of " + subject +
          " is not allowed: " + DescribeAllowed(property);
+}
+
+// The fault of "error" in words after "at", which quotes the character at fault and may say where
+// it stands.
+std::string ReadFaultText(const TReadError& error, const std::string& at) {
+  constexpr std::string_view kLoxoneRule =
+      ": a Loxone string gives every byte as \\x and two hexadecimal digits";
+  switch (error.Fault) {
+    case TReadFault::NoBytes:
+      return "no bytes to read: give a Loxone string, hexadecimal pairs or lines of the result "
+             "area";
+    case TReadFault::NotHexDigit:
+      return at + " is not a hexadecimal digit";
+    case TReadFault::HalfByte:
+      return at + " is half a byte: every byte takes two hexadecimal digits";
+    case TReadFault::NotEscaped:
+      return at + std::string(kLoxoneRule);
+    case TReadFault::EndsInsideByte:
+      return at + " ends the text inside a byte" + std::string(kLoxoneRule);
+    case TReadFault::NoDataLine:
+      return "a block of the result area is read from its \"Data to send:\" or \"Loxone:\" line, "
+             "and this one has neither";
+  }
+  return {};
 }
 
 // "U+0009": a code point as Unicode writes it.
@@ -194,16 +255,26 @@ std::string DescribeAddressSize(std::size_t count) {
 std::string Echo(std::string_view text) {
   std::string echo = "\"";
   std::size_t characters = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool startsCharacter = (byte & 0xC0) != 0x80;
-    if (startsCharacter && characters++ == kEchoCharacters) {
+  for (std::size_t at = 0; at < text.size();) {
+    if (characters == kEchoCharacters) {
       echo += "...";
       break;
     }
-    AppendEchoed(echo, byte);
+    // Printable ASCII characters as they are, as many at once as the limit leaves.
+    const std::string_view rest = text.substr(at, kEchoCharacters - characters);
+    const auto printable = std::ranges::find_if(rest, [](char c) { return c < ' ' || c > '~'; });
+    const auto run = static_cast<std::size_t>(printable - rest.begin());
+    if (run > 0) {
+      echo.append(rest.substr(0, run));
+      at += run;
+      characters += run;
+      continue;
+    }
+    at += AppendEchoedCharacter(echo, text.substr(at));
+    ++characters;
   }
-  return echo + '"';
+  echo += '"';
+  return echo;
 }
 
 std::string EchoUnquoted(std::string_view text) {
@@ -234,7 +305,7 @@ std::string DescribeLabels(const TProperty& property) {
 }
 
 std::string DescribeCalcFault(const TCalcError& error) {
-  const std::string quoted = '"' + error.Text + '"';
+  const std::string quoted = Echo(error.Text);
   switch (error.Fault) {
     case TCalcFault::NotHexDigit:
       return quoted + " at position " + std::to_string(error.Position) +
@@ -284,23 +355,14 @@ std::string DescribeTableError(const TTableError& error, std::string_view host,
 }
 
 std::string DescribeReadError(const TReadError& error) {
-  constexpr std::string_view kLoxoneRule =
-      ": a Loxone string gives every byte as \\x and two hexadecimal digits";
-  const std::string at = '"' + error.Text + "\" at position " + std::to_string(error.Position);
-  switch (error.Fault) {
-    case TReadFault::NoBytes:
-      return "no bytes to read: give a Loxone string, hexadecimal pairs or lines of the result "
-             "area";
-    case TReadFault::NotHexDigit:
-      return at + " is not a hexadecimal digit";
-    case TReadFault::HalfByte:
-      return at + " is half a byte: every byte takes two hexadecimal digits";
-    case TReadFault::NotEscaped:
-      return at + std::string(kLoxoneRule);
-    case TReadFault::EndsInsideByte:
-      return at + " ends the text inside a byte" + std::string(kLoxoneRule);
-  }
-  return {};
+  const std::string where = error.Line > 0 ? "line " + std::to_string(error.Line) + ", column " +
+                                                 std::to_string(error.Column)
+                                           : "position " + std::to_string(error.Position);
+  return ReadFaultText(error, Echo(error.Text) + " at " + where);
+}
+
+std::string DescribeReadFault(const TReadError& error) {
+  return ReadFaultText(error, Echo(error.Text));
 }
 
 std::string VerdictText(const TDecodeResult& result, TVerdictStyle style) {

@@ -66,8 +66,10 @@ std::string CountText(std::size_t count, std::string_view noun);
 // layout expects 3", or nothing when it gives the three bytes of the frame layout.
 std::string DescribeAddressSize(std::size_t count);
 
-// Returns "text" as a message shows what the user typed: in double quotes, control characters
-// escaped, and cut after about 60 characters with "...".
+// Returns "text" as a message shows what the user typed: in double quotes, cut after about 60
+// characters with "...", and every control character escaped, of ASCII and of Latin-1 (U+0080 to
+// U+009F, and a byte 0x80 to 0x9F of no UTF-8 character): tab, line feed and carriage return as
+// \t, \n and \r, the others byte by byte as \xHH.
 std::string Echo(std::string_view text);
 
 // Returns "text" as Echo does but without the quotes, for a number as typed: a huge one is shown
@@ -104,8 +106,13 @@ std::string DescribeTableError(const TTableError& error, std::string_view host,
                                std::string_view slave, TReasonStyle style);
 
 // Returns what is wrong with a text that gives no bytes, e.g. "\"G\" at position 3 is not a
-// hexadecimal digit".
+// hexadecimal digit", or in a text of several lines "\"G\" at line 5, column 18 is not a
+// hexadecimal digit". The character is quoted as Echo quotes it.
 std::string DescribeReadError(const TReadError& error);
+
+// Returns the same without where the character stands, for a message that names its line:
+// "\"G\" is not a hexadecimal digit".
+std::string DescribeReadFault(const TReadError& error);
 
 // Where a verdict on a string is shown: on the "Verdict:" line of the decoded lines, in small
 // letters and without the warnings, which follow as lines of their own; or as a heading over

@@ -45,17 +45,19 @@ std::optional<std::int32_t> FindParameter(const TCommand& command, std::string_v
   return static_cast<std::int32_t>(*position - 1);
 }
 
-// A piece "A-B" of two numbers, read at the first dash that has a number on either side, so that
-// negative ends such as "-3--1" read too.
+// A piece "A-B" of two numbers, so that negative ends such as "-3--1" read too. A number holds a
+// dash only as its sign, before its digits: the one dash that can end A is the first after A's
+// first character, and the piece is read there alone, in one pass however many dashes follow.
 std::optional<std::pair<std::int64_t, std::int64_t>> ReadRange(std::string_view piece) {
-  for (std::size_t dash = piece.find('-', 1); dash != std::string_view::npos;
-       dash = piece.find('-', dash + 1)) {
-    const std::optional<std::int64_t> first =
-        ReadCommandLineValue(TrimBlanksAndTabs(piece.substr(0, dash)));
-    const std::optional<std::int64_t> last =
-        ReadCommandLineValue(TrimBlanksAndTabs(piece.substr(dash + 1)));
-    if (first && last) return std::pair(*first, *last);
-  }
+  const std::size_t start = piece.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return std::nullopt;
+  const std::size_t dash = piece.find('-', start + 1);
+  if (dash == std::string_view::npos) return std::nullopt;
+  const std::optional<std::int64_t> first =
+      ReadCommandLineValue(TrimBlanksAndTabs(piece.substr(0, dash)));
+  const std::optional<std::int64_t> last =
+      ReadCommandLineValue(TrimBlanksAndTabs(piece.substr(dash + 1)));
+  if (first && last) return std::pair(*first, *last);
   return std::nullopt;
 }
 

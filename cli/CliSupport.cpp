@@ -1,6 +1,8 @@
 #include "cli/CliSupport.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -10,8 +12,44 @@
 
 using nlohmann::ordered_json;
 
-void SetAction(CLI::App& subcommand, TCliContext& context, std::function<int()> action) {
-  subcommand.callback([&context, action = std::move(action)] { context.Action = action; });
+namespace {
+
+// How much memory is set aside: enough for the frees of a huge JSON document and the message.
+constexpr std::size_t kMemoryForFailures = std::size_t{4} << 20;
+void* memoryForFailures = nullptr;
+
+// The new handler: gives the memory set aside back and lets the allocation fail, so that the
+// memory is left for what follows the failure rather than taken by more of the same work.
+void GiveBackMemoryForFailures() {
+  std::free(memoryForFailures);
+  memoryForFailures = nullptr;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void KeepMemoryForFailures() {
+  memoryForFailures = std::malloc(kMemoryForFailures);
+  std::set_new_handler(GiveBackMemoryForFailures);
+}
+
+void ReportOutOfMemory(std::ostream& err, const TOutOfMemory& error) {
+  err << kProgramName << ": out of memory while " << error.what();
+  if (error.Line() > 0) err << ", at line " << error.Line();
+  err << '\n';
+}
+
+void SetAction(CLI::App& subcommand, TCliContext& context, std::function<int()> action,
+               const char* doing) {
+  subcommand.callback([&context, action = std::move(action), doing] {
+    context.Action = [action, doing] {
+      try {
+        return action();
+      } catch (const std::bad_alloc&) {
+        throw TOutOfMemory(doing != nullptr ? doing : "running the command");
+      }
+    };
+  });
 }
 
 void AddNameOption(CLI::App& subcommand, std::string& name) {
@@ -54,16 +92,24 @@ std::string JsonText(const ordered_json& json) {
   return json.dump(2, ' ', false, ordered_json::error_handler_t::replace) + '\n';
 }
 
-ordered_json ParametersJson(const TCommand& command, std::span<const TParamValue> values) {
-  ordered_json parameters = ordered_json::array();
+std::vector<TNamedValue> NamedValues(const TCommand& command, std::span<const TParamValue> values) {
+  std::vector<TNamedValue> named;
   for (std::size_t i = 0; i < values.size() && i < command.Properties.size(); ++i) {
     const TProperty& property = *command.Properties[i];
-    ordered_json parameter = {{"name", property.Name},
-                              {"value", values[i] ? ordered_json(*values[i]) : ordered_json()}};
-    if (property.Type == kTypeList) {
-      const std::optional<std::string> label =
-          values[i] ? OptionLabel(property, *values[i]) : std::nullopt;
-      parameter["label"] = label ? ordered_json(*label) : ordered_json();
+    TNamedValue value{&property, values[i], std::nullopt};
+    if (property.Type == kTypeList && values[i]) value.Label = OptionLabel(property, *values[i]);
+    named.push_back(std::move(value));
+  }
+  return named;
+}
+
+ordered_json ParametersJson(const TCommand& command, std::span<const TParamValue> values) {
+  ordered_json parameters = ordered_json::array();
+  for (const TNamedValue& value : NamedValues(command, values)) {
+    ordered_json parameter = {{"name", value.Property->Name},
+                              {"value", value.Value ? ordered_json(*value.Value) : ordered_json()}};
+    if (value.Property->Type == kTypeList) {
+      parameter["label"] = value.Label ? ordered_json(*value.Label) : ordered_json();
     }
     parameters.push_back(std::move(parameter));
   }

@@ -8,10 +8,12 @@
 #include <functional>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/FrameCalc.h"
 #include "catalog/TCommand.h"
@@ -27,9 +29,11 @@ inline constexpr int kExitEncodeFailure = 1;
 // decode: a string that can be read has a problem.
 inline constexpr int kExitStringProblem = 1;
 inline constexpr int kExitUsage = 2;
+// Memory ran out; 71 is EX_OSERR of sysexits.h.
+inline constexpr int kExitOutOfMemory = 71;
 // The output cannot be written; 74 is EX_IOERR of sysexits.h.
 inline constexpr int kExitWriteError = 74;
-// An input file was opened but cannot be read: EX_IOERR as well.
+// An input cannot be read: standard input, or a file that was opened; EX_IOERR as well.
 inline constexpr int kExitReadError = 74;
 
 // An error that ends a command: a sentence that says what is wrong, and the exit code.
@@ -51,6 +55,30 @@ class TUsageError : public TCliError {
 
 inline constexpr char kProgramName[] = "brelvik-frame";
 
+// Memory ran out while a command was doing "doing", a fixed text such as "making the table", at
+// line "line" of standard input when it is not 0. Its message is written without taking memory.
+class TOutOfMemory : public std::exception {
+ public:
+  explicit TOutOfMemory(const char* doing, std::size_t line = 0) noexcept
+      : doing_(doing), line_(line) {}
+  const char* what() const noexcept override { return doing_; }
+  std::size_t Line() const noexcept { return line_; }
+
+ private:
+  const char* doing_;
+  std::size_t line_;
+};
+
+// Writes the one line that says "error" to "err": "brelvik-frame: out of memory while reading
+// standard input, at line 5".
+void ReportOutOfMemory(std::ostream& err, const TOutOfMemory& error);
+
+// Sets some memory aside for the process, given back when an allocation fails, which then fails
+// as it would have, so that what runs after it still finds some: the destructors on the way to
+// the message (nlohmann's allocate while they free a document) and the message itself. Call once,
+// at the start of main().
+void KeepMemoryForFailures();
+
 // What the setup of every subcommand works with: the catalogue, the streams, and the action that
 // the chosen subcommand leaves behind once its arguments have been parsed.
 struct TCliContext {
@@ -62,8 +90,11 @@ struct TCliContext {
 };
 
 // Wires the callback of "subcommand": once CLI11 has parsed its arguments, "action" is left in
-// "context", which runs it after the parse, outside CLI11, and takes its exit code.
-void SetAction(CLI::App& subcommand, TCliContext& context, std::function<int()> action);
+// "context", which runs it after the parse, outside CLI11, and takes its exit code. Memory that
+// runs out in "action" becomes a TOutOfMemory that says it was "doing" this, a fixed text such
+// as "making the table" ("running the command" when null).
+void SetAction(CLI::App& subcommand, TCliContext& context, std::function<int()> action,
+               const char* doing = nullptr);
 
 // How a command prints its result: text, JSON, or only the Loxone string.
 enum class TOutputFormat { Plain, Json, Loxone };
@@ -104,6 +135,16 @@ void WarnAboutAddressSize(std::string_view role, std::string_view text, TCalcInp
 // Returns "json" as the command line prints it: indented by two, with any byte that is not UTF-8
 // replaced, and a line feed at the end.
 std::string JsonText(const nlohmann::ordered_json& json);
+
+// A parameter of a command with its value and, for a list parameter, the label of that value.
+struct TNamedValue {
+  const TProperty* Property = nullptr;
+  TParamValue Value;
+  std::optional<std::string> Label;  // A list parameter's option of the value, if it has one.
+};
+
+// The parameters of "command" with "values", in order, as far as both go.
+std::vector<TNamedValue> NamedValues(const TCommand& command, std::span<const TParamValue> values);
 
 // The parameters of "command" with "values", one object each: "name", "value" and, for a list
 // parameter, "label" (null when the value is none of its options).

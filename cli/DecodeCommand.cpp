@@ -1,10 +1,18 @@
 #include "cli/DecodeCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <istream>
 #include <memory>
+#include <new>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -18,18 +26,100 @@ using nlohmann::ordered_json;
 
 namespace {
 
-// Reads one string per non-empty line of "in". The lines of a block of the result area, as
-// encode prints it, stay together as one string: consecutive lines of the block in their order.
-std::vector<TDecodeInput> ReadInputs(std::istream& in) {
-  std::vector<TDecodeInput> inputs;
-  TDecodeInputGrouper grouper;
-  std::string line;
-  for (std::size_t number = 1; std::getline(in, line); ++number) {
-    if (auto done = grouper.Add(std::move(line), number)) inputs.push_back(std::move(*done));
+// Reads standard input string by string, its lines grouped as TDecodeInputGrouper groups them:
+// it holds the string being read and at most the line after it, however long the input.
+class TInputReader {
+ public:
+  explicit TInputReader(std::istream& in) : in_(in) {}
+
+  // The next string, or none at the end of the input or where it cannot be read further.
+  std::optional<TDecodeInput> Next();
+  // Whether another string follows the one returned last: reads on to the next line that is not
+  // blank.
+  bool HasMore();
+  // Why standard input could not be read to its end, when it could not.
+  const std::optional<std::string>& Failure() const { return failure_; }
+  std::size_t LinesRead() const { return linesRead_; }
+
+ private:
+  bool ReadLine();
+  std::optional<TDecodeInput> AddLine();
+
+  std::istream& in_;
+  std::string line_;  // The line read last.
+  TDecodeInputGrouper grouper_;
+  bool finished_ = false;  // Whether the grouper has had the last line.
+  std::size_t linesRead_ = 0;
+  std::optional<std::string> failure_;
+};
+
+std::optional<TDecodeInput> TInputReader::Next() {
+  while (!finished_) {
+    if (!ReadLine()) {
+      finished_ = true;
+      return grouper_.Finish();
+    }
+    if (std::optional<TDecodeInput> done = AddLine()) return done;
   }
-  if (auto done = grouper.Finish()) inputs.push_back(std::move(*done));
-  return inputs;
+  return std::nullopt;
 }
+
+bool TInputReader::HasMore() {
+  while (!grouper_.Pending()) {
+    if (finished_ || !ReadLine()) {
+      finished_ = true;
+      return false;
+    }
+    // Nothing is begun, so a line completes no string here.
+    AddLine();
+  }
+  return true;
+}
+
+// Hands the line read last to the grouper: a short line as a copy, so that line_ keeps its room
+// for the next, a long one moved.
+std::optional<TDecodeInput> TInputReader::AddLine() {
+  constexpr std::size_t kCopiedLength = 4096;
+  return grouper_.Add(line_.size() < kCopiedLength ? std::string(line_) : std::move(line_),
+                      linesRead_);
+}
+
+// Reads the next line into line_; false at the end of the input and when it cannot be read,
+// which failure_ then says. A read error of the stream's own, or an exception of its buffer,
+// reaches here as badbit, or as that exception with badbit among the stream's exceptions.
+bool TInputReader::ReadLine() {
+  if (failure_) return false;
+  errno = 0;
+  try {
+    if (std::getline(in_, line_)) {
+      ++linesRead_;
+      return true;
+    }
+  } catch (const std::bad_alloc&) {
+    throw TOutOfMemory("reading standard input", linesRead_ + 1);
+  } catch (const std::exception& error) {
+    failure_ = errno != 0 ? std::strerror(errno) : error.what();
+    return false;
+  }
+  if (in_.bad() || !in_.eof()) failure_ = errno != 0 ? std::strerror(errno) : "read error";
+  return false;
+}
+
+// Makes the exceptions of a stream's buffer, and its badbit, reach the reader as exceptions for
+// as long as it lives, and leaves the stream as it was after.
+class TRethrowReadErrors {
+ public:
+  explicit TRethrowReadErrors(std::istream& in) : in_(in), mask_(in.exceptions()) {
+    if (!in_.bad()) in_.exceptions(mask_ | std::ios::badbit);
+  }
+  ~TRethrowReadErrors() { in_.exceptions(mask_); }
+  TRethrowReadErrors(const TRethrowReadErrors&) = delete;
+  TRethrowReadErrors& operator=(const TRethrowReadErrors&) = delete;
+
+ private:
+  std::istream& in_;
+  std::ios::iostate mask_;
+};
 
 // Whether "text" looks like a Loxone string that lost its backslashes to the shell, as an
 // unquoted argument does: "x7FxF2...".
@@ -69,81 +159,282 @@ const char* FormKey(TDecodeForm form) {
   return "";
 }
 
-// A text of byte groups, or null when there are no bytes.
-ordered_json BytesJson(std::span<const std::uint8_t> bytes) {
-  return bytes.empty() ? ordered_json() : ordered_json(ByteGroupText(bytes));
+// Writes JSON to a stream exactly as nlohmann's dump with an indent of two writes it, piece by
+// piece and in chunks, so that a huge array is written as it is made rather than built first.
+// Once the stream fails, the rest is dropped.
+class TJsonWriter {
+ public:
+  explicit TJsonWriter(std::ostream& out) : out_(out) {}
+  ~TJsonWriter() { Flush(); }
+  TJsonWriter(const TJsonWriter&) = delete;
+  TJsonWriter& operator=(const TJsonWriter&) = delete;
+
+  bool Failed() const { return !out_; }
+
+  // Writes what is collected to the stream.
+  void Flush() {
+    if (out_) out_.write(chunk_.data(), static_cast<std::streamsize>(used_));
+    used_ = 0;
+  }
+
+  void Raw(std::string_view text) {
+    if (text.size() > chunk_.size() - used_) {
+      Flush();
+      if (text.size() > chunk_.size()) {
+        if (out_) out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return;
+      }
+    }
+    std::memcpy(chunk_.data() + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+
+  void Indent(std::size_t depth) {
+    static constexpr std::string_view kBlanks = "                ";
+    for (std::size_t left = 2 * depth; left > 0;) {
+      const std::size_t count = std::min(left, kBlanks.size());
+      Raw(kBlanks.substr(0, count));
+      left -= count;
+    }
+  }
+
+  void Number(std::integral auto value) {
+    std::array<char, 24> digits{};
+    const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    Raw(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+  }
+
+  // A string: as it is when it holds only printable ASCII characters other than a double quote
+  // and a backslash; else as nlohmann escapes it, a byte that is not UTF-8 replaced.
+  void String(std::string_view text) {
+    bool plain = true;
+    for (const char c : text) plain = plain && c >= ' ' && c <= '~' && c != '"' && c != '\\';
+    if (!plain) {
+      Raw(ordered_json(text).dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+      return;
+    }
+    Raw("\"");
+    Raw(text);
+    Raw("\"");
+  }
+
+ private:
+  static constexpr std::size_t kChunkSize = 1 << 16;
+
+  std::ostream& out_;
+  std::array<char, kChunkSize> chunk_;
+  std::size_t used_ = 0;
+};
+
+// A view of "text", or none.
+std::optional<std::string_view> View(const std::optional<std::string>& text) {
+  return text ? std::optional<std::string_view>(*text) : std::nullopt;
 }
 
-ordered_json ByteJson(std::optional<std::uint8_t> byte) {
-  return byte ? BytesJson(std::span(&*byte, 1)) : ordered_json();
+// Writes one JSON object through a TJsonWriter, member by member, "depth" levels deep.
+class TJsonObject {
+ public:
+  TJsonObject(TJsonWriter& json, std::size_t depth) : json_(json), depth_(depth) { json_.Raw("{"); }
+  ~TJsonObject() {
+    json_.Raw("\n");
+    json_.Indent(depth_);
+    json_.Raw("}");
+  }
+  TJsonObject(const TJsonObject&) = delete;
+  TJsonObject& operator=(const TJsonObject&) = delete;
+
+  // Starts the member "key", a plain name; its value follows through the writer returned.
+  TJsonWriter& Key(std::string_view key) {
+    json_.Raw(first_ ? "\n" : ",\n");
+    first_ = false;
+    json_.Indent(depth_ + 1);
+    json_.Raw("\"");
+    json_.Raw(key);
+    json_.Raw("\": ");
+    return json_;
+  }
+
+  // A member whose value is "text", or null when there is none.
+  void Text(std::string_view key, std::optional<std::string_view> text) {
+    if (text) {
+      Key(key).String(*text);
+    } else {
+      Key(key).Raw("null");
+    }
+  }
+
+  // A member whose value is "bytes" as numbers, each inverted back with "inverted".
+  void Numbers(std::string_view key, std::span<const std::uint8_t> bytes, bool inverted) {
+    Key(key);
+    if (bytes.empty()) {
+      json_.Raw("[]");
+      return;
+    }
+    json_.Raw("[");
+    for (std::size_t i = 0; i < bytes.size() && !json_.Failed(); ++i) {
+      json_.Raw(i > 0 ? ",\n" : "\n");
+      json_.Indent(depth_ + 2);
+      json_.Number(inverted ? InvertByte(bytes[i]) : bytes[i]);
+    }
+    json_.Raw("\n");
+    json_.Indent(depth_ + 1);
+    json_.Raw("]");
+  }
+
+  // A member whose value is "bytes" as a text of byte groups, or null when there are none.
+  void ByteText(std::string_view key, std::span<const std::uint8_t> bytes) {
+    Key(key);
+    if (bytes.empty()) {
+      json_.Raw("null");
+      return;
+    }
+    constexpr std::size_t kGroups = 4096;
+    json_.Raw("\"");
+    for (std::size_t at = 0; at < bytes.size() && !json_.Failed(); at += kGroups) {
+      if (at > 0) json_.Raw(" ");
+      json_.Raw(ByteGroupText(bytes.subspan(at, std::min(kGroups, bytes.size() - at))));
+    }
+    json_.Raw("\"");
+  }
+
+  // A member whose value is "values" as ParametersJson gives them, an object each.
+  void Parameters(std::string_view key, const std::vector<TNamedValue>& values) {
+    Key(key);
+    if (values.empty()) {
+      json_.Raw("[]");
+      return;
+    }
+    json_.Raw("[");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      json_.Raw(i > 0 ? ",\n" : "\n");
+      json_.Indent(depth_ + 2);
+      TJsonObject parameter(json_, depth_ + 2);
+      parameter.Key("name").String(values[i].Property->Name);
+      if (values[i].Value) {
+        parameter.Key("value").Number(*values[i].Value);
+      } else {
+        parameter.Key("value").Raw("null");
+      }
+      if (values[i].Property->Type == kTypeList) parameter.Text("label", View(values[i].Label));
+    }
+    json_.Raw("\n");
+    json_.Indent(depth_ + 1);
+    json_.Raw("]");
+  }
+
+  // A member whose value is the texts of "items", as an array.
+  void Texts(std::string_view key, const auto& items) {
+    Key(key);
+    if (items.empty()) {
+      json_.Raw("[]");
+      return;
+    }
+    json_.Raw("[");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      json_.Raw(i > 0 ? ",\n" : "\n");
+      json_.Indent(depth_ + 2);
+      json_.String(items[i].Text);
+    }
+    json_.Raw("\n");
+    json_.Indent(depth_ + 1);
+    json_.Raw("]");
+  }
+
+ private:
+  TJsonWriter& json_;
+  std::size_t depth_;
+  bool first_ = true;
+};
+
+// The byte "byte" as its two hexadecimal digits, or none.
+std::optional<std::string> ByteText(std::optional<std::uint8_t> byte) {
+  if (!byte) return std::nullopt;
+  return ByteGroupText(std::span(&*byte, 1));
 }
 
-ordered_json TextJson(const std::optional<std::string>& text) {
-  return text ? ordered_json(*text) : ordered_json();
-}
-
-// Adds what a readable "result" holds to "json", in the order of the frame.
-void AddReadableJson(const TDecodeResult& result, ordered_json& json) {
+// Writes what a readable "result" holds to "json", in the order of the frame.
+void WriteReadableJson(const TDecodeResult& result, TJsonObject& json) {
   const TCommand* command = result.Command;
-  json["form"] = FormKey(result.Form);
-  json["command"] = command ? ordered_json(command->MessageName) : ordered_json();
-  json["category"] = command ? ordered_json(command->Category) : ordered_json();
-  json["message_code"] = ByteJson(result.MessageCode);
-  json["length_code"] = ByteJson(result.LengthCode);
-  json["length_code_expected"] = ByteJson(result.ExpectedLengthCode);
-  json["host"] = TextJson(result.Host);
-  json["slave"] = TextJson(result.Slave);
-  ordered_json values = ordered_json::array();
-  for (const TDecodedParameter& parameter : result.Parameters) values.push_back(parameter.Value);
-  json["values"] = std::move(values);
-  json["parameters"] =
-      command ? ParametersJson(*command, result.Values) : ordered_json(ordered_json::array());
-  json["checksum_found"] = BytesJson(result.FoundChecksum());
-  json["checksum_expected"] = BytesJson(result.ExpectedChecksum.View());
-  json["extra_bytes"] = BytesJson(result.ExtraBytes());
-  ordered_json problems = ordered_json::array();
-  for (const TFrameProblem& problem : result.Problems) problems.push_back(problem.Text);
-  json["problems"] = std::move(problems);
-  ordered_json warnings = ordered_json::array();
-  for (const TDecodeWarning& warning : result.Warnings) warnings.push_back(warning.Text);
-  json["warnings"] = std::move(warnings);
-  json["bytes"] = result.Bytes;
+  const std::span<const std::uint8_t> bytes(result.Bytes);
+  json.Text("form", FormKey(result.Form));
+  json.Text("command",
+            command ? std::optional<std::string_view>(command->MessageName) : std::nullopt);
+  json.Text("category",
+            command ? std::optional<std::string_view>(command->Category) : std::nullopt);
+  json.Text("message_code", View(ByteText(result.MessageCode)));
+  json.Text("length_code", View(ByteText(result.LengthCode)));
+  json.Text("length_code_expected", View(ByteText(result.ExpectedLengthCode)));
+  json.Text("host", View(result.Host));
+  json.Text("slave", View(result.Slave));
+  const std::size_t parameterBytes = result.ParameterByteCount();
+  json.Numbers("values",
+               parameterBytes > 0 ? bytes.subspan(kFrameHeaderSize, parameterBytes)
+                                  : std::span<const std::uint8_t>(),
+               true);
+  json.Parameters("parameters",
+                  command ? NamedValues(*command, result.Values) : std::vector<TNamedValue>());
+  json.ByteText("checksum_found", result.FoundChecksum());
+  json.Text("checksum_expected", ByteGroupText(result.ExpectedChecksum.View()));
+  json.ByteText("extra_bytes", result.ExtraBytes());
+  json.Texts("problems", result.Problems);
+  json.Texts("warnings", result.Warnings);
+  json.Numbers("bytes", bytes, false);
 }
 
-ordered_json ResultJson(const TDecodeResult& result, const TDecodeInput& input, bool fromStdin) {
-  ordered_json json;
-  if (fromStdin) json["line"] = input.Line;
-  json["valid"] = result.Valid();
+// Writes the JSON object of "result", the decode of "input", to "out" at the depth "depth".
+void WriteJson(const TDecodeResult& result, const TDecodeInput& input, bool fromStdin,
+               std::size_t depth, TJsonWriter& writer) {
+  TJsonObject json(writer, depth);
+  if (fromStdin) json.Key("line").Number(input.Line);
+  json.Key("valid").Raw(result.Valid() ? "true" : "false");
   if (result.Readable()) {
-    AddReadableJson(result, json);
-    return json;
+    WriteReadableJson(result, json);
+    return;
   }
-  json["error"] = ReadErrorText(input, *result.Error);
-  if (result.Error->Position > 0) {
-    json["position"] = result.Error->Position;
-    json["text"] = result.Error->Text;
+  const TReadError& error = *result.Error;
+  json.Key("error").String(ReadErrorText(input, error));
+  if (error.Position > 0) {
+    json.Key("position").Number(error.Position);
+    json.Key("text").String(error.Text);
   }
-  return json;
+  if (error.Line > 0) {
+    json.Key("error_line").Number(error.Line);
+    json.Key("error_column").Number(error.Column);
+  }
 }
 
 // What the strings decoded so far come to.
 struct TDecodeTally {
+  std::size_t Strings = 0;
   std::size_t Unreadable = 0;
   std::string LastError;  // The message of the last string that cannot be read.
   int Code = kExitSuccess;
 };
 
-// Counts "result", the decode of "input", into "tally"; of several strings, one that cannot be read
-// gets its message on "err" at once.
-void Tally(const TDecodeResult& result, const TDecodeInput& input, bool several,
-           TDecodeTally& tally, std::ostream& err) {
+// Where and how the results go: text or JSON, one result or several, and what they came to.
+struct TDecodeOutput {
+  const TListCommands& Commands;
+  std::ostream& Out;
+  std::ostream& Err;
+  bool Json = false;
+  bool FromStdin = false;
+  bool Several = false;  // Whether the results are those of several strings.
+  TDecodeTally Tally;
+  TJsonWriter Writer{Out};  // For JSON.
+};
+
+// Counts "result", the decode of "input", into the tally of "output"; of several strings, one that
+// cannot be read gets its message on stderr at once.
+void Tally(const TDecodeResult& result, const TDecodeInput& input, TDecodeOutput& output) {
+  TDecodeTally& tally = output.Tally;
+  ++tally.Strings;
   if (result.Readable()) {
     if (!result.Valid()) tally.Code = kExitStringProblem;
     return;
   }
   ++tally.Unreadable;
   tally.LastError = Subject(input) + ": " + ReadErrorText(input, *result.Error);
-  if (several) err << kProgramName << ": " << tally.LastError << '\n';
+  if (output.Several) output.Err << kProgramName << ": " << tally.LastError << '\n';
 }
 
 // Writes the decoded lines of "result", the decode of "input", to "out": after a blank line unless
@@ -155,6 +446,66 @@ void WriteLines(const TDecodeResult& result, const TDecodeInput& input, bool fir
     out << LabelLine("Line " + std::to_string(input.Line) + ':', Echo(input.Text)) << '\n';
   }
   for (const std::string& line : DecodeLines(result)) out << line << '\n';
+}
+
+// Decodes "input" and writes its result to "output"; false when the output cannot be written.
+// A read error's line counts on standard input, as the user finds it.
+bool DecodeAndWrite(const TDecodeInput& input, TDecodeOutput& output) {
+  TDecodeResult result = DecodeFrame(output.Commands, input.Text);
+  if (result.Error && result.Error->Line > 0 && input.Line > 0) {
+    result.Error->Line += input.Line - 1;
+  }
+  const bool first = output.Tally.Strings == 0;
+  Tally(result, input, output);
+  if (!output.Json) {
+    WriteLines(result, input, first, output.Several, output.Out);
+  } else {
+    if (output.Several) output.Writer.Raw(first ? "[\n  " : ",\n  ");
+    WriteJson(result, input, output.FromStdin, output.Several ? 1 : 0, output.Writer);
+    output.Writer.Flush();
+  }
+  return static_cast<bool>(output.Out);
+}
+
+// Decodes "input" as DecodeAndWrite does, and says what it was doing when memory runs out.
+bool DecodeOne(const TDecodeInput& input, TDecodeOutput& output) {
+  try {
+    return DecodeAndWrite(input, output);
+  } catch (const std::bad_alloc&) {
+    throw TOutOfMemory(input.Line > 0 ? "decoding standard input" : "decoding the string",
+                       input.Line);
+  }
+}
+
+// Decodes every string of standard input as it is read, and writes each result before reading
+// on: the first once the next line that is not blank has been read or the input has ended, when
+// it is known whether there are several. False when the output cannot be written.
+bool DecodeStandardInput(TInputReader& reader, TDecodeOutput& output) {
+  while (const std::optional<TDecodeInput> input = reader.Next()) {
+    output.Several = output.Several || reader.HasMore();
+    if (!DecodeOne(*input, output)) return false;
+  }
+  if (output.Json && output.Several) output.Out << "\n]";
+  return true;
+}
+
+// The exit code of the decode, or the error that ends it, once every string is written.
+int Conclude(const TDecodeOutput& output, const TInputReader* reader) {
+  const TDecodeTally& tally = output.Tally;
+  if (reader != nullptr && reader->Failure()) {
+    const std::size_t lines = reader->LinesRead();
+    throw TCliError(kExitReadError,
+                    "cannot read standard input" +
+                        (lines > 0 ? " after line " + std::to_string(lines) : std::string()) +
+                        ": " + *reader->Failure());
+  }
+  if (tally.Strings == 0) {
+    throw TUsageError("standard input holds no string to decode: give one per line, or TEXT");
+  }
+  if (tally.Unreadable == 0) return tally.Code;
+  if (!output.Several) throw TCliError(kExitUsage, tally.LastError);
+  throw TCliError(kExitUsage, std::to_string(tally.Unreadable) + " of " +
+                                  std::to_string(tally.Strings) + " strings cannot be read");
 }
 
 }  // namespace
@@ -183,39 +534,30 @@ void SetupDecode(CLI::App& app, TCliContext& context) {
       "  brelvik-frame encode CTRL_TILT 2 1 40 | brelvik-frame decode\n\n"
       "Exit codes: 0 every string valid; 1 a string can be read but has a problem;\n"
       "2 a string cannot be read (the reason follows on stderr), or usage error;\n"
-      "74 the output cannot be written.");
-  SetAction(*decode, context, [&context, request, text, textOption] {
-    if (textOption->count() > 0) request->Text = *text;
-    return RunDecode(context.Commands, *request, context.In, context.Out, context.Err);
-  });
+      "71 out of memory; 74 the output cannot be written or standard input cannot\n"
+      "be read.");
+  SetAction(
+      *decode, context,
+      [&context, request, text, textOption] {
+        if (textOption->count() > 0) request->Text = *text;
+        return RunDecode(context.Commands, *request, context.In, context.Out, context.Err);
+      },
+      "decoding");
 }
 
 int RunDecode(const TListCommands& commands, const TDecodeRequest& request, std::istream& in,
               std::ostream& out, std::ostream& err) {
-  const bool fromStdin = !request.Text || *request.Text == "-";
-  const std::vector<TDecodeInput> inputs =
-      fromStdin ? ReadInputs(in) : std::vector<TDecodeInput>{{*request.Text, 0}};
-  if (inputs.empty()) {
-    throw TUsageError("standard input holds no string to decode: give one per line, or TEXT");
-  }
-  const bool several = inputs.size() > 1;
-
   const bool json = request.Flags.Format() == TOutputFormat::Json;
-  ordered_json array = ordered_json::array();
-  TDecodeTally tally;
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    const TDecodeResult result = DecodeFrame(commands, inputs[i].Text);
-    Tally(result, inputs[i], several, tally, err);
-    if (json) {
-      array.push_back(ResultJson(result, inputs[i], fromStdin));
-    } else {
-      WriteLines(result, inputs[i], i == 0, several, out);
-    }
+  const bool fromStdin = !request.Text || *request.Text == "-";
+  TDecodeOutput output{commands, out, err, json, fromStdin, false, {}};
+  if (!output.FromStdin) {
+    if (!DecodeOne({*request.Text, 0}, output)) return kExitWriteError;
+    if (output.Json) out << '\n';
+    return Conclude(output, nullptr);
   }
-  if (json) out << JsonText(several ? array : array.front());
-
-  if (tally.Unreadable == 0) return tally.Code;
-  if (!several) throw TCliError(kExitUsage, tally.LastError);
-  throw TCliError(kExitUsage, std::to_string(tally.Unreadable) + " of " +
-                                  std::to_string(inputs.size()) + " strings cannot be read");
+  const TRethrowReadErrors rethrow(in);
+  TInputReader reader(in);
+  if (!DecodeStandardInput(reader, output)) return kExitWriteError;
+  if (output.Json && output.Tally.Strings > 0) out << '\n';
+  return Conclude(output, &reader);
 }

@@ -151,10 +151,13 @@ void SetupEncode(CLI::App& app, TCliContext& context) {
       "  brelvik-frame encode --loxone --slave \"05 00 03\" CTRL_POSITION 2 STOP\n"
       "  brelvik-frame encode --json SET_TILT_FRAMECOUNT 1 10 5\n\n"
       "Exit codes: 0 encoded; 1 the inputs cannot be encoded (the reason follows on\n"
-      "stderr); 2 usage error; 74 the output cannot be written.");
-  SetAction(*encode, context, [&context, request] {
-    return RunEncode(context.Commands, *request, context.Out, context.Err);
-  });
+      "stderr); 2 usage error; 71 out of memory; 74 the output cannot be written.");
+  SetAction(
+      *encode, context,
+      [&context, request] {
+        return RunEncode(context.Commands, *request, context.Out, context.Err);
+      },
+      "encoding the frame");
 }
 
 std::vector<TParamValue> ResolveValues(const TCommand& command, const TEncodeRequest& request) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "calc/ResultText.h"
@@ -74,18 +75,21 @@ void SetupHelp(CLI::App& app, TCliContext& context) {
       "Examples:\n"
       "  brelvik-frame help\n"
       "  brelvik-frame help encode");
-  SetAction(*help, context, [&app, &context, topic] {
-    if (topic->empty()) {
-      // The top level's own help: App::help() would hand over to the chosen "help" command.
-      context.Out << app.get_formatter()->make_help(&app, app.get_name(),
-                                                    CLI::AppFormatMode::Normal);
-      return kExitSuccess;
-    }
-    const CLI::App* command = FindSubcommand(app, *topic);
-    if (command == nullptr) throw TUsageError("unknown command " + Echo(*topic));
-    context.Out << command->help(app.get_name());
-    return kExitSuccess;
-  });
+  SetAction(
+      *help, context,
+      [&app, &context, topic] {
+        if (topic->empty()) {
+          // The top level's own help: App::help() would hand over to the chosen "help" command.
+          context.Out << app.get_formatter()->make_help(&app, app.get_name(),
+                                                        CLI::AppFormatMode::Normal);
+          return kExitSuccess;
+        }
+        const CLI::App* command = FindSubcommand(app, *topic);
+        if (command == nullptr) throw TUsageError("unknown command " + Echo(*topic));
+        context.Out << command->help(app.get_name());
+        return kExitSuccess;
+      },
+      "printing the help");
 }
 
 // Returns "args" in the order CLI11 takes them, last first, with two mendings. CLI11 reads
@@ -187,8 +191,24 @@ void SetupApp(CLI::App& app, TCliContext& context) {
       "  1   encode: the inputs cannot be encoded; decode: a string has a problem\n"
       "  2   usage error: unknown command or option, a value that is not allowed;\n"
       "      decode: a string cannot be read\n"
+      "  71  out of memory\n"
       "  74  the output cannot be written (stdout closed, disk full, broken pipe);\n"
-      "      table: the channel-names file cannot be read");
+      "      decode: standard input cannot be read; table: the channel-names file\n"
+      "      cannot be read");
+}
+
+// Parses "args" with "app"; help and version are printed here.
+void Parse(CLI::App& app, TCliContext& context, const std::vector<std::string>& args) {
+  try {
+    app.parse(ArgumentStack(app, args));
+  } catch (const CLI::ParseError& error) {
+    const bool success = error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success);
+    // Help and version are "errors" of CLI11 that print what was asked for and succeed.
+    if (!success) throw TUsageError(AsMessage(error.what()));
+    app.exit(error, context.Out, context.Err);
+  } catch (const std::bad_alloc&) {
+    throw TOutOfMemory("reading the arguments");
+  }
 }
 
 // Parses "args" with "app" and runs the subcommand chosen; writes an error of either to "err" with
@@ -199,25 +219,20 @@ int ParseAndRun(CLI::App& app, TCliContext& context, const std::vector<std::stri
     if (const std::string* unknown = UnknownSubcommand(app, args)) {
       throw TUsageError("unknown command " + Echo(*unknown));
     }
-    try {
-      app.parse(ArgumentStack(app, args));
-    } catch (const CLI::ParseError& error) {
-      const bool success = error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success);
-      // Help and version are "errors" of CLI11 that print what was asked for and succeed.
-      if (!success) throw TUsageError(AsMessage(error.what()));
-      app.exit(error, context.Out, context.Err);
-    }
+    Parse(app, context, args);
     return context.Action ? context.Action() : kExitSuccess;
   } catch (const TCliError& error) {
     ReportError(context.Err, error.what(), chosen);
     return error.ExitCode();
+  } catch (const TOutOfMemory& error) {
+    ReportOutOfMemory(context.Err, error);
+    return kExitOutOfMemory;
   }
 }
 
-}  // namespace
-
-int RunFrameCli(std::vector<std::string> args, std::istream& in, std::ostream& out,
-                std::ostream& err) {
+// Runs brelvik-frame as RunFrameCli does, but memory that runs out while it starts up escapes.
+int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                   std::ostream& err) {
   TListCommands commands;
   AddBuiltInCommands(commands);
   TCliContext context{commands, in, out, err, {}};
@@ -230,7 +245,8 @@ int RunFrameCli(std::vector<std::string> args, std::istream& in, std::ostream& o
   const CLI::App* chosen = ChosenSubcommand(app, args);
   const int code = ParseAndRun(app, context, args, chosen);
   out.flush();
-  if (!out) {
+  // Memory that ran out may have left the output unwritten: that is said already.
+  if (!out && code != kExitOutOfMemory) {
     const int cause = errno;
     ReportError(err,
                 std::string("cannot write the output") +
@@ -239,4 +255,16 @@ int RunFrameCli(std::vector<std::string> args, std::istream& in, std::ostream& o
     return kExitWriteError;
   }
   return code;
+}
+
+}  // namespace
+
+int RunFrameCli(std::vector<std::string> args, std::istream& in, std::ostream& out,
+                std::ostream& err) {
+  try {
+    return RunCommandLine(args, in, out, err);
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory(err, TOutOfMemory("starting"));
+    return kExitOutOfMemory;
+  }
 }

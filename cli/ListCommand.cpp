@@ -18,8 +18,10 @@ void SetupList(CLI::App& app, TCliContext& context) {
       "Examples:\n"
       "  brelvik-frame list\n"
       "  brelvik-frame list --json");
-  SetAction(*list, context,
-            [&context, request] { return RunList(context.Commands, *request, context.Out); });
+  SetAction(
+      *list, context,
+      [&context, request] { return RunList(context.Commands, *request, context.Out); },
+      "listing the commands");
 }
 
 int RunList(const TListCommands& commands, const TListRequest& request, std::ostream& out) {

@@ -86,8 +86,10 @@ void SetupShow(CLI::App& app, TCliContext& context) {
       "Examples:\n"
       "  brelvik-frame show CTRL_POSITION\n"
       "  brelvik-frame show --json SET_TILT_FRAMECOUNT");
-  SetAction(*show, context,
-            [&context, request] { return RunShow(context.Commands, *request, context.Out); });
+  SetAction(
+      *show, context,
+      [&context, request] { return RunShow(context.Commands, *request, context.Out); },
+      "showing the command");
 }
 
 int RunShow(const TListCommands& commands, const TShowRequest& request, std::ostream& out) {

@@ -1,6 +1,7 @@
 #include "cli/TableCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -99,20 +100,37 @@ char TableDelimiter(const TTableRequest& request) {
   return text[0];
 }
 
-ordered_json TableJson(std::span<const TTableRow> rows, const TChannelNames* names) {
-  ordered_json json = ordered_json::array();
-  for (const TTableRow& row : rows) {
-    const std::vector<TParamValue> values(row.Values.begin(), row.Values.end());
-    ordered_json object = {{"command", row.Command->MessageName},
-                           {"category", row.Command->Category}};
-    if (names != nullptr) object[kChannelNameColumn] = RowChannelName(*names, row);
-    object["values"] = row.Values;
-    object["parameters"] = ParametersJson(*row.Command, values);
-    object["data_to_send"] = row.Frame.DataToSend;
-    object["loxone"] = row.Frame.Loxone;
-    json.push_back(std::move(object));
+// The object of "row" in the JSON of a table, with its channel's name of "names" if any.
+ordered_json RowJson(const TTableRow& row, const TChannelNames* names) {
+  const std::vector<TParamValue> values(row.Values.begin(), row.Values.end());
+  ordered_json object = {{"command", row.Command->MessageName},
+                         {"category", row.Command->Category}};
+  if (names != nullptr) object[kChannelNameColumn] = RowChannelName(*names, row);
+  object["values"] = row.Values;
+  object["parameters"] = ParametersJson(*row.Command, values);
+  object["data_to_send"] = row.Frame.DataToSend;
+  object["loxone"] = row.Frame.Loxone;
+  return object;
+}
+
+// The rows as a JSON array of RowJson objects, exactly as JsonText writes the whole array, but
+// made row by row: no document of every row is built, whose freeing takes memory of its own
+// (nlohmann's destructors allocate), so that memory running out on a huge table is reported
+// rather than an abort.
+std::string TableJsonText(std::span<const TTableRow> rows, const TChannelNames* names) {
+  if (rows.empty()) return "[]\n";
+  std::string text = "[\n";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string object = JsonText(RowJson(rows[i], names));
+    // Every line of the object two blanks in, as an element of the array; without its line feed.
+    text += "  ";
+    for (std::size_t at = 0; at + 1 < object.size(); ++at) {
+      text += object[at];
+      if (object[at] == '\n') text += "  ";
+    }
+    text += i + 1 < rows.size() ? ",\n" : "\n";
   }
-  return json;
+  return text + "]\n";
 }
 
 // Refuses an option of --format loxone with another format.
@@ -122,28 +140,20 @@ void CheckTemplateOptions(const TTableRequest& request) {
                     request.Format);
 }
 
-// The index of "text" among "choices"; throws TUsageError naming "option" when it is none.
+// The index of "text" among "choices", which CLI11 has already checked it to be one of.
 template <std::size_t Count>
-std::size_t ChoiceIndex(const char* const (&choices)[Count], const std::string& text,
-                        std::string_view option) {
-  for (std::size_t i = 0; i < Count; ++i) {
-    if (text == choices[i]) return i;
-  }
-  std::string allowed;
-  for (const char* choice : choices) allowed += (allowed.empty() ? "" : ", ") + std::string(choice);
-  throw TUsageError(std::string(option) + " " + Echo(text) + " is none of " + allowed);
+std::size_t ChoiceIndex(const char* const (&choices)[Count], const std::string& text) {
+  return static_cast<std::size_t>(std::ranges::find(choices, text) - std::begin(choices));
 }
 
-// The settings of the template that "request" asks for, as typed; the core checks them.
+// The settings of the template that "request" asks for. CLI11 lets through only the choices that
+// --baud, --parity and --stop-bits offer; the core checks the rest.
 TTemplateSettings TemplateSettings(const TTableRequest& request) {
   TTemplateSettings settings;
   settings.Title = request.Title;
-  const std::optional<std::int64_t> baud = ReadCommandLineValue(request.Baud);
-  if (!baud) throw TUsageError("--baud " + Echo(request.Baud) + " is not a number");
-  settings.BaudRate = ClampToInt32(*baud);
-  settings.Parity = static_cast<TParity>(ChoiceIndex(kParityChoices, request.Parity, "--parity"));
-  settings.StopBits =
-      static_cast<TStopBits>(ChoiceIndex(kStopBitsChoices, request.StopBits, "--stop-bits"));
+  settings.BaudRate = ClampToInt32(ReadCommandLineValue(request.Baud).value_or(0));
+  settings.Parity = static_cast<TParity>(ChoiceIndex(kParityChoices, request.Parity));
+  settings.StopBits = static_cast<TStopBits>(ChoiceIndex(kStopBitsChoices, request.StopBits));
   return settings;
 }
 
@@ -185,7 +195,7 @@ std::optional<TChannelNames> RequestedNames(const TTableRequest& request) {
 // TUsageError when the template is refused.
 std::string TableOutput(std::span<const TTableRow> rows, const TTableRequest& request,
                         char delimiter, const TChannelNames* names) {
-  if (request.Format == kTableFormatJson) return JsonText(TableJson(rows, names));
+  if (request.Format == kTableFormatJson) return TableJsonText(rows, names);
   if (request.Format == kTableFormatLoxone) {
     TLoxoneTemplate result =
         MakeLoxoneTemplate(rows, names != nullptr ? *names : TChannelNames{}, request.Host,
@@ -289,8 +299,8 @@ std::string TableFooter() {
          "encoded, for more than " +
          maxRows +
          " rows, for a channel-names file that cannot be\n"
-         "opened or is refused and for a template that is refused; 74 the output cannot\n"
-         "be written or the channel-names file cannot be read.";
+         "opened or is refused and for a template that is refused; 71 out of memory;\n"
+         "74 the output cannot be written or the channel-names file cannot be read.";
 }
 
 // The baud rates that --baud takes, as it takes them.
@@ -386,15 +396,18 @@ void SetupTable(CLI::App& app, TCliContext& context) {
           ->capture_default_str(),
   };
   table->footer(TableFooter());
-  SetAction(*table, context, [&context, request, typed, delimiter, names, templateOptions] {
-    request->DelimiterGiven = delimiter->count() > 0;
-    if (names->count() > 0) request->ChannelNames = typed->ChannelNames;
-    if (templateOptions.front()->count() > 0) request->Title = typed->Title;
-    for (const CLI::Option* option : templateOptions) {
-      if (option->count() > 0) request->TemplateOptions.push_back(option->get_name());
-    }
-    return RunTable(context.Commands, *request, context.Out, context.Err);
-  });
+  SetAction(
+      *table, context,
+      [&context, request, typed, delimiter, names, templateOptions] {
+        request->DelimiterGiven = delimiter->count() > 0;
+        if (names->count() > 0) request->ChannelNames = typed->ChannelNames;
+        if (templateOptions.front()->count() > 0) request->Title = typed->Title;
+        for (const CLI::Option* option : templateOptions) {
+          if (option->count() > 0) request->TemplateOptions.push_back(option->get_name());
+        }
+        return RunTable(context.Commands, *request, context.Out, context.Err);
+      },
+      "making the table");
 }
 
 std::vector<TTableCommand> ResolveTable(const TListCommands& commands,

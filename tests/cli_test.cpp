@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -17,6 +20,7 @@
 #include "cli/FrameCli.h"
 #include "tests/CaseName.h"
 #include "tests/CliRun.h"
+#include "tests/MemoryLimit.h"
 #include "tests/TestVectors.h"
 
 extern char** environ;
@@ -345,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
          {"encode", "--host", "FF\x1b[31m", "CTRL_POSITION"},
          1,
          kInvalid,
-         EncodeFailure("host \"FF\\x1B[31m\": \"\x1b\" at position 3 is not a hexadecimal digit")},
+         EncodeFailure("host \"FF\\x1B[31m\": \"\\x1B\" at position 3 is not a hexadecimal digit")},
         {"LongAddressIsCutInTheEcho",
          {"encode", "--host", std::string(70, 'F') + "G", "CTRL_POSITION"},
          1,
@@ -789,6 +793,38 @@ INSTANTIATE_TEST_SUITE_P(
          "",
          "brelvik-frame: standard input holds no string to decode: give one per line, or TEXT\n" +
              std::string(kDecodeHint)},
+        {"StringInDoubleQuotes",
+         {"decode", '"' + std::string(kWorkedLoxone) + '"'},
+         "",
+         0,
+         kWorkedDecoded,
+         ""},
+        {"ControlCharacterEscapedInTheMessage",
+         {"decode", "7F\x1B"},
+         "",
+         2,
+         "Verdict:      unreadable: \"\\x1B\" at position 3 is not a hexadecimal digit\n",
+         "brelvik-frame: \"7F\\x1B\": \"\\x1B\" at position 3 is not a hexadecimal digit\n" +
+             std::string(kDecodeHint)},
+        // The line and column of standard input, where the user finds the character.
+        {"LineAndColumnOfABlockOnStandardInput",
+         {"decode"},
+         "\n\nRaw Data:     80\nData to send: 7F F2 FA G\n",
+         2,
+         "Verdict:      unreadable: \"G\" at line 4, column 24 is not a hexadecimal digit\n",
+         "brelvik-frame: line 3 \"Raw Data:     80\\nData to send: 7F F2 FA G\": \"G\" at line 4, "
+         "column 24 is not a hexadecimal digit\n" +
+             std::string(kDecodeHint)},
+        {"BlockWithAnotherLoxoneLine",
+         {"decode"},
+         std::string(kWorkedBlock).replace(std::string(kWorkedBlock).rfind("5D"), 2, "5C"),
+         1,
+         std::string(kWorkedDecoded)
+                 .replace(std::string(kWorkedDecoded).find("valid\n"), 6,
+                          "not valid: 1 problem\n") +
+             "Problem:      \"Loxone:\" line gives checksum 08 5C, but the \"Data to send:\" line "
+             "08 5D\n",
+         ""},
         {"TwoTexts",
          {"decode", "7F", "F2"},
          "",
@@ -878,6 +914,7 @@ TEST(HelpTest, EveryCommandHasItsHelpBothWays) {
   EXPECT_NE(top.Out.find("Usage: brelvik-frame [OPTIONS] SUBCOMMAND"), std::string::npos);
   EXPECT_NE(top.Out.find("Exit codes:\n  0 "), std::string::npos) << top.Out;
   EXPECT_NE(top.Out.find("\n  74  "), std::string::npos);
+  EXPECT_NE(top.Out.find("\n  71  out of memory\n"), std::string::npos);
   EXPECT_NE(top.Out.find("decode: a string has a problem\n"), std::string::npos);
   EXPECT_EQ(RunCli({"help"}).Out, top.Out);
 
@@ -925,6 +962,194 @@ TEST(WriteErrorTest, OutputThatCannotBeWrittenIsAnError) {
         << err.str();
   }
 }
+
+// Standard input that gives "lines" copies of "line" and then fails, as a disk or a terminal can:
+// its buffer throws, as a file's does on a read error.
+class FailingInput : public std::streambuf {
+ public:
+  FailingInput(const std::string& line, std::size_t lines) {
+    for (std::size_t i = 0; i < lines; ++i) text_ += line + '\n';
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override {
+    errno = EIO;
+    throw std::ios_base::failure("read error");
+  }
+
+ private:
+  std::string text_;
+};
+
+struct ReadErrorCase {
+  const char* Name;
+  Args Arguments;
+  std::size_t Lines;  // Before the error.
+  std::string Err;    // Its message, before the reason.
+};
+
+class ReadErrorTest : public testing::TestWithParam<ReadErrorCase> {};
+
+// A read error is not the end of the input: what was read is decoded and written, and the run
+// ends with the error and exit code 74.
+TEST_P(ReadErrorTest, IsReportedWithWhatWasReadSoFar) {
+  const ReadErrorCase& c = GetParam();
+  FailingInput buffer(kWorkedLoxone, c.Lines);
+  std::istream in(&buffer);
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunFrameCli(c.Arguments, in, out, err), 74);
+  EXPECT_EQ(err.str(), c.Err + std::strerror(EIO) + "\n" + kDecodeHint);
+  if (c.Arguments.back() == "--json" && c.Lines > 1) {
+    const nlohmann::json array = nlohmann::json::parse(out.str());
+    ASSERT_EQ(array.size(), c.Lines);
+    EXPECT_EQ(array.back()["line"], c.Lines);
+  } else if (c.Lines > 1) {
+    EXPECT_NE(out.str().find("\nLine " + std::to_string(c.Lines) + ":"), std::string::npos);
+    EXPECT_EQ(out.str().find("\nLine " + std::to_string(c.Lines + 1) + ":"), std::string::npos);
+  } else {
+    EXPECT_EQ(out.str(), c.Lines == 1 ? kWorkedDecoded : "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadErrorTest,
+    testing::ValuesIn(std::vector<ReadErrorCase>{
+        {"AfterManyLines",
+         {"decode"},
+         320,
+         "brelvik-frame: cannot read standard input after line 320: "},
+        {"AfterManyLinesOfJson",
+         {"decode", "--json"},
+         320,
+         "brelvik-frame: cannot read standard input after line 320: "},
+        {"AfterOneLine",
+         {"decode", "-"},
+         1,
+         "brelvik-frame: cannot read standard input after line 1: "},
+        {"AtOnce", {"decode"}, 0, "brelvik-frame: cannot read standard input: "},
+    }),
+    kCaseName);
+
+// The output of every string is written as it is made, and once it cannot be written the run
+// ends at once, without reading the rest of standard input.
+TEST(WriteErrorTest, DecodeStopsReadingOnceTheOutputFails) {
+  std::string input;
+  for (int i = 0; i < 100000; ++i) (input += kWorkedLoxone) += '\n';
+  for (const Args& args : {Args{"decode"}, Args{"decode", "--json"}}) {
+    SCOPED_TRACE(args.back());
+    FailingBuffer buffer;
+    std::ostream out(&buffer);
+    std::istringstream in(input);
+    std::ostringstream err;
+    EXPECT_EQ(RunFrameCli(args, in, out, err), 74);
+    EXPECT_EQ(err.str().find("brelvik-frame: cannot write the output"), 0u) << err.str();
+    ASSERT_TRUE(in.good());
+    EXPECT_LT(in.tellg(), static_cast<std::streamoff>(input.size() / 100));
+  }
+}
+
+// The JSON of many strings, written string by string, is exactly what nlohmann writes for the
+// whole array: the same bytes as before it was streamed.
+TEST(DecodeTest, JsonOfManyLinesIsWrittenAsTheWholeArrayWouldBe) {
+  const std::string input = std::string(kWorkedLoxone) + "\n" + kWrongChecksum + "\nnope\n" +
+                            "84 F2 FA FF 00 00 FD FF FA FF FE 08 62 5D\n" +
+                            RunCli({"encode", "CTRL_DIM", "3", "1", "9"}).Out +
+                            RunCli({"encode", "--loxone", "SET_CHANNEL_MODE"}).Out + "7F\n";
+  const RunResult run = RunCli({"decode", "--json"}, input);
+  EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_EQ(nlohmann::ordered_json::parse(run.Out).dump(2) + "\n", run.Out);
+  EXPECT_EQ(nlohmann::json::parse(run.Out).size(), 7u);
+
+  const RunResult one = RunCli({"decode", "--json"}, RunCli({"encode", "CTRL_TILT", "1"}).Out);
+  EXPECT_EQ(one.ExitCode, 0) << one.Err;
+  EXPECT_EQ(nlohmann::ordered_json::parse(one.Out).dump(2) + "\n", one.Out);
+}
+
+// The position of an unreadable string of several lines: also its line and column.
+TEST(DecodeTest, JsonGivesTheLineAndColumnOfAStringOfSeveralLines) {
+  const RunResult run =
+      RunCli({"decode", "--json"}, "\n\nRaw Data:     80\nData to send: 7F F2 FA G\n");
+  EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_EQ(nlohmann::json::parse(run.Out), nlohmann::json::parse(R"({"line": 3, "valid": false,
+    "error": "\"G\" at line 4, column 24 is not a hexadecimal digit", "position": 41, "text": "G",
+    "error_line": 4, "error_column": 24})"));
+}
+
+// A stream buffer over an array, which takes no memory while it is written to.
+class FixedBuffer : public std::streambuf {
+ public:
+  FixedBuffer() { setp(text_.data(), text_.data() + text_.size()); }
+  std::string Text() const { return std::string(pbase(), pptr()); }
+
+ private:
+  std::array<char, 1 << 16> text_{};
+};
+
+struct OutOfMemoryCase {
+  const char* Name;
+  Args Arguments;
+  std::string Input;
+  bool NothingLeft;  // Whether every request fails after the first that did.
+  std::string Err;
+};
+
+class OutOfMemoryTest : public testing::TestWithParam<OutOfMemoryCase> {};
+
+// Every request of 1 MiB or more fails; a line of 4 MiB asks for more.
+constexpr std::size_t kFailedRequest = std::size_t{1} << 20;
+
+// Memory that runs out is one line that says what the command was doing, and exit code 71: never
+// an abort, nor a failure that reads as another.
+TEST_P(OutOfMemoryTest, SaysWhatItWasDoingAndExitsWith71) {
+  const OutOfMemoryCase& c = GetParam();
+  std::istringstream in(c.Input);
+  FixedBuffer outBuffer;
+  FixedBuffer errBuffer;
+  std::ostream out(&outBuffer);
+  std::ostream err(&errBuffer);
+  Args args = c.Arguments;
+  LimitMemory(kFailedRequest, c.NothingLeft);
+  const int code = RunFrameCli(std::move(args), in, out, err);
+  EXPECT_TRUE(EndMemoryLimit());
+  EXPECT_EQ(code, 71);
+  EXPECT_EQ(errBuffer.Text(), c.Err);
+}
+
+const std::string kHugeLine(std::size_t{4} << 20, '0');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutOfMemoryTest,
+    testing::ValuesIn(std::vector<OutOfMemoryCase>{
+        {"DecodeReadingALongLine",
+         {"decode"},
+         std::string(kWorkedLoxone) + "\n" + kHugeLine + "\n",
+         false,
+         "brelvik-frame: out of memory while reading standard input, at line 2\n"},
+        {"DecodeReadingWithNothingLeft",
+         {"decode", "--json"},
+         kHugeLine,
+         true,
+         "brelvik-frame: out of memory while reading standard input, at line 1\n"},
+        {"DecodeReadingTheArguments",
+         {"decode", kHugeLine},
+         "",
+         false,
+         "brelvik-frame: out of memory while reading the arguments\n"},
+        // 16 channels, 252 US modes and 12 CE modes: 48 384 rows.
+        {"TableOfManyRows",
+         {"table", "SET_TILT_FRAMECOUNT", "--set", "US mode=4-255", "--set", "CE mode=2-13"},
+         "",
+         false,
+         "brelvik-frame: out of memory while making the table\n"},
+        {"TableWithNothingLeft",
+         {"table", "SET_TILT_FRAMECOUNT", "--set", "US mode=4-255", "--set", "CE mode=2-13"},
+         "",
+         true,
+         "brelvik-frame: out of memory while making the table\n"},
+    }),
+    kCaseName);
 
 // The real binary, for what only a process shows: its exit code, its streams, its arguments.
 struct ProcessResult {
@@ -991,6 +1216,115 @@ ProcessResult RunProcess(const Args& args, StdoutKind kind = StdoutKind::File,
   if (kind == StdoutKind::File) result.Out = ReadFile(out);
   result.Err = ReadFile(err);
   return result;
+}
+
+// Runs the binary with "args", standard input read from the file descriptor "in" and standard
+// output written to "out", both this process's, shared with it; stderr as RunProcess takes it.
+// With "addressSpaceKiB", the shell starts it with that much address space at most (ulimit -v).
+ProcessResult RunWithDescriptors(const Args& args, int in, int out,
+                                 std::size_t addressSpaceKiB = 0) {
+  const std::string err = (std::filesystem::path(testing::TempDir()) / "frame.err").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  Args command = {BRELVIK_FRAME_PATH};
+  if (addressSpaceKiB > 0) {
+    command = {"/bin/sh", "-c",
+               "ulimit -v " + std::to_string(addressSpaceKiB) + " && exec \"$0\" \"$@\"",
+               BRELVIK_FRAME_PATH};
+  }
+  command.insert(command.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : command) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  ProcessResult result;
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return result;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.Err = ReadFile(err);
+  return result;
+}
+
+// A read error of standard input, here a folder that cannot be read as a file, is reported as
+// such, not taken for an input without strings.
+TEST(ProcessTest, StandardInputThatCannotBeReadExitsWith74) {
+  const int folder = open(testing::TempDir().c_str(), O_RDONLY);
+  const int out = open((std::filesystem::path(testing::TempDir()) / "frame.out").string().c_str(),
+                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(folder, 0);
+  ASSERT_GE(out, 0);
+  const ProcessResult run = RunWithDescriptors({"decode"}, folder, out);
+  close(folder);
+  close(out);
+  EXPECT_EQ(run.ExitCode, 74);
+  EXPECT_EQ(run.Err, "brelvik-frame: cannot read standard input: " +
+                         std::string(std::strerror(EISDIR)) + "\n" + kDecodeHint);
+}
+
+// AddressSanitizer reserves terabytes of address space: no limit on it can hold there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Memory that runs out for real, here a table in JSON with 40 MB of address space: one line and
+// exit code 71, never an abort. The JSON of a table is no longer one document of every row, whose
+// freeing allocated while memory was gone, and the memory set aside at start is given back.
+TEST(ProcessTest, MemoryThatRunsOutExitsWith71) {
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than 40 MB";
+  const std::filesystem::path dir = testing::TempDir();
+  const int in = open("/dev/null", O_RDONLY);
+  const int out = open((dir / "frame.out").string().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(in, 0);
+  ASSERT_GE(out, 0);
+  constexpr std::size_t kAddressSpaceKiB = 40000;
+  for (const char* format : {"json", "csv"}) {
+    SCOPED_TRACE(format);
+    // 16 channels, 252 US modes and 12 CE modes: 48 384 rows, well beyond 40 MB as JSON.
+    const ProcessResult run =
+        RunWithDescriptors({"table", "SET_TILT_FRAMECOUNT", "--set", "US mode=4-255", "--set",
+                            "CE mode=2-13", "--format", format},
+                           in, out, kAddressSpaceKiB);
+    EXPECT_EQ(run.ExitCode, 71);
+    EXPECT_EQ(run.Err, "brelvik-frame: out of memory while making the table\n");
+  }
+  close(in);
+  close(out);
+}
+
+// A reader that leaves, as "| head" does, ends decode at once: it reads no further than the
+// first few lines of a long input.
+TEST(ProcessTest, DecodeStopsOnceItsReaderLeaves) {
+  const std::string path = (std::filesystem::path(testing::TempDir()) / "frame-lines.in").string();
+  std::string input;
+  for (int i = 0; i < 200000; ++i) (input += kWorkedLoxone) += '\n';
+  std::ofstream(path, std::ios::binary) << input;
+  for (const Args& args : {Args{"decode"}, Args{"decode", "--json"}}) {
+    SCOPED_TRACE(args.back());
+    const int in = open(path.c_str(), O_RDONLY);
+    int pipeFds[2] = {-1, -1};
+    ASSERT_GE(in, 0);
+    ASSERT_EQ(pipe(pipeFds), 0);
+    close(pipeFds[0]);  // The reader is gone before the first write.
+    const ProcessResult run = RunWithDescriptors(args, in, pipeFds[1]);
+    close(pipeFds[1]);
+    // The child read through the same open file: its offset is how far it read.
+    const off_t read = lseek(in, 0, SEEK_CUR);
+    close(in);
+    EXPECT_EQ(run.ExitCode, 74);
+    EXPECT_EQ(run.Err.find("brelvik-frame: cannot write the output: "), 0u) << run.Err;
+    EXPECT_LT(read, static_cast<off_t>(input.size() / 20));
+  }
 }
 
 TEST(ProcessTest, ExitCodesAndStreams) {

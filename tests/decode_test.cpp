@@ -101,6 +101,13 @@ TEST_P(DecodeFormTest, ReadsTheWorkedExample) {
   EXPECT_TRUE(result.Valid());
 }
 
+// The first "count" lines of "lines", each ending in a line feed.
+std::string Joined(const std::vector<std::string>& lines, std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count && i < lines.size(); ++i) text += lines[i] + '\n';
+  return text;
+}
+
 // The worked example's result area, as the calculator shows it.
 std::string ResultBlock(const std::string& lineBreak) {
   std::string block;
@@ -134,10 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
         {"ResultBlockWithCarriageReturns", ResultBlock("\r\n"), TDecodeForm::DataToSendLine},
         {"DataToSendLineAlone", std::string("Data to send: ") + kWorkedDataToSend,
          TDecodeForm::DataToSendLine},
-        // The Data to send line wins even when a faulty Loxone line comes first.
+        // The Data to send line is read even when the Loxone line comes first.
         {"DataToSendLineBeforeLoxoneLine",
-         std::string("Loxone:       \\x00\nData to send: ") + kWorkedDataToSend,
+         std::string("Loxone:       ") + kWorkedLoxone + "\nData to send: " + kWorkedDataToSend,
          TDecodeForm::DataToSendLine},
+        // A string pasted with the double quotes it stands in elsewhere.
+        {"LoxoneInDoubleQuotes", '"' + std::string(kWorkedLoxone) + '"', TDecodeForm::Loxone},
+        {"PairsInDoubleQuotesAmongBlanks", " \t\"" + std::string(kWorkedDataToSend) + "\"\r\n",
+         TDecodeForm::HexPairs},
+        {"ResultBlockInDoubleQuotes", '"' + ResultBlock("\n") + '"', TDecodeForm::DataToSendLine},
         {"LoxoneLineAmongOtherLines",
          kWorkedLines[1] + "\n  loxone:  " + kWorkedLoxone + "\nsomething else",
          TDecodeForm::LoxoneLine},
@@ -166,17 +178,24 @@ TEST_P(UnreadableTest, SaysWhereReadingStopped) {
             std::vector<std::string>{"Verdict:      unreadable: " + c.Message});
 }
 
-// Where reading stops: the fault, the position and the character there.
-TReadError ReadAt(TReadFault fault, std::size_t position, std::string text) {
+// Where reading stops: the fault, the position and the character there; in a text of several
+// lines also its line and column.
+TReadError ReadAt(TReadFault fault, std::size_t position, std::string text, std::size_t line = 0,
+                  std::size_t column = 0) {
   TReadError error;
   error.Fault = fault;
   error.Position = position;
+  error.Line = line;
+  error.Column = column;
   error.Text = std::move(text);
   return error;
 }
 
 constexpr char kLoxoneRule[] =
     ": a Loxone string gives every byte as \\x and two hexadecimal digits";
+constexpr char kNoDataLine[] =
+    "a block of the result area is read from its \"Data to send:\" or \"Loxone:\" line, and this "
+    "one has neither";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadableTest,
@@ -227,14 +246,36 @@ INSTANTIATE_TEST_SUITE_P(
         {"DataToSendLineReadAsPairs", "Data to send: \\x7F",
          ReadAt(TReadFault::NotHexDigit, 15, "\\"),
          "\"\\\" at position 15 is not a hexadecimal digit"},
-        {"PositionCountsCharactersNotBytes", "Raw Data: \xC3\x84\nLoxone: \\x7F\\xG0",
-         ReadAt(TReadFault::NotHexDigit, 27, "G"),
-         "\"G\" at position 27 is not a hexadecimal digit"},
-        {"PositionCountsOverTheWholeBlock", "Raw Data:     80\nData to send: 7F F2 FA G",
-         ReadAt(TReadFault::NotHexDigit, 41, "G"),
-         "\"G\" at position 41 is not a hexadecimal digit"},
-        {"OtherResultLineAlone", "Raw Data:     80 0D 05", ReadAt(TReadFault::NotHexDigit, 1, "R"),
-         "\"R\" at position 1 is not a hexadecimal digit"},
+        // In a text of several lines, the line and the column where the user finds the character.
+        {"ColumnCountsCharactersNotBytes", "Raw Data: \xC3\x84\nLoxone: \\x7F\\xG0",
+         ReadAt(TReadFault::NotHexDigit, 27, "G", 2, 15),
+         "\"G\" at line 2, column 15 is not a hexadecimal digit"},
+        {"LineAndColumnInABlock", "Raw Data:     80\nData to send: 7F F2 FA G",
+         ReadAt(TReadFault::NotHexDigit, 41, "G", 2, 24),
+         "\"G\" at line 2, column 24 is not a hexadecimal digit"},
+        {"LineAndColumnOfPairsOnSeveralLines", "\n7F F2\r\nFA G0\n",
+         ReadAt(TReadFault::NotHexDigit, 12, "G", 3, 4),
+         "\"G\" at line 3, column 4 is not a hexadecimal digit"},
+        {"TrailingLineBreaksLeaveOneLine", "7F G2\r\n\n", ReadAt(TReadFault::NotHexDigit, 4, "G"),
+         "\"G\" at position 4 is not a hexadecimal digit"},
+        {"PositionCountsTheDoubleQuote", "\"7F G2\"", ReadAt(TReadFault::NotHexDigit, 5, "G"),
+         "\"G\" at position 5 is not a hexadecimal digit"},
+        {"DoubleQuoteAtOneEndOnly", "\"7F", ReadAt(TReadFault::NotHexDigit, 1, "\""),
+         "\"\"\" at position 1 is not a hexadecimal digit"},
+        // Lines of a block without the line that holds the bytes: nothing is read from the others,
+        // and no position points into the column titles.
+        {"OtherResultLineAlone", "Raw Data:     80 0D 05", ReadAt(TReadFault::NoDataLine, 0, ""),
+         kNoDataLine},
+        {"ColumnTitlesAndChecksumOnly", ResultBlock("\n").substr(0, ResultBlock("\n").find("Data")),
+         ReadAt(TReadFault::NoDataLine, 0, ""), kNoDataLine},
+        // A control character is quoted escaped, never written as it is.
+        {"NulCharacter", std::string("7F \0", 4),
+         ReadAt(TReadFault::NotHexDigit, 4, std::string(1, '\0')),
+         "\"\\x00\" at position 4 is not a hexadecimal digit"},
+        {"EscapeCharacter", "7F F2 \x1B[2J", ReadAt(TReadFault::NotHexDigit, 7, "\x1B"),
+         "\"\\x1B\" at position 7 is not a hexadecimal digit"},
+        {"BellInsideALoxoneByte", "\\x7\a", ReadAt(TReadFault::NotHexDigit, 4, "\a"),
+         "\"\\x07\" at position 4 is not a hexadecimal digit"},
     }),
     kCaseName);
 
@@ -363,6 +404,106 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     kCaseName);
 
+// The worked example's block with line "index" (0 the column titles, 5 the Loxone line) replaced
+// by "line", or left out when "line" is empty.
+std::string WorkedBlockWith(std::size_t index, const std::string& line) {
+  std::string block;
+  for (std::size_t i = 0; i < kWorkedLines.size(); ++i) {
+    const std::string& text = i == index ? line : kWorkedLines[i];
+    if (!text.empty()) block += text + '\n';
+  }
+  return block;
+}
+
+struct BlockCase {
+  const char* Name;
+  std::string Text;
+  TDecodeForm Form;                        // The line read: "Data to send:", else "Loxone:".
+  std::vector<std::string> Disagreements;  // The texts of the LinesDisagree problems.
+};
+
+class BlockLinesTest : public testing::TestWithParam<BlockCase> {};
+
+// A block is judged whole: the line read gives the worked example's valid bytes, and every other
+// line that gives other bytes is a problem that names both lines.
+TEST_P(BlockLinesTest, EveryLineMustAgreeWithTheLineRead) {
+  const BlockCase& c = GetParam();
+  const TDecodeResult result = DecodeFrame(BuiltIn(), c.Text);
+  ASSERT_TRUE(result.Readable()) << DescribeReadError(*result.Error);
+  EXPECT_EQ(result.Form, c.Form);
+  EXPECT_EQ(result.Bytes, kWorkedBytes);
+  std::vector<std::string> texts;
+  for (const TFrameProblem& problem : result.Problems) texts.push_back(problem.Text);
+  EXPECT_EQ(texts, c.Disagreements);
+  EXPECT_EQ(KindsOf(result), Kinds(c.Disagreements.size(), TFrameProblemKind::LinesDisagree));
+  EXPECT_EQ(result.Valid(), c.Disagreements.empty());
+  const std::vector<std::string> lines = DecodeLines(result);
+  for (const std::string& text : c.Disagreements) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Problem:      " + text), lines.end());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlockLinesTest,
+    testing::ValuesIn(std::vector<BlockCase>{
+        {"WholeBlock", kWorkedBlock, TDecodeForm::DataToSendLine, {}},
+        {"LinesInLowerCase",
+         WorkedBlockWith(1, "raw data: 80 0d 05 00 ff ff 02 00 05 00 01"),
+         TDecodeForm::DataToSendLine,
+         {}},
+        {"LoxoneLineOfAnotherChecksum",
+         WorkedBlockWith(5,
+                         R"(Loxone:       \x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFF\xFE\x08\x5C)"),
+         TDecodeForm::DataToSendLine,
+         {"\"Loxone:\" line gives checksum 08 5C, but the \"Data to send:\" line 08 5D"}},
+        {"ChecksumLineMistyped",
+         WorkedBlockWith(3, "Checksum:     08 5C"),
+         TDecodeForm::DataToSendLine,
+         {"\"Checksum:\" line gives checksum 08 5C, but the \"Data to send:\" line 08 5D"}},
+        {"ActualDataMistyped",
+         WorkedBlockWith(2, "Actual Data:  7F F2 FA FF 00 00 FD FF FA FF FC"),
+         TDecodeForm::DataToSendLine,
+         {"\"Actual Data:\" line gives byte 11 as FC, but the \"Data to send:\" line as FE"}},
+        {"RawDataOfAnotherAction",
+         WorkedBlockWith(1, "Raw Data:     80 0D 05 00 FF FF 02 00 05 00 03"),
+         TDecodeForm::DataToSendLine,
+         {"\"Raw Data:\" line gives byte 11 as 03 (sent as FC), but the \"Data to send:\" line as "
+          "FE"}},
+        {"ActualDataByteLost",
+         WorkedBlockWith(2, "Actual Data:  7F F2 FA FF 00 00 FD FF FA FF"),
+         TDecodeForm::DataToSendLine,
+         {"\"Actual Data:\" line gives 10 bytes, but the \"Data to send:\" line 11 before its "
+          "checksum"}},
+        {"LoxoneLineWithTheControllersChecksum",
+         WorkedBlockWith(5, std::string("Loxone:       ") + kWorkedLoxone + R"(\x65)"),
+         TDecodeForm::DataToSendLine,
+         {"\"Loxone:\" line gives 14 bytes, but the \"Data to send:\" line 13"}},
+        {"ChecksumLineUnreadable",
+         WorkedBlockWith(3, "Checksum:     08 5G"),
+         TDecodeForm::DataToSendLine,
+         {"\"Checksum:\" line cannot be read: \"G\" is not a hexadecimal digit"}},
+        {"ChecksumLineEmpty",
+         WorkedBlockWith(3, "Checksum:"),
+         TDecodeForm::DataToSendLine,
+         {"\"Checksum:\" line gives no bytes"}},
+        {"WithoutDataToSendTheLoxoneLineIsRead",
+         WorkedBlockWith(4, "").replace(WorkedBlockWith(4, "").find("FF FE"), 5, "FF FC"),
+         TDecodeForm::LoxoneLine,
+         {"\"Actual Data:\" line gives byte 11 as FC, but the \"Loxone:\" line as FE"}},
+        // The first lines of one command's block, the last of another's.
+        {"LinesOfTwoCommands",
+         Joined(
+             Encoded(*BuiltIn().Find("CTRL_POSITION"), kDefaultHost, kDefaultSlave, {3, 1}).Lines,
+             4) +
+             kWorkedLines[4] + '\n' + kWorkedLines[5],
+         TDecodeForm::DataToSendLine,
+         {"\"Raw Data:\" line gives byte 10 as 03 (sent as FC), but the \"Data to send:\" line as "
+          "FF",
+          "\"Actual Data:\" line gives byte 10 as FC, but the \"Data to send:\" line as FF",
+          "\"Checksum:\" line gives checksum 08 5A, but the \"Data to send:\" line 08 5D"}},
+    }),
+    kCaseName);
+
 TEST(DecodeFrameTest, LinesShowWhatIsFoundAndWhatIsMissing) {
   const TDecodeResult lost = DecodeFrame(BuiltIn(), "7F F2 FA FF 00 00 FD FF FA FF 08 5D");
   EXPECT_EQ(DecodeLines(lost),
@@ -425,6 +566,42 @@ TEST(DecodeFrameTest, ValuesOutsideTheirBoundsOrOptionsAreWarningsOnly) {
   EXPECT_EQ(noOption.Warnings[1].Text, "value 9 of \"Action\" is none of its options");
 }
 
+// A frame of a hundred thousand parameter bytes, followed by as many extra bytes after its
+// checksum: the result lists what a reader can take in and counts the rest, so that neither it nor
+// its lines grow with the frame.
+TEST(DecodeFrameTest, HugeFrameGivesLinesOfBoundedSize) {
+  constexpr std::size_t kParameterBytes = 100000;
+  std::vector<std::uint8_t> bytes(kWorkedBytes.begin(), kWorkedBytes.begin() + 9);
+  bytes.resize(9 + kParameterBytes, 0xFE);  // Value 1 each.
+  std::uint64_t sum = 0;
+  for (const std::uint8_t byte : bytes) sum += byte;
+  const TChecksum checksum = ChecksumBytes(sum);
+  bytes.insert(bytes.end(), checksum.View().begin(), checksum.View().end());
+  bytes.resize(bytes.size() + kParameterBytes, 0x65);
+  const TDecodeResult result = DecodeFrame(BuiltIn(), ByteGroupText(bytes));
+  ASSERT_TRUE(result.Readable());
+  EXPECT_EQ(result.Bytes, bytes);
+  EXPECT_EQ(result.ParameterByteCount(), kParameterBytes);
+  EXPECT_EQ(result.Values.size(), kListedParameterBytes);
+  EXPECT_EQ(result.Parameters.size(), kListedParameterBytes);
+  EXPECT_EQ(KindsOf(result),
+            (Kinds{TFrameProblemKind::WrongParameterCount, TFrameProblemKind::ExtraBytes}));
+  EXPECT_EQ(result.Problems[0].Text, "100000 parameter bytes, but CTRL_POSITION takes 2");
+  EXPECT_EQ(result.Problems[1].Text,
+            "100000 bytes after the checksum (65 65 65 65 65 65 65 65 65 65 65 65 65 65 65 65 "
+            "...): the controller's own checksum option may be switched on");
+
+  const std::vector<std::string> lines = DecodeLines(result);
+  EXPECT_LT(lines.size(), kListedParameterBytes + 20);
+  for (const std::string& line : lines) EXPECT_LT(line.size(), 200u) << line;
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "Parameters 65 to 100000: 99936 more bytes, not listed"),
+            lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "Extra bytes:  65 65 65 65 65 65 65 65 65 65 65 65 65 65 65 65 ..."),
+            lines.end());
+}
+
 // A sum below 0x100 gives a checksum of one byte; the split still follows the command.
 TEST(DecodeFrameTest, OneByteChecksumOfACommandWithSmallCodes) {
   TListCommands commands;
@@ -465,7 +642,9 @@ TEST(DecodeFrameTest, RoundTripOverTheWholeCatalogue) {
       }
       const TCalcResult encoded = Encoded(command, host, slave, values);
 
-      for (const std::string& text : {encoded.Frame.Loxone, encoded.Frame.DataToSend}) {
+      std::string block;
+      for (const std::string& line : encoded.Lines) block += line + '\n';
+      for (const std::string& text : {encoded.Frame.Loxone, encoded.Frame.DataToSend, block}) {
         const TDecodeResult decoded = DecodeFrame(BuiltIn(), text);
         ASSERT_TRUE(decoded.Valid()) << text << "\n" << DecodeLines(decoded).back();
         ASSERT_EQ(decoded.Command, &command);

@@ -262,6 +262,11 @@ TSetError FaultInRange(std::string text, std::int64_t value) {
   return {TSetFault::NotAllowed, std::move(text), value, true};
 }
 
+// Sixty thousand zeros and sixty thousand dashes: one piece, read in one pass rather than once at
+// every dash (BM_ReadTableSetManyDashes in bench/calc_bench.cpp times it).
+const std::string kManyDashes = std::string(60000, '0') + std::string(60000, '-');
+const std::string kManyDashesSet = "Action=" + kManyDashes;
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadTableSetTest,
     testing::ValuesIn(std::vector<SetCase>{
@@ -377,6 +382,35 @@ INSTANTIATE_TEST_SUITE_P(
          {},
          FaultInRange("3-5", 3)},
         {"NegativeRange", "CTRL_POSITION", "1=-3--1", 0, true, {}, FaultInRange("-3--1", -3)},
+        {"NegativeRangeWithBlanks",
+         "CTRL_POSITION",
+         "1= -3 - -1 ",
+         0,
+         true,
+         {},
+         FaultInRange("-3 - -1", -3)},
+        {"RangeOfSignedNumbers", "CTRL_POSITION", "1=+1-+3", 0, true, {1, 2, 3}, {}},
+        {"RangeToANegativeNumber",
+         "CTRL_POSITION",
+         "1=3--1",
+         0,
+         true,
+         {},
+         Fault(TSetFault::BackwardRange, "3--1")},
+        {"DashesAfterARange",
+         "CTRL_POSITION",
+         "1=1-3-",
+         0,
+         true,
+         {},
+         Fault(TSetFault::NotAValue, "1-3-")},
+        {"ManyDashes",
+         "CTRL_POSITION",
+         kManyDashesSet.c_str(),
+         1,
+         false,
+         {},
+         Fault(TSetFault::NotAValue, kManyDashes)},
         {"BackwardRange",
          "CTRL_POSITION",
          "1=3-1",

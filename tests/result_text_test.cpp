@@ -25,6 +25,40 @@ TEST(CountTextTest, AddsAnSUnlessTheCountIsOne) {
   EXPECT_EQ(CountText(2, "parameter byte"), "2 parameter bytes");
 }
 
+struct EchoCase {
+  const char* Name;
+  std::string Text;
+  std::string Echo;
+};
+
+class EchoTest : public testing::TestWithParam<EchoCase> {};
+
+TEST_P(EchoTest, QuotesWhatWasTypedWithEveryControlCharacterEscaped) {
+  EXPECT_EQ(Echo(GetParam().Text), GetParam().Echo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EchoTest,
+    testing::ValuesIn(std::vector<EchoCase>{
+        {"Plain", "FF FF 00", "\"FF FF 00\""},
+        {"Empty", "", "\"\""},
+        {"TabLineFeedCarriageReturn", "a\tb\nc\rd", "\"a\\tb\\nc\\rd\""},
+        {"NulEscBelDel", std::string("\0\x1B\x07\x7F", 4), "\"\\x00\\x1B\\x07\\x7F\""},
+        // U+009B, the 8-bit CSI of some terminals, in UTF-8.
+        {"LatinOneControl", "\xC2\x9B[31m", "\"\\xC2\\x9B[31m\""},
+        {"ControlByteOfNoCharacter", "7F\x9B", "\"7F\\x9B\""},
+        {"LatinLetterOfNoCharacterAsItIs", "Caf\xE9", "\"Caf\xE9\""},
+        {"LettersOfOtherLanguagesAsTheyAre", "\xC3\x84 \xE2\x82\xAC \xC2\xA0",
+         "\"\xC3\x84 \xE2\x82\xAC \xC2\xA0\""},
+        {"SixtyCharactersWhole", std::string(60, 'x'), '"' + std::string(60, 'x') + '"'},
+        {"CutAfterSixtyCharacters", std::string(61, 'x'), '"' + std::string(60, 'x') + "...\""},
+        {"CharactersOfTwoBytesCountOnce", std::string(60, 'x').replace(0, 1, "\xC3\x84"),
+         '"' + std::string(60, 'x').replace(0, 1, "\xC3\x84") + '"'},
+        {"EscapedCharactersCountOnce", std::string(59, 'x') + "\x1B\x1B",
+         '"' + std::string(59, 'x') + "\\x1B...\""},
+    }),
+    kCaseName);
+
 struct ResultLineCase {
   const char* Name;
   std::string Line;

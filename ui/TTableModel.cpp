@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "calc/TableText.h"
 #include "ui/Fonts.h"
@@ -17,6 +18,15 @@ void TTableModel::SetTable(TTable table) {
   std::iota(order_.begin(), order_.end(), std::size_t{0});
   Order(sortColumn_, sortOrder_);
   endResetModel();
+}
+
+void TTableModel::SetChannelNames(std::optional<TChannelNames> names) {
+  names_ = std::move(names);
+  if (sortColumn_ == kNameColumn) {
+    sort(sortColumn_, sortOrder_);
+  } else if (!order_.empty()) {
+    emit dataChanged(index(0, kNameColumn), index(rowCount() - 1, kNameColumn), {Qt::DisplayRole});
+  }
 }
 
 int TTableModel::RowOfTableIndex(std::size_t index) const {
@@ -46,6 +56,8 @@ QVariant TTableModel::data(const QModelIndex& index, int role) const {
           return static_cast<qulonglong>(order_[static_cast<std::size_t>(index.row())] + 1);
         case kCommandColumn:
           return ToQString(row.Command->MessageName);
+        case kNameColumn:
+          return names_ ? ToQString(RowChannelName(*names_, row)) : QString();
         case kParametersColumn:
           return ToQString(ReadableParameters(*row.Command, row.Values));
         case kLoxoneColumn:
@@ -70,6 +82,8 @@ QVariant TTableModel::headerData(int section, Qt::Orientation orientation, int r
       return tr("No.");
     case kCommandColumn:
       return tr("Command");
+    case kNameColumn:
+      return tr("Channel name");
     case kParametersColumn:
       return tr("Parameters");
     case kLoxoneColumn:
@@ -80,11 +94,15 @@ QVariant TTableModel::headerData(int section, Qt::Orientation orientation, int r
 
 void TTableModel::Order(int column, Qt::SortOrder order) {
   const std::vector<TTableRow>& rows = table_.Rows;
+  const TChannelNames noNames;
+  const TChannelNames& names = names_ ? *names_ : noNames;
   // Whether table row "a" comes before "b" by "column" alone, ascending.
-  const auto before = [&rows, column](std::size_t a, std::size_t b) {
+  const auto before = [&rows, &names, column](std::size_t a, std::size_t b) {
     switch (column) {
       case kCommandColumn:
         return rows[a].Command->MessageName < rows[b].Command->MessageName;
+      case kNameColumn:
+        return RowChannelName(names, rows[a]) < RowChannelName(names, rows[b]);
       case kParametersColumn:
         return rows[a].Values < rows[b].Values;
       case kLoxoneColumn:

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -30,19 +29,26 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "calc/FrameCalc.h"
 #include "calc/ResultText.h"
 #include "calc/TableText.h"
+#include "ui/Files.h"
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
 #include "ui/TTableModel.h"
+#include "ui/TfrmChannelNames.h"
+#include "ui/TfrmTemplate.h"
 
 namespace {
 
 constexpr QSize kInitialSize(1100, 600);
-// Small enough to stand below or above the main window on a 1280x1024 screen.
+// Small enough to stand below or above the main window on a 1280x1024 screen; wider where the
+// buttons need it.
 constexpr QSize kMinimumSize(560, 220);
 constexpr int kMargin = 8;
 // Room for the cell's margins beside the widest text of a column.
@@ -61,6 +67,11 @@ constexpr int kParameterCharacters = 32;
 constexpr int kEscapeCharacters = 4;
 // Room above and below the texts of a row.
 constexpr int kRowPadding = 6;
+// The channel names' column is as wide as its widest name, but no wider than this many
+// characters of an average width; longer names wrap between words. Where the window is narrow it
+// gives up room down to the least.
+constexpr int kNameCharacters = 24;
+constexpr int kNameLeastCharacters = 10;
 
 // Draws a Loxone string on as many lines as its column needs, each holding whole escapes, so that
 // a narrow column never hides a string and never breaks one inside an escape.
@@ -102,52 +113,6 @@ QString AddressFileText(const QString& text, TCalcInput input) {
   return bytes.join(u'-');
 }
 
-QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
-
-// Why "fileName" cannot be opened for writing, "systemReason" being what the system said: the
-// folder named where it is missing or is none, since the system's own words for a folder that
-// takes no files ("No such file or directory" for some) name neither.
-QString OpenFailureReason(const QString& fileName, const QString& systemReason) {
-  const QFileInfo target(fileName);
-  if (target.isDir()) return TfrmTable::tr("\"%1\" is a folder").arg(Native(fileName));
-  const QFileInfo folder(target.absolutePath());
-  if (!folder.exists()) {
-    return TfrmTable::tr("the folder \"%1\" does not exist").arg(Native(folder.filePath()));
-  }
-  if (!folder.isDir()) {
-    return TfrmTable::tr("\"%1\" is not a folder").arg(Native(folder.filePath()));
-  }
-  // A file that may not be changed; otherwise the temporary file beside it could not be made.
-  if (target.exists() && !target.isWritable()) return systemReason;
-  return TfrmTable::tr("the folder \"%1\" takes no new files (%2)")
-      .arg(Native(folder.filePath()), systemReason);
-}
-
-// Writes "bytes" to "fileName" through a temporary file that replaces it only once complete.
-// Returns why it failed, or nothing.
-QString SaveWhole(const QString& fileName, const std::string& bytes) {
-  QSaveFile file(fileName);
-  // Unbuffered, every write goes to the system at once and reports its error: a full disk first
-  // takes a short write without an error, and gives its reason at the write after it.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    return OpenFailureReason(fileName, file.errorString());
-  }
-  const char* data = bytes.data();
-  auto left = static_cast<qint64>(bytes.size());
-  while (left > 0) {
-    const qint64 written = file.write(data, left);
-    if (written <= 0) {
-      const QString reason = file.errorString();
-      file.cancelWriting();
-      return reason;
-    }
-    data += written;
-    left -= written;
-  }
-  if (!file.commit()) return file.errorString();
-  return {};
-}
-
 }  // namespace
 
 TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
@@ -170,7 +135,9 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btnCopy);
   buttons->addWidget(btnSave);
-  buttons->addWidget(lblStatus, 1);
+  buttons->addWidget(btnTemplate);
+  buttons->addWidget(btnNames);
+  buttons->addStretch(1);
   buttons->addWidget(btnClose);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
@@ -178,6 +145,9 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
   layout->addWidget(lblWarning);
   layout->addWidget(grdStrings, 1);
   layout->addLayout(buttons);
+  // What the last action did, below the buttons, whose row has no room for it in a narrow window;
+  // shown while it has something to say.
+  layout->addWidget(lblStatus);
   MakeShortcuts();
 
   connect(showTimer_, &QTimer::timeout, this, &TfrmTable::ShowTable);
@@ -186,13 +156,16 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
   connect(cbCommand, &QComboBox::currentIndexChanged, this, &TfrmTable::cbCommandChange);
   connect(btnCopy, &QPushButton::clicked, this, &TfrmTable::btnCopyClick);
   connect(btnSave, &QPushButton::clicked, this, &TfrmTable::btnSaveClick);
+  connect(btnTemplate, &QPushButton::clicked, this, &TfrmTable::btnTemplateClick);
+  connect(btnNames, &QPushButton::clicked, this, &TfrmTable::btnNamesClick);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
   connect(grdStrings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TfrmTable::UpdateButtons);
 
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  setMinimumSize(kMinimumSize);
+  // Every button whole at the smallest size too.
+  setMinimumSize(kMinimumSize.expandedTo(layout->minimumSize()));
   QSize size = kInitialSize;
   if (const QScreen* display = screen()) size = size.boundedTo(display->availableSize());
   resize(size);
@@ -252,6 +225,7 @@ void TfrmTable::MakeGrid() {
   columns->setStretchLastSection(false);
   columns->resizeSection(TTableModel::kNumberColumn,
                          fontMetrics().horizontalAdvance(kWidestNumber) + kCellPadding);
+  grdStrings->setColumnHidden(TTableModel::kNameColumn, true);
   columns->resizeSection(
       TTableModel::kCommandColumn,
       std::max(fontMetrics().horizontalAdvance(QString::fromLatin1(kWideCommand)),
@@ -271,11 +245,21 @@ void TfrmTable::MakeButtons() {
   btnSave = new QPushButton(tr("Save as CSV..."), this);
   btnSave->setToolTip(tr("Save the whole table as a CSV file (Ctrl+S)"));
   btnSave->setShortcut(QKeySequence::Save);
+  btnTemplate = new QPushButton(tr("Save as &Loxone template..."), this);
+  btnTemplate->setToolTip(
+      tr("Save the whole table as a device template for the RS485 Extension of the Loxone "
+         "Config, one command per row, titled with the channel names (Alt+L)"));
+  btnNames = new QPushButton(tr("Channel &names..."), this);
+  btnNames->setToolTip(
+      tr("Name the channels for the table, its CSV file and the Loxone template (Alt+N)"));
   btnClose = new QPushButton(tr("Close"), this);
-  for (QPushButton* button : {btnCopy, btnSave, btnClose}) button->setAutoDefault(false);
+  for (QPushButton* button : {btnCopy, btnSave, btnTemplate, btnNames, btnClose}) {
+    button->setAutoDefault(false);
+  }
   lblStatus = new QLabel(this);
   lblStatus->setTextFormat(Qt::PlainText);
   lblStatus->setWordWrap(true);
+  lblStatus->hide();
 }
 
 void TfrmTable::MakeShortcuts() {
@@ -457,12 +441,27 @@ void TfrmTable::FitColumns() {
   const int escapesLeast =
       QFontMetrics(ResultFont()).horizontalAdvance(QString(4 * kEscapeCharacters, u'F')) +
       kCellPadding;
-  const int rest = grdStrings->viewport()->width() -
-                   columns->sectionSize(TTableModel::kNumberColumn) -
-                   columns->sectionSize(TTableModel::kCommandColumn);
-  const int loxone = std::clamp(rest - parametersLeast, escapesLeast, loxoneWhole);
+  const int rest = grdStrings->viewport()->width() - ShownWidth(TTableModel::kNumberColumn) -
+                   ShownWidth(TTableModel::kCommandColumn);
+  // The names, where they are shown, keep room for a short name beside the others; beyond it
+  // they take what the Loxone strings and the parameters leave, up to the widest name.
+  const bool names = !grdStrings->isColumnHidden(TTableModel::kNameColumn);
+  const QString heading = Model->headerData(TTableModel::kNameColumn, Qt::Horizontal).toString();
+  const int namesLeast =
+      names
+          ? std::min(namesWidth_, std::max(fontMetrics().averageCharWidth() * kNameLeastCharacters,
+                                           fontMetrics().horizontalAdvance(heading)) +
+                                      kCellPadding)
+          : 0;
+  const int loxone = std::clamp(rest - namesLeast - parametersLeast, escapesLeast, loxoneWhole);
   if (columns->sectionSize(TTableModel::kLoxoneColumn) != loxone) {
     columns->resizeSection(TTableModel::kLoxoneColumn, loxone);
+  }
+  if (!names) return;
+  const int name =
+      std::clamp(rest - loxone - parametersLeast, namesLeast, std::max(namesLeast, namesWidth_));
+  if (columns->sectionSize(TTableModel::kNameColumn) != name) {
+    columns->resizeSection(TTableModel::kNameColumn, name);
   }
 }
 
@@ -479,20 +478,23 @@ void TfrmTable::FitRows() {
            1) +
       (grdStrings->showGrid() ? 1 : 0);
   const int loxoneWidth = columns->sectionSize(TTableModel::kLoxoneColumn);
+  const int nameWidth = ShownWidth(TTableModel::kNameColumn) - margins;
   // The parameters take what the other columns leave, as the view will give it to them.
-  const int parametersWidth =
-      grdStrings->viewport()->width() - columns->sectionSize(TTableModel::kNumberColumn) -
-      columns->sectionSize(TTableModel::kCommandColumn) - loxoneWidth - margins;
+  const int parametersWidth = grdStrings->viewport()->width() -
+                              ShownWidth(TTableModel::kNumberColumn) -
+                              ShownWidth(TTableModel::kCommandColumn) -
+                              ShownWidth(TTableModel::kNameColumn) - loxoneWidth - margins;
   const QFontMetrics text = fontMetrics();
   const QFontMetricsF loxone(ResultFont());
   const int escapesPerLine =
       std::max(1, static_cast<int>((loxoneWidth - margins) / loxone.horizontalAdvance(u'F')) /
                       kEscapeCharacters);
   const int oneLine = OneLineRowHeight();
+  const TChannelNames* names = Model->ChannelNames();
   for (int row = 0; row < Model->rowCount(); ++row) {
     const std::size_t index = Model->TableIndex(row);
-    const auto escapes =
-        static_cast<int>(Model->RowAt(row).Frame.Loxone.size()) / kEscapeCharacters;
+    const TTableRow& tableRow = Model->RowAt(row);
+    const auto escapes = static_cast<int>(tableRow.Frame.Loxone.size()) / kEscapeCharacters;
     int height = static_cast<int>(std::ceil((escapes + escapesPerLine - 1) / escapesPerLine *
                                             loxone.lineSpacing())) +
                  kRowPadding;
@@ -503,6 +505,14 @@ void TfrmTable::FitRows() {
                                           parameters_[static_cast<qsizetype>(index)])
                                 .height() +
                             kRowPadding);
+    }
+    const std::optional<std::int32_t> channel = RowChannel(tableRow);
+    if (names != nullptr && channel &&
+        nameWidths_[static_cast<std::size_t>(*channel - kChannelParameter.First)] > nameWidth) {
+      height = std::max(height, text.boundingRect(QRect(0, 0, nameWidth, 1 << 20), Qt::TextWordWrap,
+                                                  ToQString(RowChannelName(*names, tableRow)))
+                                        .height() +
+                                    kRowPadding);
     }
     height = std::max(height, oneLine);
     if (rows->sectionSize(row) != height) rows->resizeSection(row, height);
@@ -587,7 +597,7 @@ void TfrmTable::btnCopyClick() {
                              : tr("%1 Loxone strings copied to the clipboard.").arg(rows.size()));
 }
 
-QString TfrmTable::SuggestedFileName() const {
+QString TfrmTable::SuggestedFileName(const QString& suffix) const {
   QString folder = folder_;
   if (folder.isEmpty()) {
     folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -600,7 +610,7 @@ QString TfrmTable::SuggestedFileName() const {
   if (host != AddressFileText(ToQString(kDefaultHost), TCalcInput::Host)) parts.append(host);
   parts.append(AddressFileText(main_.Slave, TCalcInput::Slave));
   parts.removeAll(QString());
-  return QDir(folder).filePath(parts.join(u'_') + QStringLiteral(".csv"));
+  return QDir(folder).filePath(parts.join(u'_') + u'.' + suffix);
 }
 
 void TfrmTable::btnSaveClick() {
@@ -613,26 +623,129 @@ void TfrmTable::btnSaveClick() {
 }
 
 bool TfrmTable::SaveCsv(const QString& fileName) {
-  const QString reason = SaveWhole(fileName, TableText(Model->Table().Rows, TTableFormat::Csv));
+  return SaveText(
+      fileName,
+      TableText(Model->Table().Rows, TTableFormat::Csv, kCsvDelimiter, Model->ChannelNames()),
+      tr("Save as CSV"), tr("The table could not be saved to \"%1\": %2."),
+      Model->Table().Rows.size() == 1
+          ? tr("1 row saved to %1.")
+          : tr("%1 rows saved to %2.").arg(static_cast<qulonglong>(Model->Table().Rows.size())));
+}
+
+bool TfrmTable::SaveText(const QString& fileName, const std::string& text, const QString& title,
+                         const QString& failure, const QString& done) {
+  const QString reason = SaveWhole(fileName, text);
   if (!reason.isEmpty()) {
-    QString message =
-        tr("The table could not be saved to \"%1\": %2.").arg(Native(fileName), reason);
+    QString message = failure.arg(NativePath(fileName), reason);
     if (QFileInfo(fileName).isFile()) message += u'\n' + tr("The earlier file is left as it was.");
-    QMessageBox box(QMessageBox::Warning, tr("Save as CSV"), message, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, this);
     box.exec();
     SetStatus(tr("Not saved."));
     return false;
   }
   folder_ = QFileInfo(fileName).absolutePath();
-  SetStatus(tr("%1 rows saved to %2.")
-                .arg(static_cast<qulonglong>(Model->Table().Rows.size()))
-                .arg(Native(fileName)));
+  SetStatus(done.arg(NativePath(fileName)));
   return true;
 }
 
-void TfrmTable::SetStatus(const QString& text) { lblStatus->setText(text); }
+void TfrmTable::btnNamesClick() {
+  TfrmChannelNames dialog(this);
+  const TChannelNames* names = Model->ChannelNames();
+  dialog.SetNames(names != nullptr ? *names : TChannelNames{});
+  dialog.SetFileName(namesFile_);
+  dialog.SetFolder(folder_);
+  connect(&dialog, &TfrmChannelNames::Applied, this, &TfrmTable::SetChannelNames);
+  dialog.exec();
+  namesFile_ = dialog.FileName();
+}
+
+void TfrmTable::SetChannelNames(const TChannelNames& names) {
+  const auto named = static_cast<qlonglong>(std::count_if(
+      names.begin(), names.end(), [](const std::string& name) { return !name.empty(); }));
+  if (named == 0) {
+    Model->SetChannelNames(std::nullopt);
+  } else {
+    Model->SetChannelNames(names);
+  }
+  // As wide as the widest name and the heading, up to a limit; longer names wrap.
+  int widest = fontMetrics().horizontalAdvance(
+      Model->headerData(TTableModel::kNameColumn, Qt::Horizontal).toString());
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+    nameWidths_[channel] = fontMetrics().horizontalAdvance(ToQString(names[channel]));
+    widest = std::max(widest, nameWidths_[channel]);
+  }
+  namesWidth_ = std::min(widest, fontMetrics().averageCharWidth() * kNameCharacters) + kCellPadding;
+  grdStrings->setColumnHidden(TTableModel::kNameColumn, named == 0);
+  FitColumns();
+  FitRows();
+  SetStatus(named == 0   ? tr("No channel names.")
+            : named == 1 ? tr("1 channel named.")
+                         : tr("%1 channels named.").arg(named));
+}
+
+bool TfrmTable::TemplateText(const TTemplateSettings& settings, std::string& text) {
+  const TChannelNames* names = Model->ChannelNames();
+  TLoxoneTemplate made =
+      MakeLoxoneTemplate(Model->Table().Rows, names != nullptr ? *names : TChannelNames{},
+                         main_.Host.toStdString(), main_.Slave.toStdString(), settings);
+  if (made.Error) {
+    QMessageBox box(QMessageBox::Warning, tr("Save as Loxone template"),
+                    tr("The table cannot be saved as a Loxone template: %1")
+                        .arg(ToQString(DescribeTemplateError(*made.Error, TReasonStyle::Window))),
+                    QMessageBox::Ok, this);
+    box.exec();
+    SetStatus(tr("Not saved."));
+    return false;
+  }
+  text = std::move(made.Text);
+  return true;
+}
+
+void TfrmTable::btnTemplateClick() {
+  // What refuses the template whatever its settings (too many rows, titles that collide) is said
+  // before anything is asked.
+  std::string text;
+  if (!TemplateText(TTemplateSettings{}, text)) return;
+  TfrmTemplate settingsDialog(Model->Table().Rows.size(), main_.Host, main_.Slave, this);
+  settingsDialog.SetSettings(templateSettings_);
+  if (settingsDialog.exec() != QDialog::Accepted) return;
+  const TTemplateSettings settings = settingsDialog.Settings();
+  templateSettings_ = settings;
+  if (templateSettings_.Title == settingsDialog.DefaultTitle().toStdString()) {
+    templateSettings_.Title.reset();
+  }
+
+  QFileDialog dialog(this, tr("Save as Loxone template"), SuggestedFileName(QStringLiteral("xml")),
+                     tr("Loxone templates (*.xml);;All files (*)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("xml"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  SaveTemplate(dialog.selectedFiles().constFirst(), settings);
+}
+
+bool TfrmTable::SaveTemplate(const QString& fileName, const TTemplateSettings& settings) {
+  std::string text;
+  if (!TemplateText(settings, text)) return false;
+  return SaveText(fileName, text, tr("Save as Loxone template"),
+                  tr("The template could not be saved to \"%1\": %2."),
+                  Model->Table().Rows.size() == 1
+                      ? tr("Template of 1 command saved to %1.")
+                      : tr("Template of %1 commands saved to %2.")
+                            .arg(static_cast<qulonglong>(Model->Table().Rows.size())));
+}
+
+int TfrmTable::ShownWidth(int column) const {
+  return grdStrings->isColumnHidden(column) ? 0
+                                            : grdStrings->horizontalHeader()->sectionSize(column);
+}
+
+void TfrmTable::SetStatus(const QString& text) {
+  lblStatus->setText(text);
+  lblStatus->setVisible(!text.isEmpty());
+}
 
 void TfrmTable::UpdateButtons() {
   btnCopy->setEnabled(grdStrings->selectionModel()->hasSelection());
   btnSave->setEnabled(!Model->Table().Rows.empty());
+  btnTemplate->setEnabled(!Model->Table().Rows.empty());
 }

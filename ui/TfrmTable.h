@@ -6,11 +6,15 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "calc/ChannelNames.h"
 #include "calc/FrameTable.h"
+#include "calc/LoxoneTemplate.h"
 #include "catalog/TListCommands.h"
 
 class QComboBox;
@@ -41,8 +45,11 @@ QRect BesideRect(const QRect& screen, const QRect& mainFrame, const QMargins& fr
 // window's address texts, each row calculated by the core. It follows the main window: a change
 // of its addresses shows the new strings at once, and a change of its command chooses that
 // command here too; the chooser above the table picks another command, or all of them. Rows can be
-// sorted and selected; the selected Loxone strings go to the clipboard, and the whole table to a
-// CSV file, written exactly as "brelvik-frame table --format csv" writes it.
+// sorted and selected; the selected Loxone strings go to the clipboard. The installer's names of
+// the channels, typed in "Channel names" (TfrmChannelNames) and kept for the run, show in a column
+// of their own. The whole table goes to a CSV file, or as a device template to the Loxone Config,
+// written exactly as "brelvik-frame table --format csv" and "--format loxone" write them with the
+// same names.
 class TfrmTable : public QDialog {
   Q_OBJECT
 
@@ -68,12 +75,23 @@ class TfrmTable : public QDialog {
   void btnSaveClick();
   // Writes the table as CSV to "fileName" through a temporary file that replaces it only once
   // complete, so a failed write leaves an earlier file intact; reports a failure, with the
-  // system's reason, in a message box.
+  // system's reason, in a message box. With channel names, the CSV has their column.
   bool SaveCsv(const QString& fileName);
+  // Opens the names editor with the names shown; OK and Apply show the names typed.
+  void btnNamesClick();
+  // Shows "names" in the table, in a column of their own; without any name, the table is as
+  // without names.
+  void SetChannelNames(const TChannelNames& names);
+  // Says at once why the table cannot be a template, else asks for the template's settings and
+  // a file, and saves the template there.
+  void btnTemplateClick();
+  // Writes the table as a Loxone template with "settings" and the channel names to "fileName",
+  // as SaveCsv writes CSV; a refused template is said in a message box and nothing is written.
+  bool SaveTemplate(const QString& fileName, const TTemplateSettings& settings);
   // The file name the save dialog suggests, in the folder it starts in: the command's name (or
   // "all-commands") and the addresses, e.g. "CTRL_POSITION_05-00-03.csv"; the host is named too
-  // when it is not the usual FF FF 00.
-  QString SuggestedFileName() const;
+  // when it is not the usual FF FF 00. "suffix" ends it.
+  QString SuggestedFileName(const QString& suffix = QStringLiteral("csv")) const;
   // The command whose table is shown; null for all commands.
   const TCommand* ChosenCommand() const;
 
@@ -84,6 +102,8 @@ class TfrmTable : public QDialog {
   QTableView* grdStrings;
   QPushButton* btnCopy;
   QPushButton* btnSave;
+  QPushButton* btnTemplate;
+  QPushButton* btnNames;
   QPushButton* btnClose;
   QLabel* lblStatus;
   TTableModel* Model;
@@ -117,6 +137,15 @@ class TfrmTable : public QDialog {
   void PlaceBeside(const QWidget* main);
   void SetStatus(const QString& text);
   void UpdateButtons();
+  // The width of "column" as the view shows it: none while it is hidden.
+  int ShownWidth(int column) const;
+  // The table as a template with "settings" and the channel names, in "text"; false, and a
+  // message box that says why, when it is refused.
+  bool TemplateText(const TTemplateSettings& settings, std::string& text);
+  // Writes "text" to "fileName" as SaveCsv does; "title" and "failure" (with the file name and the
+  // reason for "%1" and "%2") word a message box, "done" (with the file name) the status line.
+  bool SaveText(const QString& fileName, const std::string& text, const QString& title,
+                const QString& failure, const QString& done);
 
   const TListCommands& commands_;
   TTableInputs main_;
@@ -142,4 +171,13 @@ class TfrmTable : public QDialog {
   bool hasKeptCurrent_ = false;
   int keptScroll_ = 0;
   QString folder_;
+  // The widths of the channels' names on one line, in pixels, by channel, and the width their
+  // column wants.
+  std::array<int, kChannelCount> nameWidths_{};
+  int namesWidth_ = 0;
+  // The names file last opened or saved in the names editor.
+  QString namesFile_;
+  // The settings of the last template saved; a title only where another than the default was
+  // typed.
+  TTemplateSettings templateSettings_;
 };

@@ -11,10 +11,12 @@
 # slave gives the frame brelvik-frame gives, with a warning beside the field; a slave pasted with
 # blanks around it reads whole. It pastes a string into the decode window and uses it in the
 # calculator. With the table window open beside the main window, it changes the slave there and
-# sees the table follow, and it picks all commands in the table's own chooser; it pastes two
-# strings into the check window and sees a verdict for each, and then 10 MB on one line. Then it
-# closes the window with Alt+F4 and checks that the program ends with exit code 0. Screenshots go
-# into the output folder.
+# sees the table follow, and it picks all commands in the table's own chooser; it names channels
+# in the names editor and saves the table as a Loxone template, which must be what brelvik-frame
+# table --format loxone writes for the same inputs and names. It pastes two strings into the
+# check window and sees a verdict for each, and then 10 MB on one line. Then it closes the window
+# with Alt+F4 and checks that the program ends with exit code 0. Screenshots go into the output
+# folder.
 #
 # Usage: e2e_test.sh BRELVIK_CALC BRELVIK_FRAME OUTPUT_DIR
 set -euo pipefail
@@ -203,6 +205,75 @@ table_follows_main_window() {
   xdotool key ctrl+t
   compare_table "$table" --host "01 02 03" --slave "0A 0B 0C" SET_CHANNEL_MODE
   echo "ok: the table's chooser shows all commands, and Ctrl+T the main window's again"
+  activate "$table"
+  xdotool key alt+F4
+  wait_gone "^Strings for all channels$" || fail "Alt+F4 did not close the table window"
+}
+
+# Types $2 into the file name field of the file dialog titled $1 and accepts it until the file
+# is there.
+save_through_dialog() {
+  local dialog
+  dialog=$(wait_window "$1") || fail "the file dialog \"$1\" did not open"
+  activate "$dialog"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$2"
+  # The first Return may only close the file name completer's list.
+  for _ in 1 2 3; do
+    xdotool key Return
+    if wait_file "$2"; then break; fi
+  done
+  [ -f "$2" ] || fail "nothing was saved through \"$1\""
+}
+
+# The table of the main window's command as a Loxone template, from the real window through its
+# dialogs worked by keys: names typed or pasted in the names editor (Alt+N; Alt and a channel's last digit
+# go to its field, twice for channels 10 to 15), saved by the editor for brelvik-frame, then
+# "Save as Loxone template..." (Alt+L) with a title, baud rate, parity and stop bits of its own.
+# The file must be byte for byte what brelvik-frame table --format loxone writes for the same.
+template_from_window() {
+  local names=$out/e2e-channel-names.txt saved=$out/e2e-template.xml table editor dialog
+  rm -f "$names" "$saved"
+  activate "$main"
+  xdotool key ctrl+t
+  table=$(wait_window "^Strings for all channels$") || fail "ctrl+t did not open the table"
+  activate "$table"
+  xdotool key alt+n
+  editor=$(wait_window "^Channel names$") || fail "Alt+N did not open the names editor"
+  activate "$editor"
+  xdotool type --delay 20 "Living room left"
+  xdotool key alt+3
+  # A name beyond ASCII comes through the clipboard: xdotool types such letters unreliably.
+  printf '%s' "Küche & Bad <Ost>" | xclip -selection clipboard
+  xdotool key ctrl+v
+  xdotool key alt+2 alt+2
+  xdotool type --delay 20 'Tom "den"'
+  xdotool key alt+s
+  save_through_dialog "^Save channel names$" "$names"
+  [ "$(grep -v '^#' "$names")" = "$(printf '0,Living room left\n3,Küche & Bad <Ost>\n12,Tom "den"')" ] ||
+    fail "the names editor saved '$(cat "$names")'"
+  import -window "$editor" "$out/e2e-channel-names.png"
+  activate "$editor"
+  xdotool key Return
+  wait_gone "^Channel names$" || fail "Return did not close the names editor"
+  echo "ok: names typed in the names editor and saved for brelvik-frame"
+
+  activate "$table"
+  xdotool key alt+l
+  dialog=$(wait_window "^Loxone template$") || fail "Alt+L did not open the template's settings"
+  activate "$dialog"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "Brelvik hall"
+  # 19200 baud, even parity, two stop bits.
+  xdotool key alt+b Down alt+p Down alt+o Down
+  import -window "$dialog" "$out/e2e-template-settings.png"
+  xdotool key Return
+  save_through_dialog "^Save as Loxone template$" "$saved"
+  cmp "$saved" <("$frame" table --host "01 02 03" --slave "0A 0B 0C" SET_CHANNEL_MODE \
+    --format loxone --channel-names "$names" --title "Brelvik hall" --baud 19200 \
+    --parity even --stop-bits 2) || fail "the saved template differs from brelvik-frame table"
+  echo "ok: the template saved from the window matches brelvik-frame table --format loxone"
+  import -window "$table" "$out/e2e-table-with-names.png"
   activate "$table"
   xdotool key alt+F4
   wait_gone "^Strings for all channels$" || fail "Alt+F4 did not close the table window"
@@ -500,6 +571,7 @@ copied=$(xclip -selection clipboard -o)
 [ "$copied" = "$pasted" ] || fail "after \"Use in calculator\" the clipboard has '$copied', not '$pasted'"
 echo "ok: a decoded string used in the calculator copies back unchanged"
 table_follows_main_window
+template_from_window
 check_two_strings
 check_huge_paste
 # Closed as a person does, with Alt+F4 through the window manager: the program ends by itself.

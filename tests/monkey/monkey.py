@@ -2,21 +2,21 @@
 """A seeded monkey run of the real brelvik-calc on an X display with a window manager.
 
 It sends a stream of random, person-like events: clicks anywhere in the main window, typing and
-deleting in the address fields and the parameter editors, the mouse wheel, commands chosen from
-the drop-down list, and the windows it opens (the command browser, the check of a string, the
-table) worked and closed; every message box is dismissed. After every batch of events it checks
-that the program is alive and answers, and that the result area holds one of its three legal
-shapes, read through the real clipboard as a person would copy it: "select command...",
-"Invalid settings..." with the status "Error while encoding command." and a reason beside an
-address field, or six lines that are exactly what brelvik-frame prints for the addresses and the
-frame the window shows, with a warning beside an address field exactly when it gives other than
-three bytes. After every copy (the button, Ctrl+Shift+C, Ctrl+Shift+D) the clipboard holds the
-Loxone string or the data to send that the result area shows, or is unchanged when it shows no
-frame. Then, after one batch and the next in turn, it checks the windows beside it: the table,
-copied whole, holds exactly the strings brelvik-frame table gives for the main window's
-addresses, and the check window's decoded lines, with the text the events left and with several
-strings pasted, are exactly what brelvik-frame decode prints. At the end it closes the window as
-a person does and expects exit code 0.
+deleting in the address fields and the parameter editors, the mouse wheel, commands chosen from the
+drop-down list, and the windows it opens (the command browser, the check of a string, the table,
+its names editor and the settings of a Loxone template) worked and closed; every message box and
+file dialog is dismissed. After every batch of events it checks that the program is alive and
+answers, and that the result area holds one of its three legal shapes, read through the real
+clipboard as a person would copy it: "select command...", "Invalid settings..." with the status
+"Error while encoding command." and a reason beside an address field, or six lines that are exactly
+what brelvik-frame prints for the addresses and the frame the window shows, with a warning beside
+an address field exactly when it gives other than three bytes. After every copy (the button,
+Ctrl+Shift+C, Ctrl+Shift+D) the clipboard holds the Loxone string or the data to send that the
+result area shows, or is unchanged when it shows no frame. Then, after one batch and the next in
+turn, it checks the windows beside it: the table, copied whole, holds exactly the strings
+brelvik-frame table gives for the main window's addresses, and the check window's decoded lines,
+with the text the events left and with several strings pasted, are exactly what brelvik-frame
+decode prints. At the end it closes the window as a person does and expects exit code 0.
 
 Usage: monkey.py BRELVIK_CALC BRELVIK_FRAME OUTPUT_DIR [--seed N] [--events N] [--seconds N]
 Run it inside a display of its own (the CTest test uses xvfb-run); it starts openbox itself.
@@ -59,7 +59,8 @@ ADDRESS_KEYS = list("0123456789ABCDEFabcdefGZx ") + ["BackSpace", "Delete", "Lef
 EDITOR_KEYS = list("0123456789-") + ["BackSpace", "Delete", "Up", "Down", "Home", "End",
                                      "Page_Up", "Page_Down", "Return"]
 # The windows that the monkey works in; any other window is dismissed at once.
-WORK_WINDOWS = ("Commands", "Check a Loxone string", "Strings for all channels")
+WORK_WINDOWS = ("Commands", "Check a Loxone string", "Strings for all channels", "Channel names",
+                "Loxone template")
 
 # Keys a person presses by accident; never Alt+F4 or other window-manager keys.
 STRAY_KEYS = ["Tab", "shift+Tab", "Up", "Down", "Return", "Escape", "space", "alt+c", "alt+s",
@@ -244,8 +245,11 @@ class Monkey:
                 self.note(f"{name}: right click {x},{y}")
                 self.click(window, x, y, button=3)
             elif choice < 0.7:
+                # Alt+N and Alt+L open the table's names editor and the settings of its
+                # template; Alt+3 goes to a name there.
                 key = self.random.choice(["Down", "Up", "Right", "Left", "Home", "End", "Return",
-                                          "Escape", "ctrl+c", "ctrl+a", "Tab", "space"])
+                                          "Escape", "ctrl+c", "ctrl+a", "Tab", "space", "alt+n",
+                                          "alt+l", "alt+3"])
                 self.note(f"{name}: key {key}")
                 self.keys(key)
             elif choice < 0.85:

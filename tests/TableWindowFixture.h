@@ -1,0 +1,109 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/FrameCli.h"
+#include "tests/MainWindowFixture.h"
+#include "ui/TfrmTable.h"
+
+// What brelvik-frame writes for "args", which must succeed.
+inline std::string CommandLineOutput(const std::vector<std::string>& args) {
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunFrameCli(args, in, out, err), 0) << err.str();
+  return out.str();
+}
+
+// The bytes of the file "path"; empty when there is none.
+inline std::string ReadBytes(const QString& path) {
+  std::ifstream file(path.toStdString(), std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Writes "bytes" to the file "path".
+inline void WriteBytes(const QString& path, const std::string& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// The table window opened from a shown main window, and a folder of the test's own for the
+// files it saves, removed with everything in it at the end.
+class TableWindowFixture : public ShownMainWindowTest {
+ protected:
+  TableWindowFixture()
+      : folder_(QDir(QString::fromStdString(testing::TempDir()))
+                    .filePath(
+                        QStringLiteral("table-names-%1").arg(QCoreApplication::applicationPid()))) {
+    QDir(folder_).removeRecursively();
+    QDir().mkpath(folder_);
+  }
+  ~TableWindowFixture() override { QDir(folder_).removeRecursively(); }
+
+  QString Path(const QString& name) const { return QDir(folder_).filePath(name); }
+
+  // Opens the table as a user does, with Ctrl+T in the main window, which presses the header
+  // button; that clicks once it has shown itself pressed for a moment.
+  TfrmTable* OpenTable() {
+    QApplication::setActiveWindow(form_.get());
+    QTest::keyClick(form_.get(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form_->btnTable->isDown(); }));
+    auto* table = form_->findChild<TfrmTable*>();
+    if (table != nullptr) {
+      [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(table);
+    }
+    return table;
+  }
+
+  void TypeAddress(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+  }
+
+  QString folder_;
+};
+
+// Runs "action" on the modal window of type T, from inside the exec() that shows it, once it is
+// the active modal window; a test that presses a button opening a dialog schedules its steps in
+// the dialog this way. The returned flag tells whether it ran; it gives up after 5 s. A watcher
+// still waiting from earlier, for a window that never came, gives way to the new one.
+template <class T>
+std::shared_ptr<bool> RunInModal(std::function<void(T*)> action) {
+  static QPointer<QTimer> waiting;
+  delete waiting.data();
+  auto ran = std::make_shared<bool>(false);
+  auto* timer = new QTimer(qApp);
+  waiting = timer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, action, ran] {
+    auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (window == nullptr || !window->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    *ran = true;
+    action(window);
+  });
+  QTimer::singleShot(5000, timer, [timer] { timer->deleteLater(); });
+  timer->start();
+  return ran;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// Reading and writing the files that the windows open and save, with the system's reasons for
+// what fails, worded for a message box.
+
+#include <QString>
+#include <string>
+
+// Returns "path" with the separators of the system, as a message shows it.
+QString NativePath(const QString& path);
+
+// Writes "bytes" to "fileName" through a temporary file that replaces it only once complete, so
+// that a failed write leaves an earlier file intact. Returns why it failed, naming the folder that
+// does not exist, is none or takes no new files, or in the system's words; empty once saved.
+QString SaveWhole(const QString& fileName, const std::string& bytes);
+
+// Reads at most "most" bytes from the start of "fileName" into "bytes". Returns why it could not
+// be opened or read, in the system's words; empty once read.
+QString ReadHead(const QString& fileName, qint64 most, std::string& bytes);

@@ -1,0 +1,336 @@
+#include "ui/TfrmChannelNames.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <string>
+
+#include "calc/ResultText.h"
+#include "ui/Files.h"
+#include "ui/Fonts.h"
+#include "ui/Palettes.h"
+#include "ui/QtText.h"
+
+namespace {
+
+constexpr int kMargin = 8;
+// The name fields show this many characters of an average width, over half of the longest name.
+constexpr int kNameCharacters = 36;
+constexpr char kDefaultFileName[] = "channel-names.txt";
+// Room for the title bar and frame that a window manager puts around the window.
+constexpr QSize kWindowFrameRoom(16, 48);
+
+// "text" with a capital first letter, for a reason that begins a message.
+QString Capitalized(QString text) {
+  if (!text.isEmpty()) text[0] = text[0].toUpper();
+  return text;
+}
+
+std::int32_t ChannelNumber(std::size_t channel) {
+  return kChannelParameter.First + static_cast<std::int32_t>(channel);
+}
+
+}  // namespace
+
+TfrmChannelNames::TfrmChannelNames(QWidget* parent) : QDialog(parent) {
+  setFont(FormFont());
+  MakeFields();
+  MakeButtons();
+  UpdateButtons();
+  editNames[0]->setFocus();
+  setWindowTitle(tr("Channel names"));
+}
+
+void TfrmChannelNames::MakeFields() {
+  auto* intro = new QLabel(
+      tr("The names show in the table and title the commands of a Loxone template; a channel "
+         "left empty is \"Channel N\" there."),
+      this);
+  intro->setWordWrap(true);
+  fieldsPanel_ = new QWidget(this);
+  auto* grid = new QGridLayout(fieldsPanel_);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setColumnStretch(1, 1);
+  // Room beside the fields for what is wrong with a name, so that the window keeps its size as
+  // a reason comes and goes: a name of a few hundred characters, or one with a control character.
+  TNamesError tooLong;
+  tooLong.Fault = TNamesFault::NameTooLong;
+  tooLong.Channel = 15;
+  tooLong.Characters = 100;
+  TNamesError control;
+  control.Fault = TNamesFault::Characters;
+  control.Channel = 15;
+  control.Character = {TCharacterFault::ControlCharacter, 64, 0x9F};
+  faultWidth_ = 0;
+  for (const TNamesError& error : {tooLong, control}) {
+    faultWidth_ = std::max(faultWidth_,
+                           fontMetrics().horizontalAdvance(ToQString(DescribeNamesFault(error))));
+  }
+  grid->setColumnMinimumWidth(2, faultWidth_);
+  auto* channelHeading = new QLabel(tr("Channel"), this);
+  grid->addWidget(channelHeading, 0, 0, Qt::AlignRight);
+  grid->addWidget(new QLabel(tr("Name"), this), 0, 1);
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+    const auto row = static_cast<int>(channel) + 1;
+    const QString number = QString::number(ChannelNumber(channel));
+    // Alt and the channel's last digit: once for channels 0 to 9, again for 10 to 15.
+    auto* label = new QLabel(number.left(number.size() - 1) + u'&' + number.right(1), this);
+    QLineEdit* edit = editNames[channel] = new QLineEdit(this);
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kNameCharacters);
+    edit->setToolTip(tr("The name of channel %1, at most %2 characters; empty for none (Alt+%3)")
+                         .arg(number)
+                         .arg(kMaxChannelNameCharacters)
+                         .arg(number.right(1)));
+    label->setBuddy(edit);
+    QLabel* fault = lblFaults[channel] = new QLabel(this);
+    fault->setTextFormat(Qt::PlainText);
+    // On one line where the screen has room for it (FitToScreen).
+    fault->setWordWrap(true);
+    SetStatusTextColor(fault, TStatusKind::Error);
+    grid->addWidget(label, row, 0, Qt::AlignRight);
+    grid->addWidget(edit, row, 1);
+    grid->addWidget(fault, row, 2);
+    connect(edit, &QLineEdit::textChanged, this, [this, channel] { editNameChange(channel); });
+  }
+  lblStatus = new QLabel(this);
+  lblStatus->setTextFormat(Qt::PlainText);
+  lblStatus->setWordWrap(true);
+
+  // The fields scroll where the screen is too low for all sixteen (FitToScreen).
+  scrollFields_ = new QScrollArea(this);
+  scrollFields_->setFrameShape(QFrame::NoFrame);
+  // Tab goes from the last name on to the buttons, the fields scrolling into sight.
+  scrollFields_->setFocusPolicy(Qt::NoFocus);
+  scrollFields_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scrollFields_->setWidgetResizable(true);
+  scrollFields_->setWidget(fieldsPanel_);
+  // A field reached by its Alt key comes into sight, as one reached by Tab does.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != nullptr && fieldsPanel_->isAncestorOf(now))
+      scrollFields_->ensureWidgetVisible(now, 0, now->height());
+  });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  layout->addWidget(intro);
+  layout->addWidget(scrollFields_, 1);
+  layout->addWidget(lblStatus);
+  // No smaller than its fields, which the reasons beside them never widen.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
+}
+
+void TfrmChannelNames::showEvent(QShowEvent* event) {
+  // Fitted before QDialog centres the window over its parent.
+  if (!event->spontaneous()) FitToScreen();
+  QDialog::showEvent(event);
+}
+
+void TfrmChannelNames::FitToScreen() {
+  const QScreen* display = screen();
+  if (display == nullptr) return;
+  const QSize room = display->availableGeometry().size() - kWindowFrameRoom;
+  auto* grid = qobject_cast<QGridLayout*>(fieldsPanel_->layout());
+  // Narrower than the screen: the reasons beside the fields wrap where they must.
+  grid->setColumnMinimumWidth(2, faultWidth_);
+  scrollFields_->setMinimumSize(fieldsPanel_->sizeHint());
+  layout()->activate();
+  const int wide = layout()->minimumSize().width() - room.width();
+  if (wide > 0) {
+    grid->setColumnMinimumWidth(2, std::max(faultWidth_ / 3, faultWidth_ - wide));
+    scrollFields_->setMinimumSize(fieldsPanel_->sizeHint());
+    layout()->activate();
+  }
+  // Lower than the screen: as many fields as fit, the others reached by scrolling.
+  const int high = layout()->minimumSize().height() - room.height();
+  if (high > 0) {
+    const QSize fields = fieldsPanel_->sizeHint();
+    scrollFields_->setMinimumSize(
+        fields.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollFields_),
+        std::max(fields.height() / 4, fields.height() - high));
+    layout()->activate();
+  }
+  resize(minimumSize());
+}
+
+void TfrmChannelNames::MakeButtons() {
+  btnOpen = new QPushButton(tr("Op&en..."), this);
+  btnOpen->setToolTip(
+      tr("Read the names from a channel-names file, a line \"N,name\" per channel"));
+  btnSave = new QPushButton(tr("&Save..."), this);
+  btnSave->setToolTip(
+      tr("Save the names as a channel-names file, as brelvik-frame table "
+         "--channel-names reads it"));
+  auto* buttons = new QDialogButtonBox(this);
+  btnOk = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
+  btnOk->setToolTip(tr("Show these names in the table and close (Enter)"));
+  btnApply = buttons->addButton(tr("&Apply"), QDialogButtonBox::ApplyRole);
+  btnApply->setToolTip(tr("Show these names in the table"));
+  btnCancel = buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
+  btnCancel->setToolTip(tr("Close without showing the names not applied yet (Escape)"));
+  btnOk->setDefault(true);
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(btnOpen);
+  row->addWidget(btnSave);
+  row->addStretch(1);
+  row->addWidget(buttons);
+  qobject_cast<QVBoxLayout*>(layout())->addLayout(row);
+
+  connect(btnOpen, &QPushButton::clicked, this, &TfrmChannelNames::btnOpenClick);
+  connect(btnSave, &QPushButton::clicked, this, &TfrmChannelNames::btnSaveClick);
+  connect(btnApply, &QPushButton::clicked, this, &TfrmChannelNames::btnApplyClick);
+  connect(buttons, &QDialogButtonBox::accepted, this, &TfrmChannelNames::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &TfrmChannelNames::reject);
+}
+
+void TfrmChannelNames::SetNames(const TChannelNames& names) {
+  applied_ = names;
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+    editNames[channel]->setText(ToQString(names[channel]));
+  }
+  UpdateButtons();
+}
+
+TChannelNames TfrmChannelNames::Names() const {
+  TChannelNames names;
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+    names[channel] = TrimChannelName(editNames[channel]->text().toStdString());
+  }
+  return names;
+}
+
+bool TfrmChannelNames::HasFault() const {
+  return std::any_of(lblFaults.begin(), lblFaults.end(),
+                     [](const QLabel* fault) { return !fault->text().isEmpty(); });
+}
+
+void TfrmChannelNames::editNameChange(std::size_t channel) {
+  const std::optional<TNamesError> error =
+      CheckChannelName(ChannelNumber(channel), editNames[channel]->text().toStdString());
+  const QString reason = error ? ToQString(DescribeNamesFault(*error)) : QString();
+  QLabel* fault = lblFaults[channel];
+  fault->setText(reason);
+  fault->setToolTip(reason);
+  MarkField(editNames[channel], TStatusKind::Error, !reason.isEmpty());
+  UpdateButtons();
+}
+
+void TfrmChannelNames::UpdateButtons() {
+  const bool usable = !HasFault();
+  btnOk->setEnabled(usable);
+  btnSave->setEnabled(usable);
+  btnApply->setEnabled(usable && Names() != applied_);
+}
+
+QString TfrmChannelNames::AskFileName(const QString& title, bool save) {
+  QString start = fileName_;
+  if (start.isEmpty()) {
+    QString folder = folder_;
+    if (folder.isEmpty()) {
+      folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+      if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+    }
+    start = QDir(folder).filePath(QString::fromLatin1(kDefaultFileName));
+  }
+  QFileDialog dialog(this, title, start, tr("Text files (*.txt);;All files (*)"));
+  if (save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+  } else {
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+void TfrmChannelNames::ShowBox(const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+  box.exec();
+}
+
+void TfrmChannelNames::btnOpenClick() {
+  const QString fileName = AskFileName(tr("Open channel names"), false);
+  if (!fileName.isEmpty()) OpenFile(fileName);
+}
+
+bool TfrmChannelNames::OpenFile(const QString& fileName) {
+  std::string text;
+  const QString reason = ReadHead(fileName, kMaxChannelNamesBytes + 1, text);
+  if (!reason.isEmpty()) {
+    ShowBox(tr("Open channel names"), tr("The channel names could not be read from \"%1\": %2.")
+                                          .arg(NativePath(fileName), reason));
+    lblStatus->setText(tr("Nothing was read."));
+    return false;
+  }
+  const TChannelNamesReading reading = ReadChannelNames(text);
+  if (reading.Error) {
+    const std::string refusal =
+        DescribeNamesError(*reading.Error, QFileInfo(fileName).fileName().toStdString());
+    ShowBox(tr("Open channel names"),
+            tr("%1.\nNothing was read from \"%2\"; the names shown are kept.")
+                .arg(Capitalized(ToQString(refusal)), NativePath(fileName)));
+    lblStatus->setText(tr("Nothing was read."));
+    return false;
+  }
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+    editNames[channel]->setText(ToQString(reading.Names[channel]));
+  }
+  fileName_ = fileName;
+  const auto named = std::count_if(reading.Names.begin(), reading.Names.end(),
+                                   [](const std::string& name) { return !name.empty(); });
+  lblStatus->setText(named == 1 ? tr("1 channel named in \"%1\".").arg(NativePath(fileName))
+                                : tr("%1 channels named in \"%2\".")
+                                      .arg(static_cast<qlonglong>(named))
+                                      .arg(NativePath(fileName)));
+  return true;
+}
+
+void TfrmChannelNames::btnSaveClick() {
+  if (HasFault()) return;
+  const QString fileName = AskFileName(tr("Save channel names"), true);
+  if (!fileName.isEmpty()) SaveFile(fileName);
+}
+
+bool TfrmChannelNames::SaveFile(const QString& fileName) {
+  if (HasFault()) return false;
+  const QString reason = SaveWhole(fileName, ChannelNamesText(Names()));
+  if (!reason.isEmpty()) {
+    QString message =
+        tr("The channel names could not be saved to \"%1\": %2.").arg(NativePath(fileName), reason);
+    if (QFileInfo(fileName).isFile()) message += u'\n' + tr("The earlier file is left as it was.");
+    ShowBox(tr("Save channel names"), message);
+    lblStatus->setText(tr("Not saved."));
+    return false;
+  }
+  fileName_ = fileName;
+  lblStatus->setText(tr("Saved to \"%1\".").arg(NativePath(fileName)));
+  return true;
+}
+
+void TfrmChannelNames::btnApplyClick() {
+  if (HasFault()) return;
+  applied_ = Names();
+  UpdateButtons();
+  emit Applied(applied_);
+}
+
+void TfrmChannelNames::accept() {
+  if (HasFault()) return;
+  btnApplyClick();
+  QDialog::accept();
+}
