@@ -67,15 +67,16 @@ std::string ReadFile(const QString& path) {
 class TableWindowTest : public ShownMainWindowTest {
  protected:
   // Opens the table as a user does, with Ctrl+T in the main window. The shortcut presses the
-  // header button, which clicks once it has shown itself pressed for a moment.
+  // header button, which clicks once it has shown itself pressed for a moment. Returns once the
+  // table is the active window, as the user then sees it.
   TfrmTable* OpenTable() {
     // Back in the main window, as after a change of its inputs.
-    QApplication::setActiveWindow(form_.get());
+    EXPECT_TRUE(ActivateWindow(form_.get()));
     QTest::keyClick(form_.get(), Qt::Key_T, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !form_->btnTable->isDown(); }));
     auto* table = form_->findChild<TfrmTable*>();
     if (table != nullptr) {
-      [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(table);
+      EXPECT_TRUE(WaitUntilActive(table)) << "the table did not become active";
     }
     return table;
   }
