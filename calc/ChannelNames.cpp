@@ -8,54 +8,6 @@
 
 namespace {
 
-// One character read from UTF-8 text: its code point and its bytes, or no bytes when the text
-// holds no character there.
-struct TUtf8Character {
-  std::uint32_t Code = 0;
-  std::size_t Size = 0;
-};
-
-// The bytes that may follow the lead byte "lead" as its first continuation byte (RFC 3629,
-// section 4): no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsSecondByteOf(unsigned char lead, unsigned char second) {
-  if (lead == 0xE0) return second >= 0xA0 && second <= 0xBF;
-  if (lead == 0xED) return second >= 0x80 && second <= 0x9F;
-  if (lead == 0xF0) return second >= 0x90 && second <= 0xBF;
-  if (lead == 0xF4) return second >= 0x80 && second <= 0x8F;
-  return second >= 0x80 && second <= 0xBF;
-}
-
-// Reads the character at the start of "text", which is not empty.
-TUtf8Character ReadUtf8Character(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80) return {lead, 1};
-  std::size_t size = 0;
-  std::uint32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    size = 2;
-    code = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    size = 3;
-    code = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    size = 4;
-    code = lead & 0x07u;
-  } else {
-    return {};
-  }
-  if (text.size() < size || !IsSecondByteOf(lead, static_cast<unsigned char>(text[1]))) return {};
-  for (std::size_t i = 1; i < size; ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if ((byte & 0xC0) != 0x80) return {};
-    code = (code << 6) | (byte & 0x3Fu);
-  }
-  return {code, size};
-}
-
-bool IsControlCharacter(std::uint32_t code) {
-  return code < 0x20 || (code >= 0x7F && code <= 0x9F);
-}
-
 // Reads a channel number of decimal digits, held at the int32 limit; nothing for any other text.
 std::optional<std::int32_t> ReadChannelNumber(std::string_view text) {
   if (text.empty()) return std::nullopt;

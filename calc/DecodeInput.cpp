@@ -43,3 +43,15 @@ std::vector<TDecodeInput> SplitDecodeInputs(std::string_view text) {
   if (auto done = grouper.Finish()) inputs.push_back(std::move(*done));
   return inputs;
 }
+
+TDecodeResult DecodeString(const TListCommands& commands, const TDecodeInput& input) {
+  TDecodeResult result = DecodeFrame(commands, input.Text);
+  if (result.Error && result.Error->Line > 0 && input.Line > 0) {
+    result.Error->Line += input.Line - 1;
+  }
+  return result;
+}
+
+std::string InputHeading(const TDecodeInput& input) {
+  return LabelLine("Line " + std::to_string(input.Line) + ':', Echo(input.Text));
+}

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/FrameDecode.h"
 #include "calc/ResultText.h"
 
 // One string to check and where it came from.
@@ -43,3 +44,11 @@ class TDecodeInputGrouper {
 
 // Returns the strings of "text", its lines grouped as TDecodeInputGrouper groups them.
 std::vector<TDecodeInput> SplitDecodeInputs(std::string_view text);
+
+// Decodes "input" against "commands". A problem's line counts in the text "input" came from, as
+// the user finds it there, rather than within the string.
+TDecodeResult DecodeString(const TListCommands& commands, const TDecodeInput& input);
+
+// The line that heads the result of "input" among those of several strings: its line number and
+// the string, escaped where it holds what cannot be shown.
+std::string InputHeading(const TDecodeInput& input);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "calc/Utf8Text.h"
 #include "catalog/OptionList.h"
 #include "catalog/ParamValues.h"
 #include "catalog/TextCompare.h"
@@ -41,47 +42,26 @@ void AppendEchoed(std::string& echo, unsigned char byte, bool character) {
   }
 }
 
-// How many bytes the UTF-8 character at the start of "text" takes; 0 when none starts there, at
-// a byte that cannot start one or one whose continuation bytes are missing.
-std::size_t Utf8Length(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  if (lead < 0x80) {
-    length = 1;
-  } else if (lead >= 0xC2 && lead < 0xE0) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead < 0xF0) {
-    length = 3;
-  } else if (lead >= 0xF0 && lead < 0xF5) {
-    length = 4;
-  }
-  if (length == 0 || length > text.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
 // Appends the character at the start of "text" to "echo" and returns how many bytes it takes. A
 // control character is escaped byte by byte: of ASCII, of Latin-1 (U+0080 to U+009F) in UTF-8,
 // and a byte of no UTF-8 character from 0x80 to 0x9F, which an 8-bit terminal takes for one;
 // any other byte of no UTF-8 character stays as it is, as does every other character.
 std::size_t AppendEchoedCharacter(std::string& echo, std::string_view text) {
-  const std::size_t length = Utf8Length(text);
+  const TUtf8Character character = ReadUtf8Character(text);
   const auto lead = static_cast<unsigned char>(text[0]);
-  if (length <= 1) {
+  if (character.Size <= 1) {
     constexpr unsigned char kFirstLatinLetter = 0xA0;
-    AppendEchoed(echo, lead, length == 1 || lead >= kFirstLatinLetter);
+    AppendEchoed(echo, lead, character.Size == 1 || lead >= kFirstLatinLetter);
     return 1;
   }
-  const bool latinControl = lead == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0;
-  if (latinControl) {
-    AppendEchoed(echo, lead, false);
-    AppendEchoed(echo, static_cast<unsigned char>(text[1]), false);
-    return 2;
+  if (IsControlCharacter(character.Code)) {  // Of Latin-1, two bytes.
+    for (const char byte : text.substr(0, character.Size)) {
+      AppendEchoed(echo, static_cast<unsigned char>(byte), false);
+    }
+  } else {
+    echo.append(text.substr(0, character.Size));
   }
-  echo.append(text.substr(0, length));
-  return length;
+  return character.Size;
 }
 
 // Names the input of "error" as the command line does: `host "FF FF 00"`, `parameter 2 "Action"
@@ -252,6 +232,14 @@ std::string DescribeAddressSize(std::size_t count) {
          std::to_string(kAddressByteCount);
 }
 
+std::string DescribeAddressWarning(std::string_view role, std::string_view text, TCalcInput input) {
+  const TAddressBytes address = ReadAddress(text, input);
+  if (address.Error) return {};
+  const std::string problem = DescribeAddressSize(address.Bytes.size());
+  if (problem.empty()) return {};
+  return std::string(role) + ' ' + Echo(text) + ' ' + problem;
+}
+
 std::string Echo(std::string_view text) {
   std::string echo = "\"";
   std::size_t characters = 0;
@@ -304,7 +292,7 @@ std::string DescribeLabels(const TProperty& property) {
   return text;
 }
 
-std::string DescribeCalcFault(const TCalcError& error) {
+std::string DescribeCalcFault(const TCalcError& error, std::string_view typedValue) {
   const std::string quoted = Echo(error.Text);
   switch (error.Fault) {
     case TCalcFault::NotHexDigit:
@@ -316,7 +304,9 @@ std::string DescribeCalcFault(const TCalcError& error) {
     case TCalcFault::NotOneByte:
       return quoted + " is not one byte of two hexadecimal digits";
     case TCalcFault::ValueOutOfRange:
-      return "value " + std::to_string(error.Value) + " does not fit in a byte (0 to 255)";
+      return "value " +
+             (typedValue.empty() ? std::to_string(error.Value) : EchoUnquoted(typedValue)) +
+             " does not fit in a byte (0 to 255)";
     case TCalcFault::NoChosenItem:
       return "no option is chosen";
   }
@@ -326,16 +316,9 @@ std::string DescribeCalcFault(const TCalcError& error) {
 std::string DescribeCalcError(const TCommand& command, std::string_view host,
                               std::string_view slave, const TCalcError& error,
                               std::span<const std::string> valueTexts) {
-  std::string fault = DescribeCalcFault(error);
   const auto index = static_cast<std::size_t>(error.Parameter);
-  if (error.Fault == TCalcFault::ValueOutOfRange && index < valueTexts.size()) {
-    // The value as typed rather than as read: a huge one is not shown held at a limit.
-    const std::string read = "value " + std::to_string(error.Value);
-    if (fault.starts_with(read)) {
-      fault.replace(0, read.size(), "value " + EchoUnquoted(valueTexts[index]));
-    }
-  }
-  return CalcErrorSubject(command, host, slave, error) + ": " + fault;
+  const std::string_view typed = index < valueTexts.size() ? valueTexts[index] : std::string_view();
+  return CalcErrorSubject(command, host, slave, error) + ": " + DescribeCalcFault(error, typed);
 }
 
 std::string DescribeTableError(const TTableError& error, std::string_view host,

@@ -66,6 +66,11 @@ std::string CountText(std::size_t count, std::string_view noun);
 // layout expects 3", or nothing when it gives the three bytes of the frame layout.
 std::string DescribeAddressSize(std::size_t count);
 
+// Returns the warning for the address text "text" of "role" (e.g. "slave"), read as "input", that
+// gives other than three bytes, e.g. "slave \"05 00\" gives 2 bytes; the frame layout expects 3";
+// nothing when it gives three or cannot be read at all (its reason is said elsewhere).
+std::string DescribeAddressWarning(std::string_view role, std::string_view text, TCalcInput input);
+
 // Returns "text" as a message shows what the user typed: in double quotes, cut after about 60
 // characters with "...", and every control character escaped, of ASCII and of Latin-1 (U+0080 to
 // U+009F, and a byte 0x80 to 0x9F of no UTF-8 character): tab, line feed and carriage return as
@@ -84,8 +89,9 @@ std::string DescribeAllowed(const TProperty& property);
 std::string DescribeLabels(const TProperty& property);
 
 // Returns the fault of "error" in words, e.g. "\"G\" at position 2 is not a hexadecimal digit";
-// the caller names the input.
-std::string DescribeCalcFault(const TCalcError& error);
+// the caller names the input. A value out of range is shown as "typedValue" when one is given, as
+// it was typed rather than as it was read: a huge one is not shown held at a limit.
+std::string DescribeCalcFault(const TCalcError& error, std::string_view typedValue = {});
 
 // Names the input of "error", the calculation of "command" with the address texts "host" and
 // "slave", and says what is wrong with it, e.g.

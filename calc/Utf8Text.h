@@ -1,9 +1,10 @@
 #pragma once
 
-// Internal helpers of the calculation and the decoder: where a character of a UTF-8 text stands,
-// for messages that point at it.
+// Internal helpers of the calculation, the decoder and the readers of names: the characters of a
+// UTF-8 text, and where one stands, for messages that point at it.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,4 +24,20 @@ inline std::string CharacterAt(std::string_view text, std::size_t at) {
   std::size_t end = at + 1;
   while (end < text.size() && IsUtf8Continuation(text[end])) ++end;
   return std::string(text.substr(at, end - at));
+}
+
+// One character read from UTF-8 text: its code point and its bytes, or no bytes when the text
+// holds no character there.
+struct TUtf8Character {
+  std::uint32_t Code = 0;
+  std::size_t Size = 0;
+};
+
+// Reads the character at the start of "text", which is not empty, as RFC 3629 has UTF-8: no
+// overlong forms, no surrogates, nothing above U+10FFFF.
+TUtf8Character ReadUtf8Character(std::string_view text);
+
+// Whether "code" is a control character: of ASCII (with DEL) or of Latin-1 (U+0080 to U+009F).
+inline bool IsControlCharacter(std::uint32_t code) {
+  return code < 0x20 || (code >= 0x7F && code <= 0x9F);
 }

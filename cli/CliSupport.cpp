@@ -83,9 +83,8 @@ std::string NotAllowedText(std::string_view value, const TCommand& command,
 
 void WarnAboutAddressSize(std::string_view role, std::string_view text, TCalcInput input,
                           std::ostream& err) {
-  const std::string problem = DescribeAddressSize(ReadAddress(text, input).Bytes.size());
-  if (problem.empty()) return;
-  err << kProgramName << ": warning: " << role << ' ' << Echo(text) << ' ' << problem << '\n';
+  const std::string warning = DescribeAddressWarning(role, text, input);
+  if (!warning.empty()) err << kProgramName << ": warning: " << warning << '\n';
 }
 
 std::string JsonText(const ordered_json& json) {

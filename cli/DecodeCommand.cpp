@@ -443,18 +443,14 @@ void WriteLines(const TDecodeResult& result, const TDecodeInput& input, bool fir
                 std::ostream& out) {
   if (!first) out << '\n';
   if (several) {
-    out << LabelLine("Line " + std::to_string(input.Line) + ':', Echo(input.Text)) << '\n';
+    out << InputHeading(input) << '\n';
   }
   for (const std::string& line : DecodeLines(result)) out << line << '\n';
 }
 
 // Decodes "input" and writes its result to "output"; false when the output cannot be written.
-// A read error's line counts on standard input, as the user finds it.
 bool DecodeAndWrite(const TDecodeInput& input, TDecodeOutput& output) {
-  TDecodeResult result = DecodeFrame(output.Commands, input.Text);
-  if (result.Error && result.Error->Line > 0 && input.Line > 0) {
-    result.Error->Line += input.Line - 1;
-  }
+  const TDecodeResult result = DecodeString(output.Commands, input);
   const bool first = output.Tally.Strings == 0;
   Tally(result, input, output);
   if (!output.Json) {

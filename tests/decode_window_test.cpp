@@ -180,14 +180,21 @@ TEST_F(DecodeWindowTest, ChecksEveryLineAsTheCommandLineDoes) {
       Encoded("SET_TILT_FRAMECOUNT", "FF FF 00", "05 00 02", {0, 0, 0}).Frame.Loxone + "\n" +
       Joined(Encoded("CTRL_DIM", "01 02 03", "04 05 06", {1, 1, 9}).Lines).toStdString() +
       "\n7F G2\n";
-  Paste(QString::fromStdString(text));
+  // A result block that cannot be read, far from the first line: its fault's line counts in the
+  // whole text.
+  std::string block = Joined(Encoded("CTRL_DIM", "01 02 03", "04 05 06", {1, 1, 9}).Lines)
+                          .replace("Data to send: 7D F1", "Data to send: 7D G1")
+                          .toStdString();
+  Paste(QString::fromStdString(text + block));
   EXPECT_EQ(window_.lblVerdict->text(),
-            "5 strings: 2 valid, 1 valid with warnings, 1 not valid, 1 unreadable");
+            "6 strings: 2 valid, 1 valid with warnings, 1 not valid, 2 unreadable");
   EXPECT_EQ(window_.lblVerdict->palette().color(QPalette::WindowText),
             StatusTextColor(TStatusKind::Error, window_.palette()));
-  EXPECT_EQ(window_.Inputs().size(), 5U);
+  EXPECT_EQ(window_.Inputs().size(), 6U);
+  EXPECT_TRUE(window_.memoDecoded->toPlainText().contains("\"G\" at line 16, column 18"))
+      << window_.memoDecoded->toPlainText().toStdString();
 
-  std::istringstream in(text);
+  std::istringstream in(text + block);
   std::ostringstream out;
   std::ostringstream err;
   RunFrameCli({"decode"}, in, out, err);

@@ -31,6 +31,13 @@
 
 namespace {
 
+// Where the help sends the user for the command line's manual.
+#ifdef Q_OS_WIN
+constexpr char kCommandLineManual[] = "brelvik-frame COMMAND --help";
+#else
+constexpr char kCommandLineManual[] = "man brelvik-frame";
+#endif
+
 constexpr char kCopied[] = "Loxone encoded string copied to clipboard.";
 constexpr char kKept[] = "what the clipboard held";
 
@@ -699,7 +706,7 @@ TEST_F(MainWindowTest, F1AndTheQuestionMarkOpenTheHelp) {
   const QString text = help->memoHelp->toPlainText();
   for (const char* words :
        {"Host", "Slave", "Re", "Raw Data", "Actual Data", "Checksum", "Data to send", "Loxone",
-        "checksum option stays off", "README", "man brelvik-frame", "F1", "Ctrl+Shift+C",
+        "checksum option stays off", "README", kCommandLineManual, "F1", "Ctrl+Shift+C",
         "Ctrl+Shift+D", "Ctrl+D", "Ctrl+T"}) {
     EXPECT_TRUE(text.contains(words)) << words;
   }

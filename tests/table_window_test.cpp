@@ -366,12 +366,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddressWarningTest,
                          testing::ValuesIn(std::vector<TAddressCase>{
                              {"ThreeBytes", "FFFF00", "050003", ""},
                              {"ShortSlave", "FFFF00", "0500",
-                              "slave \"05 00\": gives 2 bytes; the frame layout expects 3"},
+                              "slave \"05 00\" gives 2 bytes; the frame layout expects 3"},
                              {"EmptySlave", "FFFF00", "",
-                              "slave \"\": gives 0 bytes; the frame layout expects 3"},
+                              "slave \"\" gives 0 bytes; the frame layout expects 3"},
                              {"Both", "FF", "05",
-                              "host \"FF\": gives 1 byte; the frame layout expects 3\n"
-                              "slave \"05\": gives 1 byte; the frame layout expects 3"},
+                              "host \"FF\" gives 1 byte; the frame layout expects 3\n"
+                              "slave \"05\" gives 1 byte; the frame layout expects 3"},
                          }),
                          kCaseName);
 

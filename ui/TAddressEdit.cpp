@@ -10,7 +10,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStringList>
 #include <string>
+#include <string_view>
 
 #include "calc/FrameCalc.h"
 
@@ -55,6 +57,16 @@ std::optional<QString> TAddressEdit::ReadPastedAddress(const QString& text) {
   const TAddressBytes read = ReadAddress(address, TCalcInput::Host);
   if (read.Error || read.Bytes.empty()) return std::nullopt;
   return QString::fromStdString(ByteGroupText(read.Bytes)).remove(u' ');
+}
+
+QString TAddressEdit::PasteRule() {
+  QStringList quoted;
+  for (const char16_t c : std::u16string_view(kPastedSeparators)) {
+    quoted.append(u'"' + QString(QChar(c)) + u'"');
+  }
+  const QString last = quoted.takeLast();
+  return tr("A pasted address may have blanks, %1 or %2 between its pairs.")
+      .arg(quoted.join(QStringLiteral(", ")), last);
 }
 
 void TAddressEdit::PasteText(const QString& text) {

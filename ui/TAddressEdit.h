@@ -26,6 +26,8 @@ class TAddressEdit : public QLineEdit {
   // "05-00-03", "05:00:03" and "050003" all give "050003". The digits are read as the frame
   // calculation reads an address: a run of digits must hold whole bytes.
   static std::optional<QString> ReadPastedAddress(const QString& text);
+  // The sentence that tells the user what a pasted address may hold between its pairs.
+  static QString PasteRule();
 
   // Puts "text" into the field as a paste does: three bytes replace the whole address, fewer
   // go in from the cursor as if typed; a text that holds no bytes goes in as the mask takes it,

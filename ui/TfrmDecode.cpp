@@ -201,7 +201,7 @@ void TfrmDecode::DecodeInput() {
   const bool several = inputs_.size() > 1;
   QStringList report;
   for (std::size_t i = 0; i < inputs_.size(); ++i) {
-    TDecodeResult result = DecodeFrame(commands_, inputs_[i].Text);
+    TDecodeResult result = DecodeString(commands_, inputs_[i]);
     if (!result.Readable()) {
       ++tally_.Unreadable;
     } else if (!result.Valid()) {
@@ -213,8 +213,7 @@ void TfrmDecode::DecodeInput() {
       // Laid out as brelvik-frame decode prints several strings.
       if (i > 0) report.append(QString());
       if (several) {
-        report.append(ShownLine(
-            LabelLine("Line " + std::to_string(inputs_[i].Line) + ':', Echo(inputs_[i].Text))));
+        report.append(ShownLine(InputHeading(inputs_[i])));
       }
       for (const std::string& line : DecodeLines(result)) report.append(ShownLine(line));
     }
@@ -273,7 +272,7 @@ void TfrmDecode::memoInputCursorChange() {
   const std::size_t at = StringAtCursor();
   if (at == current_) return;
   current_ = at;
-  decoded_ = DecodeFrame(commands_, inputs_[at].Text);
+  decoded_ = DecodeString(commands_, inputs_[at]);
   ShowCurrent();
 }
 

@@ -9,7 +9,10 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "calc/FrameCalc.h"
 #include "ui/AppInfo.h"
+#include "ui/QtText.h"
+#include "ui/TAddressEdit.h"
 
 namespace {
 
@@ -32,6 +35,19 @@ QString LicenseParagraphs() {
         QStringLiteral("<p>%1</p>").arg(QString(paragraph).replace(u'\n', u' ').toHtmlEscaped());
   }
   return html;
+}
+
+// Where the manual of the command line is, as the system has it.
+QString CommandLineManual() {
+#ifdef Q_OS_WIN
+  return TfrmHelp::tr(
+      "in a Command Prompt, <code>brelvik-frame --help</code> lists its commands "
+      "and <code>brelvik-frame COMMAND --help</code> describes each.");
+#else
+  return TfrmHelp::tr(
+      "its manual is <code>man brelvik-frame</code>, and "
+      "<code>brelvik-frame --help</code> lists its commands.");
+#endif
 }
 
 }  // namespace
@@ -57,17 +73,20 @@ TfrmHelp::TfrmHelp(const QList<THelpShortcut>& shortcuts, QWidget* parent) : QDi
       tr("<h4>The fields</h4><table>") +
           TableRow(tr("Host"),
                    tr("The host address that the frame carries: three bytes as pairs of "
-                      "hexadecimal digits, FF FF 00 at the start.")) +
+                      "hexadecimal digits, %1 at the start.")
+                       .arg(ToQString(kDefaultHost))) +
           TableRow(tr("Slave"), tr("The address of the transmitter that is to carry out the "
-                                   "command, 05 00 02 at the start.")) +
+                                   "command, %1 at the start.")
+                                    .arg(ToQString(kDefaultSlave))) +
           TableRow(tr("Command"), tr("Type its first letters in the list, or choose it with "
                                      "\"...\" from the commands grouped by category. Its "
                                      "parameters are set on the right.")) +
           QStringLiteral("</table>"),
-      tr("<p>A pasted address may have blanks, \"-\" or \":\" between its pairs. A field that "
-         "cannot be encoded is marked and the reason stands beside it; the result area then "
-         "shows \"Invalid settings...\" and there is nothing to copy. An address of other than "
-         "three bytes is encoded as typed, with a warning beside its field.</p>"),
+      QStringLiteral("<p>") + TAddressEdit::PasteRule().toHtmlEscaped() + u' ' +
+          tr("A field that cannot be encoded is marked and the reason stands beside it; the result "
+             "area then "
+             "shows \"Invalid settings...\" and there is nothing to copy. An address of other than "
+             "three bytes is encoded as typed, with a warning beside its field.</p>"),
       tr("<h4>The result area</h4><table>") +
           TableRow(tr("Cmd"), tr("Over the raw data: the message code and the length code of "
                                  "the command.")) +
@@ -91,9 +110,8 @@ TfrmHelp::TfrmHelp(const QList<THelpShortcut>& shortcuts, QWidget* parent) : QDi
              "The mouse wheel changes a list or a number only while it has the focus.</p>"),
       tr("<h4>The manual</h4><p>The README of the program's source describes the windows "
          "(\"Using the calculator\"). The command line <code>brelvik-frame</code>, installed "
-         "with the calculator, computes the same frames and reads strings back; its manual is "
-         "<code>man brelvik-frame</code>, and <code>brelvik-frame --help</code> lists its "
-         "commands.</p>"),
+         "with the calculator, computes the same frames and reads strings back; %1</p>")
+          .arg(CommandLineManual()),
   };
   memoHelp->setHtml(parts.join(QString()));
 

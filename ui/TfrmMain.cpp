@@ -30,6 +30,7 @@
 #include "catalog/BuiltInCommands.h"
 #include "catalog/OptionList.h"
 #include "ui/AppInfo.h"
+#include "ui/CommandItems.h"
 #include "ui/Fonts.h"
 #include "ui/HeaderIcons.h"
 #include "ui/QtText.h"
@@ -146,11 +147,6 @@ void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
   QPalette palette = widget->palette();
   palette.setColor(role, color);
   widget->setPalette(palette);
-}
-
-// The data of the chooser's item of "command": the command itself.
-QVariant CommandItemData(const TCommand& command) {
-  return QVariant::fromValue(reinterpret_cast<quintptr>(&command));
 }
 
 // Removes the items that "list" got for a value of none of its options; the chosen one stays when
@@ -337,9 +333,8 @@ void TfrmMain::MakeBody() {
 
 void TfrmMain::MakeInputs() {
   const QString addressRule =
-      tr("Three bytes as pairs of hexadecimal digits, most significant "
-         "first. A pasted address may have blanks, \"-\" or \":\" "
-         "between its pairs.");
+      tr("Three bytes as pairs of hexadecimal digits, most significant first.") + u' ' +
+      TAddressEdit::PasteRule();
   cxLabel5 = MakeLabel(client_, tr("Host"), BodyPoint(kHostLabelAt));
   editHost = new TAddressEdit(client_);
   Place(editHost, kHostPlace);
@@ -488,17 +483,15 @@ QToolButton* TfrmMain::MakeHeaderButton(const QIcon& icon, const QString& toolTi
 const TCommand* TfrmMain::ChosenCommand() const { return CommandOfItem(cbCommand->currentIndex()); }
 
 const TCommand* TfrmMain::CommandOfItem(int index) const {
-  if (index < 0 || index >= cbCommand->count()) return nullptr;
-  return reinterpret_cast<const TCommand*>(cbCommand->itemData(index).value<quintptr>());
+  return ::CommandOfItem(*cbCommand, index);
 }
 
 void TfrmMain::AddCommandItem(const TCommand& command) {
-  cbCommand->addItem(ToQString(command.MessageName), CommandItemData(command));
+  cbCommand->addItem(ToQString(command.MessageName), CommandItemData(&command));
 }
 
 void TfrmMain::ChooseCommand(const TCommand* command) {
-  cbCommand->setCurrentIndex(command != nullptr ? cbCommand->findData(CommandItemData(*command))
-                                                : -1);
+  cbCommand->setCurrentIndex(command != nullptr ? ItemOfCommand(*cbCommand, command) : -1);
 }
 
 void TfrmMain::UpdateCalc() {

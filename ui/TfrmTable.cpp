@@ -36,6 +36,7 @@
 #include "calc/FrameCalc.h"
 #include "calc/ResultText.h"
 #include "calc/TableText.h"
+#include "ui/CommandItems.h"
 #include "ui/Files.h"
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
@@ -180,11 +181,10 @@ void TfrmTable::MakeHeader() {
          "(Ctrl+T chooses that one again)"));
   cbCommand->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   cbCommand->setMaxVisibleItems(30);
-  cbCommand->addItem(tr("All commands"), QVariant::fromValue(quintptr{0}));
+  cbCommand->addItem(tr("All commands"), CommandItemData(nullptr));
   for (std::int32_t i = 0; i < commands_.Count(); ++i) {
     const TCommand& command = commands_.Items(i);
-    cbCommand->addItem(ToQString(command.MessageName),
-                       QVariant::fromValue(reinterpret_cast<quintptr>(&command)));
+    cbCommand->addItem(ToQString(command.MessageName), CommandItemData(&command));
   }
 
   lblSource = new QLabel(this);
@@ -279,11 +279,11 @@ void TfrmTable::MakeShortcuts() {
 }
 
 const TCommand* TfrmTable::ChosenCommand() const {
-  return reinterpret_cast<const TCommand*>(cbCommand->currentData().value<quintptr>());
+  return CommandOfItem(*cbCommand, cbCommand->currentIndex());
 }
 
 void TfrmTable::ChooseCommand(const TCommand* command) {
-  const int item = cbCommand->findData(QVariant::fromValue(reinterpret_cast<quintptr>(command)));
+  const int item = ItemOfCommand(*cbCommand, command);
   const QSignalBlocker blocker(cbCommand);
   cbCommand->setCurrentIndex(std::max(item, 0));
 }
@@ -400,13 +400,10 @@ void TfrmTable::ShowAddressWarning() {
       {{tr("host"), TCalcInput::Host}, {tr("slave"), TCalcInput::Slave}}};
   for (const auto& [role, input] : addresses) {
     const QString text = (input == TCalcInput::Host ? main_.Host : main_.Slave).trimmed();
-    const TAddressBytes address = ReadAddress(text.toStdString(), input);
     // An address that cannot be read has its reason above; a short one is tabulated as it is.
-    if (address.Error) continue;
-    const std::string problem = DescribeAddressSize(address.Bytes.size());
-    if (problem.empty()) continue;
-    warnings.append(
-        tr("%1 %2: %3").arg(role, ToQString(Echo(text.toStdString())), ToQString(problem)));
+    const std::string warning =
+        DescribeAddressWarning(role.toStdString(), text.toStdString(), input);
+    if (!warning.empty()) warnings.append(ToQString(warning));
   }
   lblWarning->setText(warnings.join(u'\n'));
   lblWarning->setVisible(!warnings.isEmpty());

@@ -437,14 +437,25 @@ class Monkey:
         if len(set(refs)) != len(refs):
             raise MonkeyFailure("the status line did not change as it was worked")
 
+    def settled_result(self):
+        """The result area's text once no other window stands over it: a window that a last key
+        of the batch opens (the help, after F1) may show itself only after the others were
+        closed, and take the clicks meant for the result area."""
+        for _ in range(5):
+            self.dismiss_all()
+            self.close_popups()
+            self.alive()
+            if not self.app_windows(MAIN_TITLE):
+                raise MonkeyFailure("the main window is no longer shown")
+            xdotool("windowactivate", "--sync", self.main, check=False)
+            result = self.clipboard_of(*RESULT)
+            if not self.titled_others():
+                return result
+            self.note("a window opened while the result area was read")
+        raise MonkeyFailure(f"windows keep opening over the result area: {self.titled_others()}")
+
     def check(self, batch):
-        self.dismiss_all()
-        self.close_popups()
-        self.alive()
-        if not self.app_windows(MAIN_TITLE):
-            raise MonkeyFailure("the main window is no longer shown")
-        xdotool("windowactivate", "--sync", self.main, check=False)
-        result = self.clipboard_of(*RESULT)
+        result = self.settled_result()
         status = self.status_box()
         statuses = [k for k, v in self.status_refs.items() if v == status]
         lines = result.split("\n")

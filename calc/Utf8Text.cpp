@@ -1,0 +1,40 @@
+#include "calc/Utf8Text.h"
+
+namespace {
+
+// The bytes that may follow the lead byte "lead" as its first continuation byte (RFC 3629,
+// section 4): no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsSecondByteOf(unsigned char lead, unsigned char second) {
+  if (lead == 0xE0) return second >= 0xA0 && second <= 0xBF;
+  if (lead == 0xED) return second >= 0x80 && second <= 0x9F;
+  if (lead == 0xF0) return second >= 0x90 && second <= 0xBF;
+  if (lead == 0xF4) return second >= 0x80 && second <= 0x8F;
+  return second >= 0x80 && second <= 0xBF;
+}
+
+}  // namespace
+
+TUtf8Character ReadUtf8Character(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return {lead, 1};
+  std::size_t size = 0;
+  std::uint32_t code = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    size = 2;
+    code = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    size = 3;
+    code = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    size = 4;
+    code = lead & 0x07u;
+  } else {
+    return {};
+  }
+  if (text.size() < size || !IsSecondByteOf(lead, static_cast<unsigned char>(text[1]))) return {};
+  for (std::size_t i = 1; i < size; ++i) {
+    if (!IsUtf8Continuation(text[i])) return {};
+    code = (code << 6) | (static_cast<unsigned char>(text[i]) & 0x3Fu);
+  }
+  return {code, size};
+}
