@@ -40,7 +40,9 @@ else
 fi
 export DISPLAY=$display BRELVIK_ON_DISPLAY=$display
 # Their output is no part of the test's: it goes nowhere, and keeps no pipe of ctest's open.
-Xvfb "$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp </dev/null >/dev/null 2>&1 &
+# -noreset: by default Xvfb starts afresh whenever its last client leaves, as xdpyinfo below
+# does, and drops a client that connects meanwhile, such as openbox.
+Xvfb "$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset </dev/null >/dev/null 2>&1 &
 xvfb_pid=$!
 if ! wait_for xdpyinfo >/dev/null 2>&1; then
   echo "on_display.sh: Xvfb did not start on $display" >&2
