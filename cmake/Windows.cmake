@@ -68,6 +68,25 @@ if(BRELVIK_BUILD_UI)
   endif()
 endif()
 
+# Where the DLLs the programs import come from: Qt's, then the compiler's runtime and
+# MinGW-w64's. The portable folder gets its copies from there; the tests that load Qt find them
+# there through WINEPATH, in BRELVIK_WINDOWS_DLL_PATH (Windows' own form: Z: is Wine's drive of
+# the root folder).
+set(BRELVIK_MINGW_LIB_DIR /usr/${BRELVIK_MINGW_TRIPLE}/lib)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+                OUTPUT_VARIABLE libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+get_filename_component(BRELVIK_COMPILER_DLL_DIR ${libstdcxx} DIRECTORY)
+set(BRELVIK_WINDOWS_DLL_DIRS ${BRELVIK_COMPILER_DLL_DIR} ${BRELVIK_MINGW_LIB_DIR})
+if(BRELVIK_BUILD_UI)
+  get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
+  get_filename_component(qt_bin_dir ${qt_core_dll} DIRECTORY)
+  list(PREPEND BRELVIK_WINDOWS_DLL_DIRS ${qt_bin_dir})
+endif()
+list(TRANSFORM BRELVIK_WINDOWS_DLL_DIRS PREPEND "Z:" OUTPUT_VARIABLE dll_path)
+string(REPLACE "/" "\\" dll_path "${dll_path}")
+# The semicolons that part its folders kept as such in a test's ENVIRONMENT.
+string(REPLACE ";" "\\;" BRELVIK_WINDOWS_DLL_PATH "${dll_path}")
+
 # Gives the program "target" the application icon and a version resource that describes it as
 # "description".
 function(brelvik_windows_resources target description)
@@ -120,21 +139,14 @@ function(brelvik_windows_install)
     # The platform plugin every window needs, and the style of Windows' own look.
     install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
     install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
-    get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
-    get_filename_component(qt_bin_dir ${qt_core_dll} DIRECTORY)
   endif()
 
-  # Where the DLLs come from: Qt's, then the compiler's runtime and MinGW-w64's. The DLLs
-  # Windows has itself are those MinGW-w64 has an import library for.
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
-                  OUTPUT_VARIABLE libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
-  get_filename_component(compiler_dll_dir ${libstdcxx} DIRECTORY)
-  set(mingw_lib_dir /usr/${BRELVIK_MINGW_TRIPLE}/lib)
+  # The DLLs Windows has itself are those MinGW-w64 has an import library for.
   install(CODE "
     set(BRELVIK_OBJDUMP [[${CMAKE_OBJDUMP}]])
     set(BRELVIK_STRIP [[${CMAKE_STRIP}]])
-    set(BRELVIK_DLL_DIRS [[${qt_bin_dir};${compiler_dll_dir};${mingw_lib_dir}]])
-    set(BRELVIK_SYSTEM_IMPORT_LIB_DIR [[${mingw_lib_dir}]])
+    set(BRELVIK_DLL_DIRS [[${BRELVIK_WINDOWS_DLL_DIRS}]])
+    set(BRELVIK_SYSTEM_IMPORT_LIB_DIR [[${BRELVIK_MINGW_LIB_DIR}]])
   ")
   install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallWindowsDlls.cmake)
 endfunction()

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Tests the Windows build of scripts/build-windows.sh under Wine: the core and command-line test
-# suites, brelvik-frame.exe byte for byte against the Linux build, brelvik-calc.exe on an X display
-# through the real clipboard (screenshots and start-up times in build/windows/test-results), and
-# the installer in a fresh Wine prefix, silently in and out.
+# Tests the Windows build of scripts/build-windows.sh under Wine: the core, command-line and window
+# test suites, brelvik-frame.exe byte for byte against the Linux build, brelvik-calc.exe on an X
+# display through the real clipboard (screenshots and start-up times in
+# build/windows/test-results), and the installer in a fresh Wine prefix, silently in and out.
 #
-# The Wine prefixes go into BRELVIK_WINE_DIR, else into a temporary folder removed at the end;
-# BRELVIK_TEST_DISPLAY picks the X display of the window test.
+# The Wine prefixes go into BRELVIK_WINE_DIR, else into a temporary folder removed at the end.
+# Everything runs on one X display with openbox (tests/windows/on_display.sh), which
+# BRELVIK_TEST_DISPLAY picks: Wine takes the screen from the display its first program ran on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh windows
+if [ -z "${BRELVIK_ON_DISPLAY:-}" ]; then
+  exec tests/windows/on_display.sh scripts/test-windows.sh "$@"
+fi
 
 # The Linux programs to compare with.
 cmake --preset default >/dev/null
@@ -51,12 +55,14 @@ make_prefix
 # would wait for.
 wineserver --persistent </dev/null >>"$results/wineboot.log" 2>&1
 wine cmd.exe /c exit </dev/null >>"$results/wineboot.log" 2>&1
-echo "Wine prefix $WINEPREFIX ready in $(seconds_since "$step")"
+echo "Wine prefix $WINEPREFIX ready on display $DISPLAY in $(seconds_since "$step")"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
 folder=build/windows/stage/brelvik-calc-$version-win64
 
+# Each suite within its time (tests/CMakeLists.txt gives the window suite its own), so that a
+# window that never closes fails the run rather than holds it.
 step=$(date +%s%N)
-ctest --preset windows
+ctest --preset windows --timeout 120
 echo "Test suites under Wine: $(seconds_since "$step")"
 
 step=$(date +%s%N)

@@ -13,13 +13,14 @@
 
 // The fixture of every test that works a shown main window. The window is made with the fixture,
 // so that a test's own fixture can give it more (a command browser) before SetUp shows it and
-// makes it the active window; SetUp fails the test when the window does not appear.
+// makes it the active window; SetUp fails the test when the window does not appear or does not
+// become active.
 class ShownMainWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     form_->show();
-    QApplication::setActiveWindow(form_.get());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get())) << "the main window did not appear";
+    ASSERT_TRUE(ActivateWindow(form_.get())) << "the main window did not become active";
   }
 
   // The lines of the result area.

@@ -62,14 +62,15 @@ class TableWindowFixture : public ShownMainWindowTest {
   QString Path(const QString& name) const { return QDir(folder_).filePath(name); }
 
   // Opens the table as a user does, with Ctrl+T in the main window, which presses the header
-  // button; that clicks once it has shown itself pressed for a moment.
+  // button; that clicks once it has shown itself pressed for a moment. Returns once the table is
+  // the active window, as the user then sees it.
   TfrmTable* OpenTable() {
-    QApplication::setActiveWindow(form_.get());
+    EXPECT_TRUE(ActivateWindow(form_.get()));
     QTest::keyClick(form_.get(), Qt::Key_T, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !form_->btnTable->isDown(); }));
     auto* table = form_->findChild<TfrmTable*>();
     if (table != nullptr) {
-      [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(table);
+      EXPECT_TRUE(WaitUntilActive(table)) << "the table did not become active";
     }
     return table;
   }
@@ -84,7 +85,7 @@ class TableWindowFixture : public ShownMainWindowTest {
 };
 
 // Runs "action" on the modal window of type T, from inside the exec() that shows it, once it is
-// the active modal window; a test that presses a button opening a dialog schedules its steps in
+// the active window; a test that presses a button opening a dialog schedules its steps in
 // the dialog this way. The returned flag tells whether it ran; it gives up after 5 s. A watcher
 // still waiting from earlier, for a window that never came, gives way to the new one.
 template <class T>
@@ -97,11 +98,14 @@ std::shared_ptr<bool> RunInModal(std::function<void(T*)> action) {
   timer->setInterval(10);
   QObject::connect(timer, &QTimer::timeout, timer, [timer, action, ran] {
     auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (window == nullptr || !window->isVisible()) return;
+    if (window == nullptr || !window->isVisible() || QApplication::activeWindow() != window) return;
     timer->stop();
     timer->deleteLater();
     *ran = true;
     action(window);
+    // An assertion that failed in "action" left the window open: closed, the test fails rather
+    // than waits for it for ever.
+    if (testing::Test::HasFatalFailure() && window->isVisible()) window->close();
   });
   QTimer::singleShot(5000, timer, [timer] { timer->deleteLater(); });
   timer->start();

@@ -68,6 +68,20 @@ inline std::shared_ptr<SeenBox> CloseNextMessageBox() {
   return seen;
 }
 
+// Waits until "window" is the active window, the one that keys and shortcuts go to. On Windows a
+// window becomes active a moment after it shows or is asked to, once the system says so.
+// QTest::qWaitForWindowActive() is no help with a window that has a parent window, a dialog or
+// the table: it takes it for active while that parent is.
+inline bool WaitUntilActive(QWidget* window) {
+  return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
+// Makes "window" the active window as a click on it does, and waits until it is.
+inline bool ActivateWindow(QWidget* window) {
+  window->activateWindow();
+  return WaitUntilActive(window);
+}
+
 // Runs "action" once "widget" is shown, from inside whatever modal loop shows it; a test that
 // opens a modal window with exec() schedules its steps in the window this way.
 inline void RunWhenShown(QWidget* widget, std::function<void()> action) {

@@ -303,7 +303,8 @@ TEST_F(CatalogWindowTest, CentredAtFirstThenKeepsPlaceAndSize) {
   Open();
   EXPECT_EQ(window_.size(), QSize(691, 275));
   const QPoint centre = window_.screen()->availableGeometry().center();
-  EXPECT_LE((window_.geometry().center() - centre).manhattanLength(), 4);  // Rounding only.
+  // The window as a user sees it, with the frame the window manager draws around it.
+  EXPECT_LE((window_.frameGeometry().center() - centre).manhattanLength(), 4);  // Rounding only.
 
   const QRect moved(40, 50, 500, 320);
   window_.setGeometry(moved);

@@ -449,8 +449,7 @@ TEST_F(TableNamesTest, OkAndApplyShowTheNamesAndCancelChangesNothing) {
 TEST_F(TableNamesTest, AltNOpensTheEditor) {
   TfrmTable* table = OpenTable();
   ASSERT_NE(table, nullptr);
-  QApplication::setActiveWindow(table);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(table));
+  ASSERT_TRUE(ActivateWindow(table));
   const std::shared_ptr<bool> ran = RunInModal<TfrmChannelNames>([](TfrmChannelNames* editor) {
     EXPECT_EQ(editor->windowTitle(), "Channel names");
     // The first name has the focus whenever the editor is the active window.

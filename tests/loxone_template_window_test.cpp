@@ -267,7 +267,6 @@ TEST_F(TemplateWindowTest, TheDialogsSettingsGoIntoTheFile) {
   const std::shared_ptr<bool> ran = RunInModal<TfrmTemplate>([&](TfrmTemplate* dialog) {
     EXPECT_EQ(dialog->windowTitle(), "Loxone template");
     EXPECT_EQ(dialog->editTitle->text(), "Brelvik transmitter 05 00 03");
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
     EXPECT_EQ(QApplication::focusWidget(), dialog->editTitle);
     EXPECT_EQ(dialog->cbBaudRate->currentText(), "9600");
     EXPECT_EQ(dialog->cbParity->currentText(), "None");

@@ -67,15 +67,16 @@ std::string ReadFile(const QString& path) {
 class TableWindowTest : public ShownMainWindowTest {
  protected:
   // Opens the table as a user does, with Ctrl+T in the main window. The shortcut presses the
-  // header button, which clicks once it has shown itself pressed for a moment.
+  // header button, which clicks once it has shown itself pressed for a moment. Returns once the
+  // table is the active window, as the user then sees it.
   TfrmTable* OpenTable() {
     // Back in the main window, as after a change of its inputs.
-    QApplication::setActiveWindow(form_.get());
+    EXPECT_TRUE(ActivateWindow(form_.get()));
     QTest::keyClick(form_.get(), Qt::Key_T, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !form_->btnTable->isDown(); }));
     auto* table = form_->findChild<TfrmTable*>();
     if (table != nullptr) {
-      [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(table);
+      EXPECT_TRUE(WaitUntilActive(table)) << "the table did not become active";
     }
     return table;
   }
@@ -513,7 +514,8 @@ TEST_F(SaveTest, WritesExactlyWhatTheCommandLineWrites) {
   ClickHeader(table, TTableModel::kLoxoneColumn);
   ASSERT_TRUE(table->SaveCsv(Path("all.csv")));
   EXPECT_EQ(ReadFile(Path("all.csv")), CommandLineOutput({"table", "--host", "FF FF 01"}));
-  EXPECT_EQ(table->lblStatus->text(), "429 rows saved to " + Path("all.csv") + ".");
+  EXPECT_EQ(table->lblStatus->text(),
+            "429 rows saved to " + QDir::toNativeSeparators(Path("all.csv")) + ".");
 
   Choose("SET_SUN_AUTO");
   OpenTable();
@@ -668,9 +670,10 @@ TEST_P(RefusedSaveTest, SaysWhyAndKeepsTheEarlierFile) {
   EXPECT_FALSE(saved);
   ASSERT_TRUE(box->Shown);
   EXPECT_EQ(box->Icon, QMessageBox::Warning);
-  const QString reason = QString::fromLatin1(c.Reason).arg(folder_);
-  EXPECT_TRUE(
-      box->Text.startsWith("The table could not be saved to \"" + fileName + "\": " + reason))
+  // Paths as the window shows them: with backslashes on Windows.
+  const QString reason = QDir::toNativeSeparators(QString::fromLatin1(c.Reason).arg(folder_));
+  EXPECT_TRUE(box->Text.startsWith("The table could not be saved to \"" +
+                                   QDir::toNativeSeparators(fileName) + "\": " + reason))
       << box->Text.toStdString();
   EXPECT_EQ(box->Text.contains("The earlier file is left as it was."), !earlier.empty())
       << box->Text.toStdString();
@@ -692,8 +695,8 @@ class FailedWriteTest : public SaveTest {
     const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
     EXPECT_FALSE(Save(table, fileName));
     ASSERT_TRUE(box->Shown);
-    EXPECT_EQ(box->Text, "The table could not be saved to \"" + fileName + "\": " + reason +
-                             ".\nThe earlier file is left as it was.");
+    EXPECT_EQ(box->Text, "The table could not be saved to \"" + QDir::toNativeSeparators(fileName) +
+                             "\": " + reason + ".\nThe earlier file is left as it was.");
     EXPECT_EQ(ReadFile(fileName), kEarlierTable);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"table.csv"});
     EXPECT_EQ(table->lblStatus->text(), "Not saved.");

@@ -336,7 +336,9 @@ void TfrmCommandCatalog::showEvent(QShowEvent* event) {
       // On a small or strongly scaled screen the window shrinks to fit it, frame and all.
       const QRect area = display->availableGeometry();
       resize(size().boundedTo(area.size() - kFrameSize).expandedTo(minimumSize()));
-      move(area.center() - rect().center());
+      // Centred frame and all, where the frame is known by now: on Windows it is, while an X11
+      // window manager adds its own only later.
+      move(area.center() - QRect(QPoint(), frameGeometry().size()).center());
     }
   }
   FormShow();

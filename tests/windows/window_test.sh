@@ -8,9 +8,12 @@
 # start until its main window is shown, and the ratio of the two.
 #
 # Usage: window_test.sh BRELVIK_CALC BRELVIK_CALC_EXE BRELVIK_FRAME OUTPUT_DIR
-# Runs Wine in the prefix WINEPREFIX names. The display is BRELVIK_TEST_DISPLAY (":71"), else
-# the first free one from :99 on.
+# Runs Wine in the prefix WINEPREFIX names, on the display of on_display.sh: BRELVIK_TEST_DISPLAY
+# (":71"), else the first free one from :99 on, or the one of an on_display.sh it runs in.
 set -euo pipefail
+if [ -z "${BRELVIK_ON_DISPLAY:-}" ]; then
+  exec "$(dirname "$0")/on_display.sh" "$0" "$@"
+fi
 linux=$1 windows=$2 frame=$3 out=$4
 mkdir -p "$out"
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
@@ -31,27 +34,11 @@ wait_for() {
   return 1
 }
 
-xvfb_pid='' wm_pid='' calc_pid=''
+calc_pid=''
 cleanup() {
-  for pid in $calc_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
+  if [ -n "$calc_pid" ]; then kill "$calc_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
-
-if [ -n "${BRELVIK_TEST_DISPLAY:-}" ]; then
-  display=$BRELVIK_TEST_DISPLAY
-else
-  number=99
-  while [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-  display=:$number
-fi
-export DISPLAY=$display
-Xvfb "$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start on $display"
-openbox >"$out/openbox.log" 2>&1 &
-wm_pid=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-wait_for wm_running || fail "openbox did not start"
 
 # Prints the id of the visible main window, if there is one.
 main_window() { xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1 | grep .; }
