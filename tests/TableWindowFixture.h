@@ -46,25 +46,14 @@ inline void WriteBytes(const QString& path, const std::string& bytes) {
   file.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-// The table window opened from a shown main window, and a folder of the test's own for the
-// files it saves, removed with everything in it at the end.
-class TableWindowFixture : public ShownMainWindowTest {
+// A shown main window, with the steps a user takes to open its table window.
+class TableWindowSteps : public ShownMainWindowTest {
  protected:
-  TableWindowFixture()
-      : folder_(QDir(QString::fromStdString(testing::TempDir()))
-                    .filePath(
-                        QStringLiteral("table-names-%1").arg(QCoreApplication::applicationPid()))) {
-    QDir(folder_).removeRecursively();
-    QDir().mkpath(folder_);
-  }
-  ~TableWindowFixture() override { QDir(folder_).removeRecursively(); }
-
-  QString Path(const QString& name) const { return QDir(folder_).filePath(name); }
-
   // Opens the table as a user does, with Ctrl+T in the main window, which presses the header
   // button; that clicks once it has shown itself pressed for a moment. Returns once the table is
   // the active window, as the user then sees it.
   TfrmTable* OpenTable() {
+    // Back in the main window, as after a change of its inputs.
     EXPECT_TRUE(ActivateWindow(form_.get()));
     QTest::keyClick(form_.get(), Qt::Key_T, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !form_->btnTable->isDown(); }));
@@ -80,6 +69,22 @@ class TableWindowFixture : public ShownMainWindowTest {
     field->selectAll();
     QTest::keyClicks(field, text);
   }
+};
+
+// The table window opened from a shown main window, and a folder of the test's own for the
+// files it saves, removed with everything in it at the end.
+class TableWindowFixture : public TableWindowSteps {
+ protected:
+  TableWindowFixture()
+      : folder_(QDir(QString::fromStdString(testing::TempDir()))
+                    .filePath(
+                        QStringLiteral("table-names-%1").arg(QCoreApplication::applicationPid()))) {
+    QDir(folder_).removeRecursively();
+    QDir().mkpath(folder_);
+  }
+  ~TableWindowFixture() override { QDir(folder_).removeRecursively(); }
+
+  QString Path(const QString& name) const { return QDir(folder_).filePath(name); }
 
   QString folder_;
 };

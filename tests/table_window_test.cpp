@@ -33,6 +33,7 @@
 #include "tests/BuiltInCatalog.h"
 #include "tests/CaseName.h"
 #include "tests/MainWindowFixture.h"
+#include "tests/TableWindowFixture.h"
 #include "tests/TestVectors.h"
 #include "tests/UiTestSupport.h"
 #include "ui/Fonts.h"
@@ -45,48 +46,11 @@
 
 namespace {
 
-// What brelvik-frame writes for "args".
-std::string CommandLineOutput(const std::vector<std::string>& args) {
-  std::istringstream in;
-  std::ostringstream out;
-  std::ostringstream err;
-  EXPECT_EQ(RunFrameCli(args, in, out, err), 0) << err.str();
-  return out.str();
-}
-
 // The colour of the text of "label" as it is drawn.
 QColor TextColor(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
-std::string ReadFile(const QString& path) {
-  std::ifstream file(path.toStdString(), std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-class TableWindowTest : public ShownMainWindowTest {
+class TableWindowTest : public TableWindowSteps {
  protected:
-  // Opens the table as a user does, with Ctrl+T in the main window. The shortcut presses the
-  // header button, which clicks once it has shown itself pressed for a moment. Returns once the
-  // table is the active window, as the user then sees it.
-  TfrmTable* OpenTable() {
-    // Back in the main window, as after a change of its inputs.
-    EXPECT_TRUE(ActivateWindow(form_.get()));
-    QTest::keyClick(form_.get(), Qt::Key_T, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !form_->btnTable->isDown(); }));
-    auto* table = form_->findChild<TfrmTable*>();
-    if (table != nullptr) {
-      EXPECT_TRUE(WaitUntilActive(table)) << "the table did not become active";
-    }
-    return table;
-  }
-
-  void TypeAddress(QLineEdit* field, const QString& text) {
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, text);
-  }
-
   // Clicks the header of "column" of the table's view.
   static void ClickHeader(TfrmTable* table, int column) {
     QHeaderView* header = table->grdStrings->horizontalHeader();
@@ -513,14 +477,14 @@ TEST_F(SaveTest, WritesExactlyWhatTheCommandLineWrites) {
   // Sorting changes what the window shows, not what it saves.
   ClickHeader(table, TTableModel::kLoxoneColumn);
   ASSERT_TRUE(table->SaveCsv(Path("all.csv")));
-  EXPECT_EQ(ReadFile(Path("all.csv")), CommandLineOutput({"table", "--host", "FF FF 01"}));
+  EXPECT_EQ(ReadBytes(Path("all.csv")), CommandLineOutput({"table", "--host", "FF FF 01"}));
   EXPECT_EQ(table->lblStatus->text(),
             "429 rows saved to " + QDir::toNativeSeparators(Path("all.csv")) + ".");
 
   Choose("SET_SUN_AUTO");
   OpenTable();
   ASSERT_TRUE(table->SaveCsv(Path("all.csv")));
-  EXPECT_EQ(ReadFile(Path("all.csv")),
+  EXPECT_EQ(ReadBytes(Path("all.csv")),
             CommandLineOutput({"table", "SET_SUN_AUTO", "--host", "FF FF 01", "--format=csv"}));
 }
 
@@ -553,7 +517,7 @@ TEST_F(SaveTest, TheSaveDialogSuggestsANameAndAddsTheSuffix) {
   QTest::mouseClick(table->btnSave, Qt::LeftButton);
   EXPECT_FALSE(timer->isActive()) << "the dialog's file name field never had the focus";
   EXPECT_TRUE(suggested.endsWith("/CTRL_DIM_05-00-03.csv")) << suggested.toStdString();
-  EXPECT_EQ(ReadFile(Path("dimmers.csv")),
+  EXPECT_EQ(ReadBytes(Path("dimmers.csv")),
             CommandLineOutput({"table", "CTRL_DIM", "--slave", "05 00 03"}));
   EXPECT_EQ(QDir(folder_).entryList(QDir::Files), QStringList{"dimmers.csv"});
   // The next save starts in the folder of this one.
@@ -593,12 +557,6 @@ INSTANTIATE_TEST_SUITE_P(
     kCaseName);
 
 // Writes "text" to the file "path".
-void WriteFile(const QString& path, const char* text) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-  file.write(text);
-}
-
 constexpr char kEarlierTable[] = "the earlier table\n";
 
 // A place that takes no file: what it is, and the reason the message gives for it.
@@ -617,7 +575,7 @@ const TRefusalCase kRefusals[] = {
      [](const QString& folder) {
        const QString place = folder + "/read-only";
        QDir().mkpath(place);
-       WriteFile(place + "/table.csv", kEarlierTable);
+       WriteBytes(place + "/table.csv", kEarlierTable);
        chmod(place.toLocal8Bit().constData(), 0555);
        return place + "/table.csv";
      },
@@ -626,7 +584,7 @@ const TRefusalCase kRefusals[] = {
      "the folder \"%1/missing\" does not exist", false},
     {"FolderIsAFile",
      [](const QString& folder) {
-       WriteFile(folder + "/a-file", kEarlierTable);
+       WriteBytes(folder + "/a-file", kEarlierTable);
        return folder + "/a-file/table.csv";
      },
      "\"%1/a-file\" is not a folder", false},
@@ -653,7 +611,7 @@ TEST_P(RefusedSaveTest, SaysWhyAndKeepsTheEarlierFile) {
   const TRefusalCase& c = GetParam();
   const QString fileName = c.Prepare(folder_);
   if (fileName.isEmpty()) GTEST_SKIP() << "no such place on this system";
-  const std::string earlier = ReadFile(fileName);
+  const std::string earlier = ReadBytes(fileName);
   TfrmTable* table = OpenTable();
   ASSERT_NE(table, nullptr);
 
@@ -677,7 +635,7 @@ TEST_P(RefusedSaveTest, SaysWhyAndKeepsTheEarlierFile) {
       << box->Text.toStdString();
   EXPECT_EQ(box->Text.contains("The earlier file is left as it was."), !earlier.empty())
       << box->Text.toStdString();
-  EXPECT_EQ(ReadFile(fileName), earlier);
+  EXPECT_EQ(ReadBytes(fileName), earlier);
   EXPECT_EQ(table->lblStatus->text(), "Not saved.");
 }
 
@@ -689,7 +647,7 @@ class FailedWriteTest : public SaveTest {
  protected:
   void ExpectRefusedWithReason(const QString& folder, const QString& reason) {
     const QString fileName = QDir(folder).filePath(QStringLiteral("table.csv"));
-    WriteFile(fileName, kEarlierTable);
+    WriteBytes(fileName, kEarlierTable);
     TfrmTable* table = OpenTable();
     ASSERT_NE(table, nullptr);
     const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
@@ -697,7 +655,7 @@ class FailedWriteTest : public SaveTest {
     ASSERT_TRUE(box->Shown);
     EXPECT_EQ(box->Text, "The table could not be saved to \"" + QDir::toNativeSeparators(fileName) +
                              "\": " + reason + ".\nThe earlier file is left as it was.");
-    EXPECT_EQ(ReadFile(fileName), kEarlierTable);
+    EXPECT_EQ(ReadBytes(fileName), kEarlierTable);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"table.csv"});
     EXPECT_EQ(table->lblStatus->text(), "Not saved.");
   }
