@@ -398,8 +398,8 @@ TEST_F(CatalogWindowTest, PropertiesShowNameAndLengthOfTheFocusedCommand) {
 
   Click(Row(1));
   const std::shared_ptr<SeenBox> none = CloseNextMessageBox();
+  // The box is modal: one that was shown has been shown and closed by the time trigger() returns.
   window_.Properties1->trigger();
-  QTest::qWait(50);
   EXPECT_FALSE(none->Shown);
 }
 
