@@ -490,16 +490,7 @@ xdotool key ctrl+t
 table=$(wait_window "^Strings for all channels$") || fail "ctrl+t did not open the table"
 activate "$table"
 xdotool key ctrl+s
-dialog=$(wait_window "^Save as CSV$") || fail "ctrl+s did not open the save dialog"
-activate "$dialog"
-xdotool key ctrl+a
-xdotool type --delay 20 "$saved"
-# The first Return may only close the file name completer's list.
-for _ in 1 2 3; do
-  xdotool key Return
-  if wait_file "$saved"; then break; fi
-done
-[ -f "$saved" ] || fail "the table was not saved"
+save_through_dialog "^Save as CSV$" "$saved"
 cmp "$saved" <("$frame" table --slave "0A 0B 0C" CTRL_TILT) ||
   fail "the saved table differs from brelvik-frame table"
 echo "ok: the saved table matches brelvik-frame table"
