@@ -143,6 +143,11 @@ std::string ChannelNamesText(const TChannelNames& names) {
   return text;
 }
 
+std::size_t NamedChannelCount(const TChannelNames& names) {
+  return static_cast<std::size_t>(
+      std::ranges::count_if(names, [](const std::string& name) { return !name.empty(); }));
+}
+
 std::string_view RowChannelName(const TChannelNames& names, const TTableRow& row) {
   const std::optional<std::int32_t> channel = RowChannel(row);
   if (!channel || *channel < kChannelParameter.First || *channel > kChannelParameter.Last) {

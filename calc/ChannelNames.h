@@ -111,6 +111,9 @@ TChannelNamesReading ReadChannelNames(std::string_view text);
 // (TrimChannelName), when CheckChannelName accepts every name.
 std::string ChannelNamesText(const TChannelNames& names);
 
+// Returns how many channels "names" gives a name.
+std::size_t NamedChannelCount(const TChannelNames& names);
+
 // Returns the name that "names" gives the channel of "row" (RowChannel), trimmed; empty for a row
 // without a channel and for a channel without a name.
 std::string_view RowChannelName(const TChannelNames& names, const TTableRow& row);

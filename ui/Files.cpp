@@ -54,6 +54,12 @@ QString SaveWhole(const QString& fileName, const std::string& bytes) {
   return {};
 }
 
+QString SaveFailureMessage(const QString& failure, const QString& fileName, const QString& reason) {
+  QString message = failure.arg(NativePath(fileName), reason);
+  if (QFileInfo(fileName).isFile()) message += u'\n' + Tr("The earlier file is left as it was.");
+  return message;
+}
+
 QString ReadHead(const QString& fileName, qint64 most, std::string& bytes) {
   bytes.clear();
   if (QFileInfo(fileName).isDir()) return Tr("\"%1\" is a folder").arg(NativePath(fileName));

@@ -14,6 +14,10 @@ QString NativePath(const QString& path);
 // does not exist, is none or takes no new files, or in the system's words; empty once saved.
 QString SaveWhole(const QString& fileName, const std::string& bytes);
 
+// The message of a save to "fileName" that failed for "reason": "failure" with the path and the
+// reason put in for %1 and %2, and a line saying that the earlier file is kept where there is one.
+QString SaveFailureMessage(const QString& failure, const QString& fileName, const QString& reason);
+
 // Reads at most "most" bytes from the start of "fileName" into "bytes". Returns why it could not
 // be opened or read, in the system's words; empty once read.
 QString ReadHead(const QString& fileName, qint64 most, std::string& bytes);

@@ -291,11 +291,10 @@ bool TfrmChannelNames::OpenFile(const QString& fileName) {
     editNames[channel]->setText(ToQString(reading.Names[channel]));
   }
   fileName_ = fileName;
-  const auto named = std::count_if(reading.Names.begin(), reading.Names.end(),
-                                   [](const std::string& name) { return !name.empty(); });
+  const std::size_t named = NamedChannelCount(reading.Names);
   lblStatus->setText(named == 1 ? tr("1 channel named in \"%1\".").arg(NativePath(fileName))
                                 : tr("%1 channels named in \"%2\".")
-                                      .arg(static_cast<qlonglong>(named))
+                                      .arg(static_cast<qulonglong>(named))
                                       .arg(NativePath(fileName)));
   return true;
 }
@@ -310,10 +309,9 @@ bool TfrmChannelNames::SaveFile(const QString& fileName) {
   if (HasFault()) return false;
   const QString reason = SaveWhole(fileName, ChannelNamesText(Names()));
   if (!reason.isEmpty()) {
-    QString message =
-        tr("The channel names could not be saved to \"%1\": %2.").arg(NativePath(fileName), reason);
-    if (QFileInfo(fileName).isFile()) message += u'\n' + tr("The earlier file is left as it was.");
-    ShowBox(tr("Save channel names"), message);
+    ShowBox(tr("Save channel names"),
+            SaveFailureMessage(tr("The channel names could not be saved to \"%1\": %2."), fileName,
+                               reason));
     lblStatus->setText(tr("Not saved."));
     return false;
   }

@@ -633,9 +633,8 @@ bool TfrmTable::SaveText(const QString& fileName, const std::string& text, const
                          const QString& failure, const QString& done) {
   const QString reason = SaveWhole(fileName, text);
   if (!reason.isEmpty()) {
-    QString message = failure.arg(NativePath(fileName), reason);
-    if (QFileInfo(fileName).isFile()) message += u'\n' + tr("The earlier file is left as it was.");
-    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, title, SaveFailureMessage(failure, fileName, reason),
+                    QMessageBox::Ok, this);
     box.exec();
     SetStatus(tr("Not saved."));
     return false;
@@ -657,8 +656,7 @@ void TfrmTable::btnNamesClick() {
 }
 
 void TfrmTable::SetChannelNames(const TChannelNames& names) {
-  const auto named = static_cast<qlonglong>(std::count_if(
-      names.begin(), names.end(), [](const std::string& name) { return !name.empty(); }));
+  const std::size_t named = NamedChannelCount(names);
   if (named == 0) {
     Model->SetChannelNames(std::nullopt);
   } else {
@@ -677,7 +675,7 @@ void TfrmTable::SetChannelNames(const TChannelNames& names) {
   FitRows();
   SetStatus(named == 0   ? tr("No channel names.")
             : named == 1 ? tr("1 channel named.")
-                         : tr("%1 channels named.").arg(named));
+                         : tr("%1 channels named.").arg(static_cast<qulonglong>(named)));
 }
 
 bool TfrmTable::TemplateText(const TTemplateSettings& settings, std::string& text) {
