@@ -107,11 +107,7 @@ class TLoxoneDelegate : public QStyledItemDelegate {
 // "05-00-03".
 QString AddressFileText(const QString& text, TCalcInput input) {
   const TAddressBytes address = ReadAddress(text.toStdString(), input);
-  QStringList bytes;
-  for (const std::uint8_t byte : address.Bytes) {
-    bytes.append(QStringLiteral("%1").arg(byte, 2, 16, QChar(u'0')).toUpper());
-  }
-  return bytes.join(u'-');
+  return ToQString(ByteGroupText(address.Bytes)).replace(u' ', u'-');
 }
 
 }  // namespace
