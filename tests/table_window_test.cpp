@@ -43,6 +43,7 @@
 #include "ui/TfrmDecode.h"
 #include "ui/TfrmMain.h"
 #include "ui/TfrmTable.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 

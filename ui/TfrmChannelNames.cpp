@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,10 +10,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -25,6 +22,7 @@
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 
@@ -32,8 +30,6 @@ constexpr int kMargin = 8;
 // The name fields show this many characters of an average width, over half of the longest name.
 constexpr int kNameCharacters = 36;
 constexpr char kDefaultFileName[] = "channel-names.txt";
-// Room for the title bar and frame that a window manager puts around the window.
-constexpr QSize kWindowFrameRoom(16, 48);
 
 // "text" with a capital first letter, for a reason that begins a message.
 QString Capitalized(QString text) {
@@ -141,30 +137,35 @@ void TfrmChannelNames::showEvent(QShowEvent* event) {
 }
 
 void TfrmChannelNames::FitToScreen() {
-  const QScreen* display = screen();
-  if (display == nullptr) return;
-  const QSize room = display->availableGeometry().size() - kWindowFrameRoom;
-  auto* grid = qobject_cast<QGridLayout*>(fieldsPanel_->layout());
+  if (screen() == nullptr) return;
+  const QSize room = ScreenRoom(this);
   // Narrower than the screen: the reasons beside the fields wrap where they must.
+  FitWidth(room.width());
+  // Lower than the screen: as many fields as fit, the others reached by scrolling, the scroll bar
+  // beside them taking its width from the reasons.
+  if (layout()->minimumSize().height() > room.height()) {
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollFields_);
+    FitWidth(room.width() - bar);
+    const int high = layout()->minimumSize().height() - room.height();
+    const QSize fields = fieldsPanel_->sizeHint();
+    scrollFields_->setMinimumSize(fields.width() + bar,
+                                  std::max(fields.height() / 4, fields.height() - high));
+    layout()->activate();
+  }
+  resize(minimumSize());
+}
+
+void TfrmChannelNames::FitWidth(int width) {
+  auto* grid = qobject_cast<QGridLayout*>(fieldsPanel_->layout());
   grid->setColumnMinimumWidth(2, faultWidth_);
   scrollFields_->setMinimumSize(fieldsPanel_->sizeHint());
   layout()->activate();
-  const int wide = layout()->minimumSize().width() - room.width();
+  const int wide = layout()->minimumSize().width() - width;
   if (wide > 0) {
     grid->setColumnMinimumWidth(2, std::max(faultWidth_ / 3, faultWidth_ - wide));
     scrollFields_->setMinimumSize(fieldsPanel_->sizeHint());
     layout()->activate();
   }
-  // Lower than the screen: as many fields as fit, the others reached by scrolling.
-  const int high = layout()->minimumSize().height() - room.height();
-  if (high > 0) {
-    const QSize fields = fieldsPanel_->sizeHint();
-    scrollFields_->setMinimumSize(
-        fields.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollFields_),
-        std::max(fields.height() / 4, fields.height() - high));
-    layout()->activate();
-  }
-  resize(minimumSize());
 }
 
 void TfrmChannelNames::MakeButtons() {
@@ -238,24 +239,13 @@ void TfrmChannelNames::UpdateButtons() {
 }
 
 QString TfrmChannelNames::AskFileName(const QString& title, bool save) {
-  QString start = fileName_;
-  if (start.isEmpty()) {
-    QString folder = folder_;
-    if (folder.isEmpty()) {
-      folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-      if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-    }
-    start = QDir(folder).filePath(QString::fromLatin1(kDefaultFileName));
-  }
-  QFileDialog dialog(this, title, start, tr("Text files (*.txt);;All files (*)"));
-  if (save) {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-  } else {
-    dialog.setFileMode(QFileDialog::ExistingFile);
-  }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
+  const QString start =
+      !fileName_.isEmpty()
+          ? fileName_
+          : QDir(StartFolder(folder_)).filePath(QString::fromLatin1(kDefaultFileName));
+  const QString filter = tr("Text files (*.txt);;All files (*)");
+  return save ? AskSaveFileName(this, title, start, filter, QStringLiteral("txt"))
+              : AskOpenFileName(this, title, start, filter);
 }
 
 void TfrmChannelNames::ShowBox(const QString& title, const QString& text) {

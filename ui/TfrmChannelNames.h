@@ -77,6 +77,8 @@ class TfrmChannelNames : public QDialog {
   // Shows every field where the screen is high enough, else as many as fit, the others reached
   // by scrolling.
   void FitToScreen();
+  // Makes the window no wider than "width" where it can, the reasons beside the fields wrapping.
+  void FitWidth(int width);
   void MakeButtons();
   void UpdateButtons();
   // Asks in a file dialog of "title" for a names file to open, or with "save" a file name to save

@@ -18,16 +18,15 @@
 
 #include "ui/Fonts.h"
 #include "ui/QtText.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 
 enum Column { kMessageColumn = 0, kDescriptionColumn = 1 };
 
 constexpr QSize kInitialClientSize(691, 275);
-// What a window frame adds to the client area, as on Windows.
-constexpr QSize kFrameSize(16, 39);
-// 400 by 300 with the window frame, the smallest window in which the tree stays usable.
-constexpr QSize kMinimumClientSize(QSize(400, 300) - kFrameSize);
+// 400 by 300 with Windows' frame, the smallest window in which the tree stays usable.
+constexpr QSize kMinimumClientSize(QSize(400, 300) - kWindowsFrameSize);
 constexpr int kMessageColumnWidth = 200;
 constexpr int kButtonBarHeight = 41;
 constexpr QSize kButtonSize(75, 27);
@@ -335,7 +334,7 @@ void TfrmCommandCatalog::showEvent(QShowEvent* event) {
     if (const QScreen* display = screen()) {
       // On a small or strongly scaled screen the window shrinks to fit it, frame and all.
       const QRect area = display->availableGeometry();
-      resize(size().boundedTo(area.size() - kFrameSize).expandedTo(minimumSize()));
+      resize(FittedSize(this, size(), minimumSize()));
       // Centred frame and all, where the frame is known by now: on Windows it is, while an X11
       // window manager adds its own only later.
       move(area.center() - QRect(QPoint(), frameGeometry().size()).center());

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTextDocument>
@@ -23,13 +22,12 @@
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
 #include "ui/TInputMemo.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 
 constexpr QSize kInitialClientSize(720, 440);
 constexpr QSize kMinimumClientSize(460, 300);
-// What a window frame adds to the client area, as on Windows.
-constexpr QSize kFrameSize(16, 39);
 // The decoded lines are as wide as a result block's; the window shows this many characters of
 // them beside each other when the screen allows.
 constexpr int kDecodedColumns = 80;
@@ -118,14 +116,11 @@ TfrmDecode::TfrmDecode(const TListCommands& commands, QWidget* parent)
                  Qt::WindowCloseButtonHint);
   setMinimumSize(kMinimumClientSize);
   // Wide enough for the decoded lines beside each other, where the screen allows.
-  QSize size = kInitialClientSize.expandedTo(
+  const QSize size = kInitialClientSize.expandedTo(
       QSize(memoDecoded->fontMetrics().horizontalAdvance(QString(kDecodedColumns, u'F')) +
                 2 * kMargin + memoDecoded->verticalScrollBar()->sizeHint().width(),
             0));
-  if (const QScreen* display = screen()) {
-    size = size.boundedTo(display->availableSize() - kFrameSize).expandedTo(kMinimumClientSize);
-  }
-  resize(size);
+  resize(FittedSize(this, size, kMinimumClientSize));
   setWindowTitle(tr("Check a Loxone string"));
   DecodeInput();
 }

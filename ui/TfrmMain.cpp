@@ -40,6 +40,7 @@
 #include "ui/TfrmDecode.h"
 #include "ui/TfrmHelp.h"
 #include "ui/TfrmTable.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 
@@ -80,9 +81,6 @@ constexpr int kListWidth = 250;
 
 // The logical resolution the layout is made for; a larger one makes the font larger in pixels.
 constexpr double kLayoutDpi = 96.0;
-// What a window manager's frame and title bar may take around the window, before the window is
-// shown and its real frame is known.
-constexpr QMargins kFrameAllowance(8, 40, 8, 8);
 // The smallest size of a window that scrolls because the screen is too small for it.
 constexpr QSize kSmallestScrollingSize(320, 240);
 
@@ -225,13 +223,7 @@ void TfrmMain::Place(QWidget* control, const QRect& place) const {
 
 void TfrmMain::FitToScreen() {
   const QSize layout(client_->width(), HeaderHeight() + client_->height());
-  const QRect inner = geometry();
-  const QRect outer = frameGeometry();
-  const QMargins frame =
-      outer == inner ? kFrameAllowance
-                     : QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                                outer.right() - inner.right(), outer.bottom() - inner.bottom());
-  const QSize room = screen()->availableGeometry().size().shrunkBy(frame);
+  const QSize room = ScreenRoom(this);
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   const bool tooWide = layout.width() > room.width();
   const bool tooHigh = layout.height() + (tooWide ? bar : 0) > room.height();
@@ -250,16 +242,10 @@ void TfrmMain::FitToScreen() {
 }
 
 void TfrmMain::FitToFrame() {
-  if (fitsScreen_ || frameFitted_ || frameGeometry() == geometry()) return;
+  if (fitsScreen_ || frameFitted_ || !IsFramed(this)) return;
   frameFitted_ = true;
   FitToScreen();
-  // Within the screen, frame and all.
-  const QRect available = screen()->availableGeometry();
-  const QRect frame = frameGeometry();
-  move(std::clamp(frame.left(), available.left(),
-                  std::max(available.left(), available.right() + 1 - frame.width())),
-       std::clamp(frame.top(), available.top(),
-                  std::max(available.top(), available.bottom() + 1 - frame.height())));
+  KeepOnScreen(this);
 }
 
 void TfrmMain::moveEvent(QMoveEvent* event) {

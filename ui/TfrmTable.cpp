@@ -3,10 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -15,11 +12,9 @@
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -37,13 +32,11 @@
 #include "calc/ResultText.h"
 #include "calc/TableText.h"
 #include "ui/CommandItems.h"
-#include "ui/Files.h"
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
 #include "ui/TTableModel.h"
-#include "ui/TfrmChannelNames.h"
-#include "ui/TfrmTemplate.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 
@@ -103,13 +96,6 @@ class TLoxoneDelegate : public QStyledItemDelegate {
   }
 };
 
-// The bytes of the address text "text" for a file name: two digits each, joined by dashes, e.g.
-// "05-00-03".
-QString AddressFileText(const QString& text, TCalcInput input) {
-  const TAddressBytes address = ReadAddress(text.toStdString(), input);
-  return ToQString(ByteGroupText(address.Bytes)).replace(u' ', u'-');
-}
-
 }  // namespace
 
 TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
@@ -122,6 +108,7 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
   MakeHeader();
   MakeGrid();
   MakeButtons();
+  files_ = new TTableFiles(*Model, this);
 
   auto* chooser = new QHBoxLayout;
   auto* commandLabel = new QLabel(tr("Co&mmand:"), this);
@@ -152,9 +139,11 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
   connect(Model, &QAbstractItemModel::layoutChanged, this, &TfrmTable::FitRows);
   connect(cbCommand, &QComboBox::currentIndexChanged, this, &TfrmTable::cbCommandChange);
   connect(btnCopy, &QPushButton::clicked, this, &TfrmTable::btnCopyClick);
-  connect(btnSave, &QPushButton::clicked, this, &TfrmTable::btnSaveClick);
-  connect(btnTemplate, &QPushButton::clicked, this, &TfrmTable::btnTemplateClick);
-  connect(btnNames, &QPushButton::clicked, this, &TfrmTable::btnNamesClick);
+  connect(btnSave, &QPushButton::clicked, files_, &TTableFiles::AskSaveCsv);
+  connect(btnTemplate, &QPushButton::clicked, files_, &TTableFiles::AskSaveTemplate);
+  connect(btnNames, &QPushButton::clicked, files_, &TTableFiles::EditNames);
+  connect(files_, &TTableFiles::Reported, this, &TfrmTable::SetStatus);
+  connect(files_, &TTableFiles::NamesApplied, this, &TfrmTable::SetChannelNames);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
   connect(grdStrings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TfrmTable::UpdateButtons);
@@ -290,7 +279,7 @@ void TfrmTable::Open(const TTableInputs& inputs) {
   showTimer_->stop();
   ShowTable();
   if (!isVisible()) {
-    PlaceBeside(parentWidget());
+    PlaceBeside(this, parentWidget());
     show();
   } else {
     raise();
@@ -323,6 +312,7 @@ void TfrmTable::ShowTable() {
                            main_.Slave.toStdString());
   ShowSource(table);
   ShowAddressWarning();
+  files_->SetShown({main_.Host, main_.Slave, command});
 
   // The rows and the selection of the table shown until now, to keep through a table of the same
   // rows, even across tables without rows while an address is being retyped.
@@ -520,59 +510,6 @@ bool TfrmTable::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-QRect BesideRect(const QRect& screen, const QRect& mainFrame, const QMargins& frame,
-                 const QSize& wanted, const QSize& minimum) {
-  // The free parts of the screen right of, left of, below and above the main window.
-  const std::array<QRect, 4> rooms = {
-      QRect(QPoint(mainFrame.right() + 1, screen.top()), screen.bottomRight()),
-      QRect(screen.topLeft(), QPoint(mainFrame.left() - 1, screen.bottom())),
-      QRect(QPoint(screen.left(), mainFrame.bottom() + 1), screen.bottomRight()),
-      QRect(screen.topLeft(), QPoint(screen.right(), mainFrame.top() - 1))};
-  const QRect inside = screen.marginsRemoved(frame);
-  QRect best;
-  bool bestFits = false;
-  qint64 bestArea = -1;
-  for (std::size_t side = 0; side < rooms.size(); ++side) {
-    const QRect room = rooms[side].marginsRemoved(frame);
-    const QSize client = wanted.boundedTo(room.size()).expandedTo(minimum);
-    // A side where the window fits beside the main window comes first; then the one that holds
-    // most of the window.
-    const bool fits = room.width() >= client.width() && room.height() >= client.height();
-    const qint64 area = qint64{std::clamp(room.width(), 0, client.width())} *
-                        std::clamp(room.height(), 0, client.height());
-    if (bestFits && !fits) continue;
-    if (fits == bestFits && area <= bestArea) continue;
-    bestFits = fits;
-    bestArea = area;
-    // Level with the main window's top or left edge, next to it, and within the screen.
-    QPoint at(mainFrame.left() + frame.left(), mainFrame.top() + frame.top());
-    if (side == 0) at.setX(room.left());
-    if (side == 1) at.setX(room.right() - client.width() + 1);
-    if (side == 2) at.setY(room.top());
-    if (side == 3) at.setY(room.bottom() - client.height() + 1);
-    at.setX(std::clamp(at.x(), inside.left(),
-                       std::max(inside.left(), inside.right() - client.width() + 1)));
-    at.setY(std::clamp(at.y(), inside.top(),
-                       std::max(inside.top(), inside.bottom() - client.height() + 1)));
-    best = QRect(at, client);
-  }
-  return best;
-}
-
-void TfrmTable::PlaceBeside(const QWidget* main) {
-  if (main == nullptr || main->screen() == nullptr) return;
-  const QRect mainFrame = main->frameGeometry();
-  // The frame the window manager draws around this window, known once it has been shown;
-  // before, that of the main window.
-  const QWidget* framed = frameGeometry() != geometry() ? this : main;
-  const QRect outer = framed->frameGeometry();
-  const QRect inner = framed->geometry();
-  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
-  setGeometry(
-      BesideRect(main->screen()->availableGeometry(), mainFrame, frame, size(), minimumSize()));
-}
-
 void TfrmTable::btnCopyClick() {
   QModelIndexList rows = grdStrings->selectionModel()->selectedRows();
   if (rows.isEmpty()) {
@@ -588,67 +525,6 @@ void TfrmTable::btnCopyClick() {
   QGuiApplication::clipboard()->setText(strings.join(u'\n'));
   SetStatus(rows.size() == 1 ? tr("1 Loxone string copied to the clipboard.")
                              : tr("%1 Loxone strings copied to the clipboard.").arg(rows.size()));
-}
-
-QString TfrmTable::SuggestedFileName(const QString& suffix) const {
-  QString folder = folder_;
-  if (folder.isEmpty()) {
-    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-  }
-  const TCommand* command = ChosenCommand();
-  QStringList parts = {command != nullptr ? ToQString(command->MessageName)
-                                          : QStringLiteral("all-commands")};
-  const QString host = AddressFileText(main_.Host, TCalcInput::Host);
-  if (host != AddressFileText(ToQString(kDefaultHost), TCalcInput::Host)) parts.append(host);
-  parts.append(AddressFileText(main_.Slave, TCalcInput::Slave));
-  parts.removeAll(QString());
-  return QDir(folder).filePath(parts.join(u'_') + u'.' + suffix);
-}
-
-void TfrmTable::btnSaveClick() {
-  QFileDialog dialog(this, tr("Save as CSV"), SuggestedFileName(),
-                     tr("CSV files (*.csv);;All files (*)"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  SaveCsv(dialog.selectedFiles().constFirst());
-}
-
-bool TfrmTable::SaveCsv(const QString& fileName) {
-  return SaveText(
-      fileName,
-      TableText(Model->Table().Rows, TTableFormat::Csv, kCsvDelimiter, Model->ChannelNames()),
-      tr("Save as CSV"), tr("The table could not be saved to \"%1\": %2."),
-      Model->Table().Rows.size() == 1
-          ? tr("1 row saved to %1.")
-          : tr("%1 rows saved to %2.").arg(static_cast<qulonglong>(Model->Table().Rows.size())));
-}
-
-bool TfrmTable::SaveText(const QString& fileName, const std::string& text, const QString& title,
-                         const QString& failure, const QString& done) {
-  const QString reason = SaveWhole(fileName, text);
-  if (!reason.isEmpty()) {
-    QMessageBox box(QMessageBox::Warning, title, SaveFailureMessage(failure, fileName, reason),
-                    QMessageBox::Ok, this);
-    box.exec();
-    SetStatus(tr("Not saved."));
-    return false;
-  }
-  folder_ = QFileInfo(fileName).absolutePath();
-  SetStatus(done.arg(NativePath(fileName)));
-  return true;
-}
-
-void TfrmTable::btnNamesClick() {
-  TfrmChannelNames dialog(this);
-  const TChannelNames* names = Model->ChannelNames();
-  dialog.SetNames(names != nullptr ? *names : TChannelNames{});
-  dialog.SetFileName(namesFile_);
-  dialog.SetFolder(folder_);
-  connect(&dialog, &TfrmChannelNames::Applied, this, &TfrmTable::SetChannelNames);
-  dialog.exec();
-  namesFile_ = dialog.FileName();
 }
 
 void TfrmTable::SetChannelNames(const TChannelNames& names) {
@@ -672,57 +548,6 @@ void TfrmTable::SetChannelNames(const TChannelNames& names) {
   SetStatus(named == 0   ? tr("No channel names.")
             : named == 1 ? tr("1 channel named.")
                          : tr("%1 channels named.").arg(static_cast<qulonglong>(named)));
-}
-
-bool TfrmTable::TemplateText(const TTemplateSettings& settings, std::string& text) {
-  const TChannelNames* names = Model->ChannelNames();
-  TLoxoneTemplate made =
-      MakeLoxoneTemplate(Model->Table().Rows, names != nullptr ? *names : TChannelNames{},
-                         main_.Host.toStdString(), main_.Slave.toStdString(), settings);
-  if (made.Error) {
-    QMessageBox box(QMessageBox::Warning, tr("Save as Loxone template"),
-                    tr("The table cannot be saved as a Loxone template: %1")
-                        .arg(ToQString(DescribeTemplateError(*made.Error, TReasonStyle::Window))),
-                    QMessageBox::Ok, this);
-    box.exec();
-    SetStatus(tr("Not saved."));
-    return false;
-  }
-  text = std::move(made.Text);
-  return true;
-}
-
-void TfrmTable::btnTemplateClick() {
-  // What refuses the template whatever its settings (too many rows, titles that collide) is said
-  // before anything is asked.
-  std::string text;
-  if (!TemplateText(TTemplateSettings{}, text)) return;
-  TfrmTemplate settingsDialog(Model->Table().Rows.size(), main_.Host, main_.Slave, this);
-  settingsDialog.SetSettings(templateSettings_);
-  if (settingsDialog.exec() != QDialog::Accepted) return;
-  const TTemplateSettings settings = settingsDialog.Settings();
-  templateSettings_ = settings;
-  if (templateSettings_.Title == settingsDialog.DefaultTitle().toStdString()) {
-    templateSettings_.Title.reset();
-  }
-
-  QFileDialog dialog(this, tr("Save as Loxone template"), SuggestedFileName(QStringLiteral("xml")),
-                     tr("Loxone templates (*.xml);;All files (*)"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("xml"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  SaveTemplate(dialog.selectedFiles().constFirst(), settings);
-}
-
-bool TfrmTable::SaveTemplate(const QString& fileName, const TTemplateSettings& settings) {
-  std::string text;
-  if (!TemplateText(settings, text)) return false;
-  return SaveText(fileName, text, tr("Save as Loxone template"),
-                  tr("The template could not be saved to \"%1\": %2."),
-                  Model->Table().Rows.size() == 1
-                      ? tr("Template of 1 command saved to %1.")
-                      : tr("Template of %1 commands saved to %2.")
-                            .arg(static_cast<qulonglong>(Model->Table().Rows.size())));
 }
 
 int TfrmTable::ShownWidth(int column) const {
