@@ -52,10 +52,17 @@ wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "windo
 
 # --- An X display of its own ---------------------------------------------------------------------
 
-display_xvfb_pid='' display_wm_pid=''
+display_xvfb_pid='' display_xvfb_ended='' display_wm_pid=''
 
-# Succeeds once the Xvfb started here answers.
-display_answers() { kill -0 "$display_xvfb_pid" 2>/dev/null && xdpyinfo >/dev/null 2>&1; }
+# Succeeds once the Xvfb started here answers; ends the wait at once when it has ended, as it does
+# when another X server has the display.
+display_answers() {
+  if ! kill -0 "$display_xvfb_pid" 2>/dev/null; then
+    display_xvfb_ended=yes
+    return 0
+  fi
+  xdpyinfo >/dev/null 2>&1
+}
 
 # Succeeds once openbox runs; starts it again if it gave up, as it may when the display does not
 # answer yet.
@@ -81,14 +88,19 @@ start_display() {
     while [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
     display=:$number
   fi
+  # Another X server's display would pass for this one's.
+  if [ -e "/tmp/.X${display#:}-lock" ]; then
+    echo "$(basename "$0"): the display $display is in use (/tmp/.X${display#:}-lock)" >&2
+    return 1
+  fi
   export DISPLAY=$display BRELVIK_ON_DISPLAY=$display
   # Their output goes to display_log and keeps no pipe of ctest's open. -noreset: by default Xvfb
   # starts afresh whenever its last client leaves, as xdpyinfo does, and drops a client that
   # connects meanwhile, such as openbox.
   Xvfb "$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
     </dev/null >>"${display_log:-/dev/null}" 2>&1 &
-  display_xvfb_pid=$!
-  if ! wait_seconds=30 wait_for display_answers; then
+  display_xvfb_pid=$! display_xvfb_ended=''
+  if ! wait_seconds=30 wait_for display_answers || [ -n "$display_xvfb_ended" ]; then
     echo "$(basename "$0"): Xvfb did not start on $display (does another X server have it?)" >&2
     return 1
   fi
