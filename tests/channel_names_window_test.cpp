@@ -31,14 +31,6 @@
 #include "ui/TfrmTable.h"
 #include "ui/TfrmTemplate.h"
 
-#ifndef _WIN32
-#include <sys/resource.h>
-
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#endif
-
 namespace {
 
 // Names in several scripts, with the characters that CSV quotes and XML writes as entities.
@@ -253,8 +245,6 @@ struct TFailedSaveCase {
   // the file to save to.
   QString (*Prepare)(const QString& folder);
   const char* Reason;  // "%1" stands for the folder.
-  // Whether the save is made under a limit of the size of a file, which stops it halfway.
-  bool SizeLimit;
 };
 
 constexpr char kEarlierNames[] = "3,The earlier name of channel 3\n";
@@ -271,24 +261,7 @@ TEST_P(FailedNamesSaveTest, SaysWhyAndKeepsTheEarlierFile) {
   editor_.SetNames(SomeNames());
 
   const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
-  bool saved = true;
-#ifndef _WIN32
-  rlimit previous{};
-  void (*previousHandler)(int) = SIG_DFL;
-  if (c.SizeLimit) {
-    getrlimit(RLIMIT_FSIZE, &previous);
-    const rlimit limit{8, previous.rlim_max};
-    previousHandler = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  saved = editor_.SaveFile(fileName);
-  if (c.SizeLimit) {
-    setrlimit(RLIMIT_FSIZE, &previous);
-    signal(SIGXFSZ, previousHandler);
-  }
-#else
-  saved = editor_.SaveFile(fileName);
-#endif
+  const bool saved = editor_.SaveFile(fileName);
   EXPECT_FALSE(saved);
   ASSERT_TRUE(box->Shown);
   QString reason = QString::fromUtf8(c.Reason);
@@ -300,6 +273,7 @@ TEST_P(FailedNamesSaveTest, SaysWhyAndKeepsTheEarlierFile) {
   EXPECT_EQ(editor_.lblStatus->text(), "Not saved.");
 }
 
+// A write that the system stops halfway: in posix/refused_save_window_test.cpp.
 INSTANTIATE_TEST_SUITE_P(Places, FailedNamesSaveTest,
                          testing::ValuesIn(std::vector<TFailedSaveCase>{
                              {"FolderIsAFile",
@@ -307,16 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Places, FailedNamesSaveTest,
                                 WriteBytes(folder + "/a-file", kEarlierNames);
                                 return folder + "/a-file/names.txt";
                               },
-                              "\"%1/a-file\" is not a folder", false},
-#ifndef _WIN32
-                             // The system stops the write halfway, with "File too large".
-                             {"StoppedHalfway",
-                              [](const QString& folder) {
-                                WriteBytes(folder + "/names.txt", kEarlierNames);
-                                return folder + "/names.txt";
-                              },
-                              "File too large", true},
-#endif
+                              "\"%1/a-file\" is not a folder"},
                          }),
                          kCaseName);
 

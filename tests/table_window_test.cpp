@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QClipboard>
@@ -17,9 +15,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -461,10 +456,7 @@ class SaveTest : public TableWindowTest {
     QDir(folder_).removeRecursively();
     QDir().mkpath(folder_);
   }
-  ~SaveTest() override {
-    chmod(folder_.toLocal8Bit().constData(), 0755);
-    QDir(folder_).removeRecursively();
-  }
+  ~SaveTest() override { QDir(folder_).removeRecursively(); }
 
   QString Path(const QString& name) const { return QDir(folder_).filePath(name); }
 
@@ -568,40 +560,31 @@ struct TRefusalCase {
   QString (*Prepare)(const QString& folder);
   // The reason, "%1" standing for the test's folder; the message may go on after it.
   const char* Reason;
-  bool AsOtherUser;  // Saved as an ordinary user: the superuser writes into any folder.
 };
 
+// A folder that its permission bits make read-only: in posix/refused_save_window_test.cpp.
 const TRefusalCase kRefusals[] = {
-    {"ReadOnlyFolder",
-     [](const QString& folder) {
-       const QString place = folder + "/read-only";
-       QDir().mkpath(place);
-       WriteBytes(place + "/table.csv", kEarlierTable);
-       chmod(place.toLocal8Bit().constData(), 0555);
-       return place + "/table.csv";
-     },
-     "the folder \"%1/read-only\" takes no new files (Permission denied)", true},
     {"MissingFolder", [](const QString& folder) { return folder + "/missing/table.csv"; },
-     "the folder \"%1/missing\" does not exist", false},
+     "the folder \"%1/missing\" does not exist"},
     {"FolderIsAFile",
      [](const QString& folder) {
        WriteBytes(folder + "/a-file", kEarlierTable);
        return folder + "/a-file/table.csv";
      },
-     "\"%1/a-file\" is not a folder", false},
+     "\"%1/a-file\" is not a folder"},
     {"NameOfAFolder",
      [](const QString& folder) {
        QDir().mkpath(folder + "/a-folder");
        return folder + "/a-folder";
      },
-     "\"%1/a-folder\" is a folder", false},
+     "\"%1/a-folder\" is a folder"},
     // A folder of the system that takes no files, which says "No such file or directory".
     {"FolderOfTheSystem",
      [](const QString&) {
        return QFileInfo(QStringLiteral("/proc/self")).exists() ? QStringLiteral("/proc/table.csv")
                                                                : QString();
      },
-     "the folder \"/proc\" takes no new files (", false},
+     "the folder \"/proc\" takes no new files ("},
 };
 
 class RefusedSaveTest : public SaveTest, public testing::WithParamInterface<TRefusalCase> {};
@@ -616,15 +599,8 @@ TEST_P(RefusedSaveTest, SaysWhyAndKeepsTheEarlierFile) {
   TfrmTable* table = OpenTable();
   ASSERT_NE(table, nullptr);
 
-  const bool root = c.AsOtherUser && geteuid() == 0;
-  if (root) {
-    ASSERT_EQ(seteuid(65534), 0);
-  }
   const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
   const bool saved = table->SaveCsv(fileName);
-  if (root) {
-    ASSERT_EQ(seteuid(0), 0);
-  }
 
   EXPECT_FALSE(saved);
   ASSERT_TRUE(box->Shown);
@@ -641,58 +617,5 @@ TEST_P(RefusedSaveTest, SaysWhyAndKeepsTheEarlierFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, RefusedSaveTest, testing::ValuesIn(kRefusals), kCaseName);
-
-// A write that the system stops halfway: the message gives the system's reason, the earlier file
-// stays as it was and no temporary file is left behind.
-class FailedWriteTest : public SaveTest {
- protected:
-  void ExpectRefusedWithReason(const QString& folder, const QString& reason) {
-    const QString fileName = QDir(folder).filePath(QStringLiteral("table.csv"));
-    WriteBytes(fileName, kEarlierTable);
-    TfrmTable* table = OpenTable();
-    ASSERT_NE(table, nullptr);
-    const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
-    EXPECT_FALSE(Save(table, fileName));
-    ASSERT_TRUE(box->Shown);
-    EXPECT_EQ(box->Text, "The table could not be saved to \"" + QDir::toNativeSeparators(fileName) +
-                             "\": " + reason + ".\nThe earlier file is left as it was.");
-    EXPECT_EQ(ReadBytes(fileName), kEarlierTable);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"table.csv"});
-    EXPECT_EQ(table->lblStatus->text(), "Not saved.");
-  }
-
-  // Saves the table, all fifteen commands of some 60 kB, as Save as CSV does.
-  virtual bool Save(TfrmTable* table, const QString& fileName) { return table->SaveCsv(fileName); }
-};
-
-// The limit of a file's size that every Unix process can set for itself: the system stops the
-// write with "File too large" (EFBIG), through the same path as a full disk.
-class FileSizeLimitTest : public FailedWriteTest {
- protected:
-  bool Save(TfrmTable* table, const QString& fileName) override {
-    constexpr rlim_t kLimit = 8192;
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    const rlimit limit{kLimit, previous.rlim_max};
-    void (*previousHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const bool saved = table->SaveCsv(fileName);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    signal(SIGXFSZ, previousHandler);
-    return saved;
-  }
-};
-
-TEST_F(FileSizeLimitTest, SaysFileTooLarge) {
-  ExpectRefusedWithReason(folder_, QString::fromLocal8Bit(strerror(EFBIG)));
-}
-
-// A full disk: a tmpfs of a few kilobytes that tests/full_disk_test.sh mounts in a user namespace
-// of its own and names in BRELVIK_SMALL_FILESYSTEM; skipped where none is given.
-TEST_F(FailedWriteTest, AFullDiskSaysNoSpaceLeftOnDevice) {
-  const QString folder = qEnvironmentVariable("BRELVIK_SMALL_FILESYSTEM");
-  if (folder.isEmpty()) GTEST_SKIP() << "no small file system (run by tests/full_disk_test.sh)";
-  ExpectRefusedWithReason(folder, QString::fromLocal8Bit(strerror(ENOSPC)));
-}
 
 }  // namespace
