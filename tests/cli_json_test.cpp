@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "calc/FrameDecode.h"
+#include "cli/JsonOutput.h"
+#include "tests/BuiltInCatalog.h"
 #include "tests/CaseName.h"
 #include "tests/CliRun.h"
+#include "tests/TestVectors.h"
 
 // The JSON of brelvik-frame byte for byte: decoded strings (one, several, unreadable, in each
 // form), the frames of encode that cannot be encoded, and a table whose channel names need
@@ -630,6 +637,133 @@ Loxone:       \x7D\xF1\xFA\xFF\x00\x00\xFD\xFF\xFA\xFC\xFE\xF6\x09\x4C
   }
 ]
 )json"},
+    }),
+    kCaseName);
+
+// What nlohmann's dump writes for "json", as the command line asks for it: indented by two, bytes
+// that are not UTF-8 replaced.
+std::string Dumped(const TJson& json) {
+  return json.dump(2, ' ', false, TJson::error_handler_t::replace) + '\n';
+}
+
+// A document "levels" arrays deep, each holding a number and the next.
+TJson Nested(int levels) {
+  TJson json = TJson::array({levels});
+  for (int level = levels - 1; level > 0; --level) json = TJson::array({level, std::move(json)});
+  return json;
+}
+
+struct WriterCase {
+  const char* Name;
+  TJson Value;
+};
+
+class JsonWriterTest : public testing::TestWithParam<WriterCase> {};
+
+// The writer lays every value out as nlohmann's dump does, with its escapes: whole, streamed
+// through the chunks of a stream, and as the elements of an array written one by one.
+TEST_P(JsonWriterTest, LaysValuesOutAsDumpDoes) {
+  const TJson& value = GetParam().Value;
+  const std::string dumped = Dumped(value);
+  EXPECT_EQ(JsonText(value), dumped);
+
+  std::ostringstream out;
+  {
+    TJsonWriter writer(out);
+    writer.Value(value, 0);
+    writer.Raw("\n");
+  }
+  EXPECT_EQ(out.str(), dumped);
+
+  const TJson array = TJson::array({value, value});
+  std::string elements;
+  {
+    TJsonWriter writer(elements);
+    for (const TJson& element : array) {
+      writer.Element();
+      writer.Value(element, 1);
+    }
+    writer.EndArray();
+  }
+  EXPECT_EQ(elements + '\n', Dumped(array));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonWriterTest,
+    testing::ValuesIn(std::vector<WriterCase>{
+        {"Null", TJson()},
+        {"Flags", TJson::array({true, false})},
+        {"Numbers", TJson::array({0, -5, std::numeric_limits<std::int64_t>::min(),
+                                  std::numeric_limits<std::uint64_t>::max()})},
+        {"EmptyText", ""},
+        {"TextsToEscape",
+         TJson::array({"quote \" and backslash \\", "tab\tline\nfeed\r\x01\x1F", "\x7F/slash"})},
+        {"TextsBeyondAscii", TJson::array({"K\xC3\xBC"
+                                           "che",
+                                           "\xEF\xBF\xBF"})},
+        {"BytesOfNoUtf8", TJson::array({"\xFF", "a\xC3", "\xC0\xAF"})},
+        {"EmptyArraysAndObjects",
+         TJson::array({TJson::array(), TJson::object(), TJson::array({TJson::object()})})},
+        {"KeysToEscape", TJson{{"a\"b", 1},
+                               {"K\xC3\xBC"
+                                "che",
+                                TJson::object()},
+                               {"\n", nullptr}}},
+        {"DeeperThanTheBlanksAtHand", Nested(40)},
+        // More than a chunk of 64 KiB in one text and in one array.
+        {"LongText", std::string(100000, 'x') + "\"" + std::string(70000, 'y')},
+        {"LongArray", TJson(std::vector<int>(30000, 255))},
+    }),
+    kCaseName);
+
+TEST(JsonWriterTest, AnArrayWithoutElementsIsEmpty) {
+  std::string text;
+  {
+    TJsonWriter writer(text);
+    writer.EndArray();
+  }
+  EXPECT_EQ(text, "[]");
+  EXPECT_EQ(TableJsonText({}, nullptr), "[]\n");
+}
+
+struct DecodedCase {
+  const char* Name;
+  std::string Text;
+};
+
+class DecodedJsonTest : public testing::TestWithParam<DecodedCase> {};
+
+// The object of a decoded string is the same whether it is built whole, for a caller that adds a
+// member, or written member by member, as decode writes it; and on one line it is one line.
+TEST_P(DecodedJsonTest, IsTheSameBuiltOrWritten) {
+  const TDecodeResult result = DecodeFrame(BuiltIn(), GetParam().Text);
+  const TJson head = {{"line", 7}};
+  const TJson built = DecodedJson(result, head);
+  std::string written;
+  {
+    TJsonWriter writer(written);
+    WriteDecodedJson(writer, result, head, 0);
+  }
+  EXPECT_EQ(written + '\n', Dumped(built));
+  EXPECT_EQ(built.begin().key(), "line");
+
+  TJson line = built;
+  line["time"] = "2026-12-13T12:00:00.000Z";
+  const std::string text = JsonLine(line);
+  EXPECT_EQ(text.find('\n'), text.size() - 1);
+  EXPECT_EQ(TJson::parse(text), TJson::parse(JsonText(line)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodedJsonTest,
+    testing::ValuesIn(std::vector<DecodedCase>{
+        {"Valid", kWorkedLoxone},
+        {"UnknownCommandWithExtraBytes", "84 F2 FA FF 00 00 FD FF FA FF FE 08 62 5D 01 02"},
+        {"ManyParameterBytes", "7F F2 FA FF 00 00 FD FF FA" + std::string(300, 'F')},
+        {"BlockWhoseLinesDisagree",
+         "Data to send: 7F F2 FA FF 00 00 FD FF FA FF FE 08 5D\nLoxone: \\x7F\\xF2"},
+        {"Unreadable", "7F \xFF"},
+        {"Empty", ""},
     }),
     kCaseName);
 
