@@ -66,7 +66,7 @@ const char* FormKey(TDecodeForm form) {
 }
 
 // A run of the bytes of a decoded string, which may be millions long: the array of its numbers,
-// each inverted back first when "Inverted", or the text of its byte groups, null for none.
+// each inverted back first for InvertedNumbers, or the text of its byte groups, null for none.
 struct TByteRun {
   enum class TForm { Numbers, InvertedNumbers, GroupText };
   std::span<const std::uint8_t> Bytes;
@@ -88,9 +88,9 @@ void PutParameterMembers(const TProperty& property, TParamValue value, TMembers&
 
 // Hands the members of the object of the readable "result" to "members" in their order: Flag for
 // true or false, Number and Text for a number or a text or null, Texts for the array of the texts
-// of problems or warnings, Parameters for the parameters of a command (PutParameterMembers), Bytes
-// for a run of bytes, Add for any other value. The
-// one list of them, which DecodedJson builds and WriteDecodedJson writes.
+// of problems or warnings, Parameters for the parameters of a command (PutParameterMembers) and
+// Bytes for a run of bytes. The one list of them, which DecodedJson builds and WriteDecodedJson
+// writes.
 template <typename TMembers>
 void PutReadableMembers(const TDecodeResult& result, TMembers& members) {
   using TForm = TByteRun::TForm;
@@ -210,37 +210,15 @@ class TObjectWriter {
                   std::span<const TParamValue> values) {
     Key(key);
     const std::size_t count = command ? std::min(values.size(), command->Properties.size()) : 0;
-    if (count == 0) {
-      json_.Raw("[]");
-      return;
-    }
-    json_.Raw("[");
-    for (std::size_t i = 0; i < count; ++i) {
-      json_.Raw(i > 0 ? ",\n" : "\n");
-      json_.Indent(depth_ + 2);
+    Elements(count, [&](std::size_t i) {
       TObjectWriter parameter(json_, depth_ + 2);
       PutParameterMembers(*command->Properties[i], values[i], parameter);
-    }
-    json_.Raw("\n");
-    json_.Indent(depth_ + 1);
-    json_.Raw("]");
+    });
   }
   template <typename TItems>
   void Texts(std::string_view key, const TItems& items) {
     Key(key);
-    if (items.empty()) {
-      json_.Raw("[]");
-      return;
-    }
-    json_.Raw("[");
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      json_.Raw(i > 0 ? ",\n" : "\n");
-      json_.Indent(depth_ + 2);
-      json_.Text(items[i].Text);
-    }
-    json_.Raw("\n");
-    json_.Indent(depth_ + 1);
-    json_.Raw("]");
+    Elements(items.size(), [&](std::size_t i) { json_.Text(items[i].Text); });
   }
 
   void Bytes(std::string_view key, const TByteRun& run) {
@@ -249,21 +227,11 @@ class TObjectWriter {
       return;
     }
     Key(key);
-    if (run.Bytes.empty()) {
-      json_.Raw("[]");
-      return;
-    }
-    json_.Raw("[");
     const bool inverted = run.Form == TByteRun::TForm::InvertedNumbers;
-    for (std::size_t i = 0; i < run.Bytes.size() && !json_.Failed(); ++i) {
-      json_.Raw(i > 0 ? ",\n" : "\n");
-      json_.Indent(depth_ + 2);
+    Elements(run.Bytes.size(), [&](std::size_t i) {
       TDigits digits;
       json_.Raw(NumberText(inverted ? InvertByte(run.Bytes[i]) : run.Bytes[i], digits));
-    }
-    json_.Raw("\n");
-    json_.Indent(depth_ + 1);
-    json_.Raw("]");
+    });
   }
 
  private:
@@ -274,6 +242,25 @@ class TObjectWriter {
     json_.Indent(depth_ + 1);
     json_.Text(key);
     json_.Raw(": ");
+  }
+
+  // The value of a member: an array of "count" elements, one a line, each written by "element"
+  // with its index; until the stream fails.
+  template <typename TElement>
+  void Elements(std::size_t count, TElement&& element) {
+    if (count == 0) {
+      json_.Raw("[]");
+      return;
+    }
+    json_.Raw("[");
+    for (std::size_t i = 0; i < count && !json_.Failed(); ++i) {
+      json_.Raw(i > 0 ? ",\n" : "\n");
+      json_.Indent(depth_ + 2);
+      element(i);
+    }
+    json_.Raw("\n");
+    json_.Indent(depth_ + 1);
+    json_.Raw("]");
   }
 
   // The member "key" whose value is the text of the byte groups of "bytes", or null for none:
