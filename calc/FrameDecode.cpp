@@ -5,10 +5,12 @@
 #include <limits>
 #include <numeric>
 
+#include "calc/ResultBlock.h"
 #include "calc/ResultText.h"
 #include "calc/Utf8Text.h"
 #include "catalog/HexDigits.h"
 #include "catalog/ParamValues.h"
+#include "catalog/TextCompare.h"
 
 namespace {
 
@@ -449,6 +451,30 @@ struct TLineReading {
   }
 };
 
+// The fault of "error" in words after "at", which quotes the character at fault and may say where
+// it stands.
+std::string ReadFaultText(const TReadError& error, const std::string& at) {
+  constexpr std::string_view kLoxoneRule =
+      ": a Loxone string gives every byte as \\x and two hexadecimal digits";
+  switch (error.Fault) {
+    case TReadFault::NoBytes:
+      return "no bytes to read: give a Loxone string, hexadecimal pairs or lines of the result "
+             "area";
+    case TReadFault::NotHexDigit:
+      return at + " is not a hexadecimal digit";
+    case TReadFault::HalfByte:
+      return at + " is half a byte: every byte takes two hexadecimal digits";
+    case TReadFault::NotEscaped:
+      return at + std::string(kLoxoneRule);
+    case TReadFault::EndsInsideByte:
+      return at + " ends the text inside a byte" + std::string(kLoxoneRule);
+    case TReadFault::NoDataLine:
+      return "a block of the result area is read from its \"" + std::string(kDataToSendLabel) +
+             "\" or \"" + std::string(kLoxoneLabel) + "\" line, and this one has neither";
+  }
+  return {};
+}
+
 // The line of a result block with its label, as a message names it: "the "Loxone:" line".
 std::string LineName(TResultLine line) {
   std::string_view label;
@@ -654,4 +680,31 @@ std::vector<std::string> DecodeLines(const TDecodeResult& result) {
     lines.push_back(LabelLine("Warning:", warning.Text));
   }
   return lines;
+}
+
+std::string DescribeReadError(const TReadError& error) {
+  const std::string where = error.Line > 0 ? "line " + std::to_string(error.Line) + ", column " +
+                                                 std::to_string(error.Column)
+                                           : "position " + std::to_string(error.Position);
+  return ReadFaultText(error, Echo(error.Text) + " at " + where);
+}
+
+std::string DescribeReadFault(const TReadError& error) {
+  return ReadFaultText(error, Echo(error.Text));
+}
+
+std::string VerdictText(const TDecodeResult& result, TVerdictStyle style) {
+  std::string text;
+  if (!result.Readable()) {
+    text = "unreadable: " + DescribeReadError(*result.Error);
+  } else if (!result.Problems.empty()) {
+    text = "not valid: " + CountText(result.Problems.size(), "problem");
+  } else {
+    text = "valid";
+    if (style == TVerdictStyle::Heading && !result.Warnings.empty()) {
+      text += ", with " + CountText(result.Warnings.size(), "warning");
+    }
+  }
+  if (style == TVerdictStyle::Heading) text[0] = AsciiUpper(text[0]);
+  return text;
 }

@@ -37,10 +37,6 @@ QString Capitalized(QString text) {
   return text;
 }
 
-std::int32_t ChannelNumber(std::size_t channel) {
-  return kChannelParameter.First + static_cast<std::int32_t>(channel);
-}
-
 }  // namespace
 
 TfrmChannelNames::TfrmChannelNames(QWidget* parent) : QDialog(parent) {

@@ -8,8 +8,10 @@
 #include <QStringList>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <string_view>
 
 #include "calc/FrameCalc.h"
+#include "calc/ResultBlock.h"
 #include "ui/AppInfo.h"
 #include "ui/QtText.h"
 #include "ui/TAddressEdit.h"
@@ -25,6 +27,13 @@ constexpr int kAboutIconSize = 64;
 QString TableRow(const QString& left, const QString& right) {
   return QStringLiteral("<tr><td style='padding-right:12px'><b>%1</b></td><td>%2</td></tr>")
       .arg(left, right);
+}
+
+// A label of the result area as the help names it, without its colon. The result area shows its
+// labels as they are, in every language, so the help names them so too.
+QString LabelName(std::string_view label) {
+  if (label.ends_with(':')) label.remove_suffix(1);
+  return ToQString(label);
 }
 
 // The licence as paragraphs of running text: its lines joined, its blank lines parting them.
@@ -93,14 +102,15 @@ TfrmHelp::TfrmHelp(const QList<THelpShortcut>& shortcuts, QWidget* parent) : QDi
           TableRow(tr("Re"), tr("The fixed byte 05.")) +
           TableRow(tr("Host, Slave"), tr("The two addresses, last byte first.")) +
           TableRow(tr("Param"), tr("One byte for every parameter, in their order.")) +
-          TableRow(tr("Raw Data"), tr("The bytes of the frame as composed.")) +
-          TableRow(tr("Actual Data"),
+          TableRow(LabelName(kRawLabel), tr("The bytes of the frame as composed.")) +
+          TableRow(LabelName(kActualLabel),
                    tr("Every raw byte inverted (FF minus the byte): what goes on the line.")) +
-          TableRow(tr("Checksum"),
+          TableRow(LabelName(kChecksumLabel),
                    tr("The sum of the actual bytes, most significant byte first.")) +
-          TableRow(tr("Data to send"), tr("The actual data, then the checksum.")) +
-          TableRow(tr("Loxone"), tr("The data to send as the Loxone Config writes it, \\x and "
-                                    "two hexadecimal digits for every byte.")) +
+          TableRow(LabelName(kDataToSendLabel), tr("The actual data, then the checksum.")) +
+          TableRow(LabelName(kLoxoneLabel),
+                   tr("The data to send as the Loxone Config writes it, \\x and "
+                      "two hexadecimal digits for every byte.")) +
           QStringLiteral("</table>"),
       tr("<h4>In the Loxone Config</h4><p>Paste the Loxone string as the command of the RS485 "
          "actuator. It already ends with its checksum, so the RS485 extension's own checksum "

@@ -490,8 +490,8 @@ void TfrmTable::FitRows() {
                             kRowPadding);
     }
     const std::optional<std::int32_t> channel = RowChannel(tableRow);
-    if (names != nullptr && channel &&
-        nameWidths_[static_cast<std::size_t>(*channel - kChannelParameter.First)] > nameWidth) {
+    const std::optional<std::size_t> nameAt = channel ? ChannelIndex(*channel) : std::nullopt;
+    if (names != nullptr && nameAt && nameWidths_[*nameAt] > nameWidth) {
       height = std::max(height, text.boundingRect(QRect(0, 0, nameWidth, 1 << 20), Qt::TextWordWrap,
                                                   ToQString(RowChannelName(*names, tableRow)))
                                         .height() +
