@@ -95,9 +95,9 @@ TEST_F(MainWindowScaleTest, KeepsTheLayoutAtScaleOne) {
                 place.At.height() > 0 ? place.At.height() : place.Control->sizeHint().height());
     }
   }
-  // The version line ends at the right edge of the window.
-  EXPECT_EQ(InWindow(form_->cxLabel6).right() + 1, 915);
-  EXPECT_EQ(InWindow(form_->cxLabel6).top(), 464);
+  // The version line ends where the result area ends, level with the copy button.
+  EXPECT_EQ(InWindow(form_->cxLabel6).right() + 1, 897);
+  EXPECT_NEAR(InWindow(form_->cxLabel6).center().y(), InWindow(form_->cxButton2).center().y(), 1);
 }
 
 TEST_F(MainWindowScaleTest, FitsTheScreenAndScrollsToWhatItCannotShow) {
@@ -122,6 +122,9 @@ TEST_F(MainWindowScaleTest, FitsTheScreenAndScrollsToWhatItCannotShow) {
   for (QWidget* button : std::vector<QWidget*>{form_->btnDecode, form_->btnTable, form_->btnHelp}) {
     EXPECT_TRUE(form_->rect().contains(InWindow(button)));
   }
+  // Only a window that can be resized offers to be maximised.
+  EXPECT_EQ(form_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint),
+            form_->minimumSize() != form_->maximumSize());
 }
 
 // Whether the text "text" in the font of "widget" fits into "width" pixels.

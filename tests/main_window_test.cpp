@@ -24,6 +24,7 @@
 #include "tests/MainWindowFixture.h"
 #include "tests/TestVectors.h"
 #include "tests/UiTestSupport.h"
+#include "ui/Palettes.h"
 #include "ui/TSpinEdit.h"
 #include "ui/TfrmHelp.h"
 #include "ui/TfrmMain.h"
@@ -132,7 +133,6 @@ TEST_F(MainWindowTest, WindowHasFixedSizeAndNoMaximizeButton) {
   EXPECT_EQ(form_->minimumSize(), form_->maximumSize());
   EXPECT_FALSE(form_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(form_->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-  EXPECT_EQ(form_->cxLabel6->geometry().right() + 1, 915);
 }
 
 TEST_F(MainWindowTest, ChannelModeBuildsFourRowsInParameterOrder) {
@@ -379,6 +379,66 @@ class WheelCounter : public QObject {
     return false;
   }
 };
+
+struct TWindowPaletteCase {
+  const char* Name;
+  QPalette (*Make)();
+};
+
+const TWindowPaletteCase kWindowPalettes[] = {
+    {"Light", [] { return QApplication::style()->standardPalette(); }},
+    {"Dark", [] { return DarkPalette(); }},
+};
+
+// The main window made and shown on the light palette and on the dark one that
+// BRELVIK_PALETTE=dark gives.
+class PaletteWindowTest : public testing::TestWithParam<TWindowPaletteCase> {
+ protected:
+  void SetUp() override {
+    QApplication::setPalette(GetParam().Make());
+    form_ = std::make_unique<TfrmMain>();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void TearDown() override {
+    form_.reset();
+    QApplication::setPalette(own_);
+  }
+
+  QPalette own_ = QApplication::palette();
+  std::unique_ptr<TfrmMain> form_;
+};
+
+// A disabled copy button looks as disabled as the palette's other buttons, not bright green; an
+// enabled one keeps its green face.
+TEST_P(PaletteWindowTest, TheDisabledCopyButtonLooksDisabled) {
+  const QColor green(128, 255, 128);
+  QPushButton* button = form_->cxButton2;
+  ASSERT_FALSE(button->isEnabled());
+  const QImage disabled = button->grab().toImage();
+  EXPECT_LT(ShareOf(disabled, green), 0.05);
+  EXPECT_GT(ShareOf(disabled, button->palette().color(QPalette::Disabled, QPalette::Button)), 0.5);
+  form_->cbCommand->setCurrentIndex(0);
+  ASSERT_TRUE(button->isEnabled());
+  EXPECT_GT(ShareOf(button->grab().toImage(), green), 0.5);
+}
+
+// The version line reads on the window's background and keeps a margin from the window's edges.
+TEST_P(PaletteWindowTest, TheVersionLineIsReadableAndClearOfTheEdges) {
+  const QLabel* version = form_->cxLabel6;
+  EXPECT_GE(ContrastRatio(version->palette().color(QPalette::WindowText),
+                          form_->palette().color(QPalette::Window)),
+            4.5);
+  const QRect at(version->mapTo(form_.get(), QPoint(0, 0)), version->size());
+  const QFontMetrics metrics(version->font());
+  const QRect text = at.adjusted(at.width() - metrics.horizontalAdvance(version->text()), 0, 0, 0);
+  EXPECT_GE(form_->width() - 1 - text.right(), 8);
+  EXPECT_GE(form_->height() - 1 - at.bottom(), 4);
+  EXPECT_TRUE(version->text().contains(BRELVIK_VERSION));
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, PaletteWindowTest, testing::ValuesIn(kWindowPalettes),
+                         kCaseName);
 
 TEST_F(MainWindowTest, WheelChangesOnlyTheEditorWithTheFocus) {
   Choose("CTRL_POSITION");
@@ -694,6 +754,26 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     kCaseName);
 
+// A paste the address field does not take leaves the frame as it was and says why beside the
+// field, until the field changes.
+TEST_F(MainWindowTest, ARefusedPasteSaysWhyBesideTheField) {
+  Choose("CTRL_POSITION");
+  const QString result = form_->memoResult->toPlainText();
+  QGuiApplication::clipboard()->setText("05-00-03-04");
+  form_->editSlave->setFocus();
+  QTest::keyClick(form_->editSlave, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(form_->editSlave->displayText(), "05 00 02");
+  EXPECT_EQ(form_->memoResult->toPlainText(), result);
+  EXPECT_TRUE(form_->lblSlaveReason->isVisibleTo(form_.get()));
+  EXPECT_EQ(form_->lblSlaveReason->text(),
+            "not pasted: \"05-00-03-04\" holds 4 bytes; the field takes 3");
+  EXPECT_EQ(form_->lblSlaveReason->palette().color(QPalette::WindowText),
+            StatusTextColor(TStatusKind::Warning, form_->palette()));
+  form_->editSlave->setCursorPosition(0);
+  QTest::keyClick(form_->editSlave, Qt::Key_1);
+  EXPECT_FALSE(form_->lblSlaveReason->isVisibleTo(form_.get()));
+}
+
 TEST_F(MainWindowTest, F1AndTheQuestionMarkOpenTheHelp) {
   // The button's shortcut clicks it a moment later, as a mouse would.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
@@ -720,7 +800,10 @@ TEST_F(MainWindowTest, F1AndTheQuestionMarkOpenTheHelp) {
   const std::shared_ptr<SeenBox> about = CloseNextMessageBox();
   QTest::mouseClick(help->btnAbout, Qt::LeftButton);
   EXPECT_TRUE(about->Shown);
-  EXPECT_EQ(about->Title, "About Brelvik Code Calculator");
+  // The About box names the program as the window's caption and its black band do.
+  EXPECT_EQ(about->Title, "About Brelvik Command Calculator for Loxone");
+  EXPECT_TRUE(about->Text.contains("Brelvik Command Calculator for Loxone"));
+  EXPECT_TRUE(form_->windowTitle().contains("Brelvik Command Calculator for Loxone"));
   EXPECT_TRUE(about->Text.contains(BRELVIK_VERSION)) << about->Text.toStdString();
   EXPECT_TRUE(about->InformativeText.contains("MIT License"));
   EXPECT_TRUE(about->InformativeText.contains("Permission is hereby granted"));
@@ -838,7 +921,7 @@ TEST(ApplicationTest, ExceptionFromAHandlerIsShownAndTheRunGoesOn) {
     EXPECT_EQ(object.Handled, round);
     EXPECT_TRUE(box->Shown);
     EXPECT_EQ(box->Text, "Something broke.");
-    EXPECT_EQ(box->Title, "Brelvik Code Calculator");
+    EXPECT_EQ(box->Title, "Brelvik Command Calculator for Loxone");
     EXPECT_EQ(box->Icon, QMessageBox::Critical);
   }
 }

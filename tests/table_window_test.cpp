@@ -134,10 +134,18 @@ TEST_F(TableWindowTest, AnAddressThatCannotBeEncodedGivesAReasonAndNoRows) {
   form_->editSlave->setCursorPosition(7);
   QTest::keyClick(form_->editSlave, Qt::Key_Delete);
   ASSERT_EQ(form_->editSlave->displayText(), "05 00 0 ");
+  // Quoted as typed, without the emptied positions after it.
   ASSERT_TRUE(QTest::qWaitFor([table] {
-    return table->lblSource->text().contains("the slave address \"05 00 0 \" cannot be encoded");
+    return table->lblSource->text().contains("the slave address \"05 00 0\" cannot be encoded");
   })) << table->lblSource->text().toStdString();
   EXPECT_EQ(table->Model->rowCount(), 0);
+  TypeAddress(form_->editHost, "FG");
+  ASSERT_EQ(form_->editHost->displayText(), "FG      ");
+  ASSERT_TRUE(QTest::qWaitFor([table] {
+    return table->lblSource->text().contains(
+        "the host address \"FG\" cannot be encoded: \"G\" at position 2");
+  })) << table->lblSource->text().toStdString();
+  form_->editHost->setText("FF FF 00");
 
   // Mended in the main window, the table is back at once, in the window's own text colour.
   form_->editSlave->setText("05 00 02");

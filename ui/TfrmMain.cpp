@@ -64,8 +64,6 @@ constexpr QRect kParametersPlace(472, 177, 425, 123);
 constexpr QRect kResultPlace(14, 306, 883, 135);
 constexpr QRect kCopyButtonPlace(16, 447, 113, 25);
 constexpr QPoint kStatusAt(135, 450);
-// The version line ends at the right edge of the window.
-constexpr int kVersionTop = 464;
 // The reasons beside the fields start a little right of them and end where the result area ends.
 constexpr int kReasonGap = 8;
 constexpr int kReasonRight = kResultPlace.left() + kResultPlace.width();
@@ -93,12 +91,11 @@ constexpr int kHeaderButtonGap = 6;
 // The face of a header button under the mouse or pressed: a dark grey that the glyph shows on.
 constexpr QColor kHeaderButtonFace(72, 72, 72);
 
-// The copy button's face and, whatever the palette, its caption: black, and a dark grey while
-// there is nothing to copy, both readable on the light green (contrast 16:1 and 4.7:1).
+// The copy button's face and, whatever the palette, its caption: black on the light green
+// (contrast 16:1). While there is nothing to copy it looks as the palette's other disabled
+// buttons do.
 constexpr QColor kCopyButtonColor(128, 255, 128);
 constexpr QColor kCopyButtonText(0, 0, 0);
-constexpr QColor kCopyButtonDisabledText(100, 100, 100);
-constexpr QColor kVersionColor(192, 192, 192);
 
 // The data role that marks the item a list gets for a value of none of its options.
 constexpr int kExtraItemRole = Qt::UserRole + 1;
@@ -173,6 +170,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
   // Connected only now, so that the initial texts above run no calculation.
   connect(editHost, &QLineEdit::textChanged, this, &TfrmMain::UpdateCalc);
   connect(editSlave, &QLineEdit::textChanged, this, &TfrmMain::UpdateCalc);
+  connect(editHost, &TAddressEdit::PasteRefused, this,
+          [this] { ShowAddressReason(editHost, lblHostReason, TCalcInput::Host); });
+  connect(editSlave, &TAddressEdit::PasteRefused, this,
+          [this] { ShowAddressReason(editSlave, lblSlaveReason, TCalcInput::Slave); });
   connect(cbCommand, &QComboBox::currentIndexChanged, this, &TfrmMain::cbCommandPropertiesChange);
   connect(cxButton1, &QPushButton::clicked, this, &TfrmMain::cxButton1Click);
   connect(cxButton2, &QPushButton::clicked, this, &TfrmMain::cxButton2Click);
@@ -180,10 +181,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
   connect(btnTable, &QToolButton::clicked, this, &TfrmMain::btnTableClick);
   connect(btnHelp, &QToolButton::clicked, this, &TfrmMain::btnHelpClick);
 
+  FitToScreen();
+  // A window of a fixed size offers no maximise button; one that scrolls grows to show more.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
-  FitToScreen();
+                 Qt::WindowCloseButtonHint |
+                 (fitsScreen_ ? Qt::WindowFlags() : Qt::WindowMaximizeButtonHint));
   setGeometry(
       QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
   setWindowTitle(tr(kMainWindowCaption));
@@ -394,19 +397,24 @@ void TfrmMain::MakeResultArea() {
 
   cxButton2 = new TColorButton(tr("Copy Loxone string"), client_);
   Place(cxButton2, kCopyButtonPlace);
-  SetColor(cxButton2, QPalette::Button, kCopyButtonColor);
   QPalette copyColours = cxButton2->palette();
-  copyColours.setColor(QPalette::ButtonText, kCopyButtonText);
-  copyColours.setColor(QPalette::Disabled, QPalette::ButtonText, kCopyButtonDisabledText);
+  for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+    copyColours.setColor(group, QPalette::Button, kCopyButtonColor);
+    copyColours.setColor(group, QPalette::ButtonText, kCopyButtonText);
+  }
   cxButton2->setPalette(copyColours);
 
   lblStatus = MakeLabel(client_, QString(), BodyPoint(kStatusAt));
 
+  // Subdued beside the status line, yet readable, level with the copy button and ending where the
+  // result area ends.
   cxLabel6 = new QLabel(tr(kVersionText), client_);
-  SetColor(cxLabel6, QPalette::WindowText, kVersionColor);
+  SetColor(cxLabel6, QPalette::WindowText, SecondaryTextColor(cxLabel6->palette()));
   cxLabel6->setAlignment(Qt::AlignRight);
   cxLabel6->adjustSize();
-  cxLabel6->move(client_->width() - cxLabel6->width(), BodyPoint(QPoint(0, kVersionTop)).y());
+  const QRect copy = cxButton2->geometry();
+  cxLabel6->move(Scaled(kReasonRight) - cxLabel6->width(),
+                 copy.center().y() - cxLabel6->height() / 2);
 }
 
 void TfrmMain::MakeCopyActions() {
@@ -541,6 +549,11 @@ void TfrmMain::ShowAddressReason(TAddressEdit* field, QLabel* label, TCalcInput 
   const TAddressBytes read = ReadAddress(field->displayText().toStdString(), input);
   if (read.Error) {
     ShowReason(field, label, TStatusKind::Error, ToQString(DescribeCalcFault(*read.Error)));
+    return;
+  }
+  // A paste the field did not take, until the field changes.
+  if (!field->PasteRefusal().isEmpty()) {
+    ShowReason(field, label, TStatusKind::Warning, field->PasteRefusal());
     return;
   }
   // The frame is made as typed; the field says that it differs from the frame layout.
@@ -697,6 +710,7 @@ void TfrmMain::UpdateTabOrder() {
 void TfrmMain::cxButton1Click() {
   if (frmCommandCatalog_ == nullptr) return;
   frmCommandCatalog_->Commands = &Commands;
+  frmCommandCatalog_->Chosen = ChosenCommand();
   if (frmCommandCatalog_->exec() != kModalOk) return;
 
   // Rebuilds the panel only when the choice changes; the same command keeps the user's values.

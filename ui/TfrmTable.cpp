@@ -35,6 +35,7 @@
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
+#include "ui/TAddressEdit.h"
 #include "ui/TTableModel.h"
 #include "ui/WindowPlacement.h"
 
@@ -371,8 +372,10 @@ void TfrmTable::ShowSource(const TTable& table) {
     source = tr("%1, host \"%2\", slave \"%3\": %4").arg(what, host, slave, strings);
     lblSource->setPalette(QPalette());
   } else {
+    // The addresses quoted as typed, without the emptied positions at their ends.
     const QString reason = ToQString(DescribeTableError(
-        *table.Error, main_.Host.toStdString(), main_.Slave.toStdString(), TReasonStyle::Window));
+        *table.Error, TAddressEdit::TypedText(main_.Host).toStdString(),
+        TAddressEdit::TypedText(main_.Slave).toStdString(), TReasonStyle::Window));
     const QString what = command != nullptr ? name : tr("all %1 commands").arg(commands_.Count());
     source = tr("No strings for %1: %2 Correct it in the main window.").arg(what, reason);
     SetStatusTextColor(lblSource, TStatusKind::Error);
