@@ -182,8 +182,9 @@ TEST_F(MainWindowTest, CommandWithoutParametersSaysSo) {
 
 TEST_F(MainWindowTest, DefaultsBelowTheMinimumAreShownAndSent) {
   Choose("SET_TILT_FRAMECOUNT");
-  EXPECT_EQ(LabelTextsAt(35), (QStringList{"US mode", "(4 to 255)"}));
-  EXPECT_EQ(LabelTextsAt(63), (QStringList{"CE mode", "(2 to 13)"}));
+  // Beside the editors, their ranges and that the values lie outside them.
+  EXPECT_EQ(LabelTextsAt(35), (QStringList{"US mode", "0 lies outside 4 to 255"}));
+  EXPECT_EQ(LabelTextsAt(63), (QStringList{"CE mode", "0 lies outside 2 to 13"}));
   ASSERT_EQ(form_->ParamEditors.size(), 3);
   for (QWidget* editor : form_->ParamEditors) {
     auto* spin = qobject_cast<TSpinEdit*>(editor);
@@ -192,6 +193,56 @@ TEST_F(MainWindowTest, DefaultsBelowTheMinimumAreShownAndSent) {
     EXPECT_EQ(spin->Value(), 0);
   }
   EXPECT_EQ(ResultLines()[1], "Raw Data:     91 0E 05 00 FF FF 02 00 05 00 00 00");
+}
+
+// A start value outside its parameter's range is sent as it is, and the editor says so in the
+// check window's words, in the warning colour, until another value is chosen.
+TEST_F(MainWindowTest, AValueOutsideItsRangeIsMarkedUntilChanged) {
+  Choose("SET_TILT_FRAMECOUNT");
+  ASSERT_EQ(form_->ParamRanges.size(), 3);
+  const QColor warning = StatusTextColor(TStatusKind::Warning, form_->palette());
+  const std::vector<std::tuple<int, const char*, const char*>> rows = {
+      {1, "0 lies outside 4 to 255", "value 0 of \"US mode\" lies outside 4 to 255"},
+      {2, "0 lies outside 2 to 13", "value 0 of \"CE mode\" lies outside 2 to 13"}};
+  for (const auto& [row, note, words] : rows) {
+    SCOPED_TRACE(note);
+    EXPECT_TRUE(IsMarked(form_->ParamEditors[row]));
+    EXPECT_EQ(form_->ParamRanges[row]->text(), note);
+    EXPECT_TRUE(form_->ParamRanges[row]->toolTip().contains(words))
+        << form_->ParamRanges[row]->toolTip().toStdString();
+    EXPECT_EQ(form_->ParamRanges[row]->palette().color(QPalette::WindowText), warning);
+  }
+  EXPECT_FALSE(IsMarked(form_->ParamEditors[0]));
+  EXPECT_EQ(form_->ParamRanges[0]->text(), "(0 to 15)");
+  EXPECT_EQ(ResultLines(), ToLines(CoreResult({0, 0, 0})));
+
+  QTest::keyClick(form_->ParamEditors[1], Qt::Key_Up);
+  EXPECT_FALSE(IsMarked(form_->ParamEditors[1]));
+  EXPECT_EQ(form_->ParamRanges[1]->text(), "(4 to 255)");
+  EXPECT_NE(form_->ParamRanges[1]->palette().color(QPalette::WindowText), warning);
+  EXPECT_TRUE(IsMarked(form_->ParamEditors[2]));
+}
+
+// What is encoded is what the editor says while the user types: a number beyond the range is
+// brought within it at once, and the editor says which value is used until the typing ends.
+TEST_F(MainWindowTest, ATypedValueBeyondTheRangeSaysWhichValueIsUsed) {
+  Choose("CTRL_DIM");
+  auto* dimming = qobject_cast<TSpinEdit*>(form_->ParamEditors[2]);
+  ASSERT_NE(dimming, nullptr);
+  dimming->setFocus();
+  dimming->selectAll();
+  QTest::keyClicks(dimming, "200");
+  EXPECT_EQ(dimming->text(), "200");
+  EXPECT_EQ(ResultLines(), ToLines(CoreResult({0, 0, 127})));
+  EXPECT_TRUE(IsMarked(dimming));
+  EXPECT_EQ(form_->ParamRanges[2]->text(), "127 is used (1 to 127)");
+  EXPECT_EQ(form_->ParamRanges[2]->palette().color(QPalette::WindowText),
+            StatusTextColor(TStatusKind::Warning, form_->palette()));
+  QTest::keyClick(dimming, Qt::Key_Tab);
+  EXPECT_EQ(dimming->text(), "127");
+  EXPECT_FALSE(IsMarked(dimming));
+  EXPECT_EQ(form_->ParamRanges[2]->text(), "(1 to 127)");
+  EXPECT_EQ(ResultLines(), ToLines(CoreResult({0, 0, 127})));
 }
 
 TEST_F(MainWindowTest, BuildingAPanelCalculatesOnceAndEveryChangeOnceMore) {

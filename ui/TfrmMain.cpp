@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "calc/FrameCalc.h"
+#include "calc/FrameDecode.h"
 #include "calc/ResultText.h"
 #include "catalog/BuiltInCommands.h"
 #include "catalog/OptionList.h"
@@ -142,6 +143,11 @@ void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
   QPalette palette = widget->palette();
   palette.setColor(role, color);
   widget->setPalette(palette);
+}
+
+// The range of the number parameter "property" beside its editor: "(1 to 127)".
+QString RangeText(const TProperty& property) {
+  return QStringLiteral("(%1 to %2)").arg(property.Min).arg(property.Max);
 }
 
 // Removes the items that "list" got for a value of none of its options; the chosen one stays when
@@ -580,7 +586,14 @@ void TfrmMain::ShowFieldReasons(const TCalcResult& result) {
                                            editSlave->displayText().toStdString(), error));
     }
   }
-  for (QWidget* editor : ParamEditors) MarkField(editor, TStatusKind::Error, editor == atFault);
+  for (qsizetype i = 0; i < ParamEditors.size(); ++i) {
+    if (ParamEditors[i] == atFault) {
+      MarkField(ParamEditors[i], TStatusKind::Error, true);
+    } else {
+      MarkField(ParamEditors[i], TStatusKind::Error, false);
+      ShowValueNote(i);
+    }
+  }
   MarkField(cbCommand, TStatusKind::Error, atFault == cbCommand);
   ShowReason(atFault != nullptr ? atFault : cbCommand, lblCommandReason, TStatusKind::Error,
              reason);
@@ -601,6 +614,8 @@ void TfrmMain::cbCommandPropertiesChange() {
   // editor is deleted while one of its own signals might still be on the stack.
   if (QWidget* previous = sbProperties->takeWidget()) previous->deleteLater();
   ParamEditors.clear();
+  ParamRanges.clear();
+  paramProperties_.clear();
 
   const TCommand* command = ChosenCommand();
   if (command == nullptr) {
@@ -618,21 +633,22 @@ void TfrmMain::cbCommandPropertiesChange() {
     }
     int top = kRowTop;
     for (std::int32_t i = 0; i < command->PropertyCount(); ++i) {
-      if (QWidget* editor = MakeParamRow(panel, command->GetProperty(i), top)) {
-        ParamEditors.append(editor);
-      }
+      MakeParamRow(panel, command->GetProperty(i), top);
       top += kRowHeight;
     }
   } catch (...) {
     // A failure while building leaves the rows made so far; the calculation runs on them.
   }
+  // At least as wide as the panel's view, so that a note beside an editor that grows later stays
+  // whole.
   const QPoint farCorner = panel->childrenRect().bottomRight();
-  panel->resize(farCorner.x() + Scaled(kRowTop), farCorner.y() + Scaled(kRowTop));
+  panel->resize(std::max(farCorner.x() + Scaled(kRowTop), sbProperties->viewport()->width()),
+                farCorner.y() + Scaled(kRowTop));
   UpdateTabOrder();
   UpdateCalc();
 }
 
-QWidget* TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int layoutTop) {
+void TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int layoutTop) {
   const int top = Scaled(layoutTop);
   MakeLabel(panel, ToQString(property.Name), QPoint(Scaled(kNameLeft), top));
 
@@ -644,10 +660,13 @@ QWidget* TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int l
     spin->SetMaxValue(property.Max);
     spin->SetValue(property.Default);
     connect(spin, &TSpinEdit::ValueChanged, this, &TfrmMain::UpdateCalc);
+    const qsizetype index = ParamEditors.size();
+    connect(spin, &TSpinEdit::TextShown, this, [this, index] { ShowValueNote(index); });
     spin->show();
-    MakeLabel(panel, QStringLiteral("(%1 to %2)").arg(property.Min).arg(property.Max),
-              QPoint(Scaled(kRangeLeft), top));
-    return spin;
+    ParamEditors.append(spin);
+    ParamRanges.append(MakeLabel(panel, RangeText(property), QPoint(Scaled(kRangeLeft), top)));
+    paramProperties_.append(&property);
+    return;
   }
 
   if (property.Type == kTypeList) {
@@ -663,13 +682,47 @@ QWidget* TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int l
     // An item made for a value of none of the options goes once another item is chosen.
     connect(list, &QComboBox::currentIndexChanged, list, [list] { RemoveExtraItems(list, true); });
     list->show();
-    return list;
+    ParamEditors.append(list);
+    ParamRanges.append(nullptr);
+    paramProperties_.append(&property);
+    return;
   }
 
   QMessageBox box(QMessageBox::NoIcon, tr(kApplicationTitle),
                   tr("Unknown type: ") + ToQString(property.Type), QMessageBox::Ok, this);
   box.exec();
-  return nullptr;
+}
+
+void TfrmMain::ShowValueNote(qsizetype index) {
+  auto* spin = qobject_cast<TSpinEdit*>(ParamEditors.value(index));
+  QLabel* range = ParamRanges.value(index);
+  if (spin == nullptr || range == nullptr) return;
+  const TProperty& property = *paramProperties_[index];
+  QString note;
+  QString why;
+  if (spin->ShowsOtherValue()) {
+    note = tr("%1 is used (%2 to %3)").arg(spin->Value()).arg(property.Min).arg(property.Max);
+    why = tr("The number typed lies outside %1 to %2: the frame takes %3, which the field shows "
+             "once the typing ends.")
+              .arg(property.Min)
+              .arg(property.Max)
+              .arg(spin->Value());
+  } else if (!spin->IsWithinBounds()) {
+    note = tr("%1 lies outside %2 to %3").arg(spin->Value()).arg(property.Min).arg(property.Max);
+    why = tr("The check window warns of this string: %1. It is sent as shown until another value "
+             "is chosen.")
+              .arg(ToQString(ValueWarningText(property, spin->Value())));
+  }
+  const bool noted = !note.isEmpty();
+  MarkField(spin, TStatusKind::Warning, noted);
+  range->setText(noted ? note : RangeText(property));
+  range->setToolTip(why);
+  if (noted) {
+    SetStatusTextColor(range, TStatusKind::Warning);
+  } else {
+    range->setPalette(QPalette());
+  }
+  range->adjustSize();
 }
 
 TParamValue TfrmMain::ReadEditorValue(const QWidget* editor) {
