@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +18,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QToolButton>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -835,12 +841,36 @@ TEST_F(MainWindowTest, F1AndTheQuestionMarkOpenTheHelp) {
   })) << "F1 did not open the help";
   EXPECT_EQ(help->windowTitle(), "Help");
   const QString text = help->memoHelp->toPlainText();
-  for (const char* words :
-       {"Host", "Slave", "Re", "Raw Data", "Actual Data", "Checksum", "Data to send", "Loxone",
-        "checksum option stays off", "README", kCommandLineManual, "F1", "Ctrl+Shift+C",
-        "Ctrl+Shift+D", "Ctrl+D", "Ctrl+T"}) {
+  // Every window, the shortcuts, and the installed manual rather than the source's README.
+  for (const char* words : {"Host",
+                            "Slave",
+                            "Re",
+                            "Raw Data",
+                            "Actual Data",
+                            "Checksum",
+                            "Data to send",
+                            "Loxone",
+                            "checksum option stays off",
+                            kCommandLineManual,
+                            "F1",
+                            "Ctrl+Shift+C",
+                            "Ctrl+Shift+D",
+                            "Ctrl+D",
+                            "Ctrl+T",
+                            "Commands",
+                            "Check a Loxone string",
+                            "As it should be",
+                            "Use in calculator",
+                            "Strings for all channels",
+                            "Save as CSV",
+                            "Save as Loxone template",
+                            "Baud rate",
+                            "Channel names",
+                            "Manual"}) {
     EXPECT_TRUE(text.contains(words)) << words;
   }
+  EXPECT_FALSE(text.contains("README"));
+  EXPECT_TRUE(help->btnManual->isVisible());
   QTest::keyClick(help->memoHelp, Qt::Key_Escape);
   EXPECT_FALSE(help->isVisible());
 
@@ -859,6 +889,66 @@ TEST_F(MainWindowTest, F1AndTheQuestionMarkOpenTheHelp) {
   EXPECT_TRUE(about->InformativeText.contains("MIT License"));
   EXPECT_TRUE(about->InformativeText.contains("Permission is hereby granted"));
   help->close();
+}
+
+// A folder of the test's own, as the program's folder and around it, removed at the end.
+class ManualTest : public testing::Test {
+ protected:
+  ManualTest()
+      : root_(QDir(QString::fromStdString(testing::TempDir()))
+                  .filePath(QStringLiteral("manual-%1").arg(getpid()))) {
+    QDir(root_).removeRecursively();
+    QDir().mkpath(Path("bin"));
+  }
+  ~ManualTest() override {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QDir(root_).removeRecursively();
+  }
+
+  QString Path(const QString& name) const { return QDir(root_).filePath(name); }
+  void Make(const QString& name) {
+    QDir().mkpath(QFileInfo(Path(name)).absolutePath());
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body>Manual</body></html>");
+  }
+
+  QString root_;
+};
+
+// The manual is looked for beside the program ("doc", as on Windows and in a build tree) and in
+// the installed share/doc folder beside its bin folder, in the language asked for, else in English.
+TEST_F(ManualTest, IsFoundWhereItIsInstalledAndOpenedOffline) {
+  const QString program = Path("bin");
+  EXPECT_EQ(
+      ManualPlaces(program, "en"),
+      (QStringList{Path("bin/doc/manual.en.html"), Path("share/doc/brelvik-calc/manual.en.html")}));
+  EXPECT_EQ(
+      ManualPlaces(program, "de").mid(0, 2),
+      (QStringList{Path("bin/doc/manual.de.html"), Path("share/doc/brelvik-calc/manual.de.html")}));
+
+  // Opened through the system as a local file, here by a browser standing in for it.
+  QTextBrowser viewer;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "setSource");
+  Make("share/doc/brelvik-calc/manual.en.html");
+  EXPECT_TRUE(OpenManual(nullptr, program, "en"));
+  EXPECT_EQ(viewer.source(), QUrl::fromLocalFile(Path("share/doc/brelvik-calc/manual.en.html")));
+  // No German one yet: the English one.
+  EXPECT_TRUE(OpenManual(nullptr, program, "de"));
+  EXPECT_EQ(viewer.source(), QUrl::fromLocalFile(Path("share/doc/brelvik-calc/manual.en.html")));
+  Make("bin/doc/manual.de.html");
+  EXPECT_TRUE(OpenManual(nullptr, program, "de"));
+  EXPECT_EQ(viewer.source(), QUrl::fromLocalFile(Path("bin/doc/manual.de.html")));
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+TEST_F(ManualTest, NotFoundItSaysWhereItWasLookedFor) {
+  const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
+  EXPECT_FALSE(OpenManual(nullptr, Path("bin"), "en"));
+  EXPECT_TRUE(box->Shown);
+  for (const QString& place : ManualPlaces(Path("bin"), "en")) {
+    EXPECT_TRUE(box->Text.contains(QDir::toNativeSeparators(place))) << box->Text.toStdString();
+  }
 }
 
 TEST(LicenseTextTest, IsTheLicenceOfTheSourceTree) {
