@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "calc/FrameTable.h"
+#include "calc/TableSet.h"
 #include "calc/TableText.h"
 #include "cli/FrameCli.h"
 #include "tests/BuiltInCatalog.h"
@@ -152,6 +153,49 @@ TEST_F(TableWindowTest, AnAddressThatCannotBeEncodedGivesAReasonAndNoRows) {
   ASSERT_TRUE(QTest::qWaitFor([table] { return table->Model->rowCount() == 64; }));
   EXPECT_TRUE(table->btnSave->isEnabled());
   EXPECT_EQ(TextColor(table->lblSource), table->palette().color(QPalette::WindowText));
+}
+
+// The values of a number parameter other than the channel are chosen in the window, one value,
+// several or a range, as --set chooses them on the command line; a value the parameter does not
+// allow is said beside the fields and gives no rows.
+TEST_F(TableWindowTest, ChoosesTheValuesOfANumberParameterAsSetDoes) {
+  Choose("CTRL_DIM");
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->editValues.size(), 1);
+  QLineEdit* dimming = table->editValues.front();
+  EXPECT_EQ(dimming->text(), "1");
+  EXPECT_EQ(table->Model->rowCount(), 32);
+
+  dimming->setText("1-127");
+  ASSERT_TRUE(QTest::qWaitFor([table] { return table->Model->rowCount() == 16 * 2 * 127; }));
+  const TCommand* dim = form_->Commands.Find("CTRL_DIM");
+  TTableCommand expected = DefaultTableCommand(*dim);
+  expected.Sets[2] = ReadTableSet(*dim, "Dimming value=1-127").Values;
+  const TTable rows = CalcTable(std::vector<TTableCommand>{expected}, "FF FF 00", "05 00 02");
+  for (int row = 0; row < table->Model->rowCount(); row += 97) {
+    EXPECT_EQ(Cell(table, row, TTableModel::kLoxoneColumn),
+              QString::fromStdString(rows.Rows[static_cast<std::size_t>(row)].Frame.Loxone));
+  }
+  EXPECT_EQ(table->SuggestedFileName().isEmpty(), false);
+
+  dimming->setText("5, 200");
+  ASSERT_TRUE(QTest::qWaitFor([table] { return table->Model->rowCount() == 0; }));
+  EXPECT_EQ(table->lblValuesFault->text(), "\"Dimming value\": 200 lies outside 1 to 127");
+  EXPECT_TRUE(table->lblSource->text().contains("200 lies outside 1 to 127"))
+      << table->lblSource->text().toStdString();
+  EXPECT_FALSE(table->btnSave->isEnabled());
+
+  // Another command and back: the values typed are kept for the run.
+  dimming->setText("10,20");
+  ASSERT_TRUE(QTest::qWaitFor([table] { return table->Model->rowCount() == 64; }));
+  table->cbCommand->setCurrentIndex(table->cbCommand->findText("CTRL_TILT"));
+  ASSERT_EQ(table->editValues.size(), 1);
+  EXPECT_EQ(table->editValues.front()->text(), "1");
+  table->cbCommand->setCurrentIndex(table->cbCommand->findText("CTRL_DIM"));
+  EXPECT_EQ(table->editValues.front()->text(), "10,20");
+  table->cbCommand->setCurrentIndex(0);
+  EXPECT_TRUE(table->editValues.isEmpty());
 }
 
 TEST_F(TableWindowTest, SortsValuesAsNumbersAndKeepsTheSelectionOnItsRows) {
@@ -478,6 +522,19 @@ class SaveTest : public TableWindowTest {
 
   QString folder_;
 };
+
+TEST_F(SaveTest, ChosenValuesAreSavedAsTheCommandLineSavesThem) {
+  Choose("SET_TILT_FRAMECOUNT");
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->editValues.size(), 2);
+  table->editValues[0]->setText("4-6");
+  table->editValues[1]->setText("13");
+  ASSERT_TRUE(QTest::qWaitFor([table] { return table->Model->rowCount() == 16 * 3; }));
+  ASSERT_TRUE(table->SaveCsv(Path("set.csv")));
+  EXPECT_EQ(ReadBytes(Path("set.csv")), CommandLineOutput({"table", "SET_TILT_FRAMECOUNT", "--set",
+                                                           "US mode=4-6", "--set", "CE mode=13"}));
+}
 
 TEST_F(SaveTest, WritesExactlyWhatTheCommandLineWrites) {
   TypeAddress(form_->editHost, "FFFF01");
