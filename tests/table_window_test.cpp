@@ -434,6 +434,61 @@ TEST_F(TableWindowTest, EveryTextIsWholeAtTheSmallestSize) {
   EXPECT_EQ(texts.size(), table->Model->rowCount());
 }
 
+// The line that says what Copy did stands between the rows and the buttons, which never move.
+TEST_F(TableWindowTest, TheStatusAfterCopyMovesNoButton) {
+  Choose("CTRL_POSITION");
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  SelectRows(table, 0, 2);
+  QTest::qWait(0);
+  const QRect copy = table->btnCopy->geometry();
+  const int rows = table->grdStrings->height();
+  QTest::mouseClick(table->btnCopy, Qt::LeftButton);
+  QTest::qWait(0);
+  EXPECT_EQ(table->lblStatus->text(), "3 Loxone strings copied to the clipboard.");
+  EXPECT_EQ(table->btnCopy->geometry(), copy);
+  EXPECT_EQ(table->grdStrings->height(), rows);
+}
+
+// Opened beside the centred main window on 1280x1024, neither covers the other, and the table has
+// room for at least twelve rows.
+TEST_F(TableWindowTest, OpensWithRoomForTwelveRowsBesideTheMainWindow) {
+  Choose("CTRL_POSITION");
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  const QRect main = form_->frameGeometry();
+  EXPECT_FALSE(main.intersects(table->geometry()));
+  int shown = 0;
+  for (int row = 0; row < table->Model->rowCount(); ++row) {
+    shown += table->grdStrings->viewport()->rect().contains(
+        table->grdStrings->visualRect(table->Model->index(row, 0)));
+  }
+  EXPECT_GE(shown, 12);
+}
+
+// As the window widens beside a long channel name, the parameters get room as the names do.
+TEST_F(TableWindowTest, WidenedTheParametersGetRoomBesideLongNames) {
+  Choose("SET_CHANNEL_MODE");
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  TChannelNames names;
+  names[0] = "Living room window left, east facade";
+  table->SetChannelNames(names);
+  const QHeaderView* columns = table->grdStrings->horizontalHeader();
+  table->resize(900, 500);
+  QTest::qWait(0);
+  const int parameters = columns->sectionSize(TTableModel::kParametersColumn);
+  const int namesWidth = columns->sectionSize(TTableModel::kNameColumn);
+  table->resize(1250, 500);
+  QTest::qWait(0);
+  EXPECT_GT(columns->sectionSize(TTableModel::kParametersColumn), parameters + 100);
+  EXPECT_GE(columns->sectionSize(TTableModel::kNameColumn), namesWidth);
+  // The Loxone strings stay whole.
+  const QFontMetrics loxone(ResultFont());
+  EXPECT_GE(columns->sectionSize(TTableModel::kLoxoneColumn),
+            loxone.horizontalAdvance(Cell(table, 0, TTableModel::kLoxoneColumn)));
+}
+
 // The status lines of both windows read on the light palette and on the dark one that
 // BRELVIK_PALETTE=dark gives: a contrast of at least 4.5:1 with the window's background.
 TEST(StatusColourTest, TheWindowsStatusLinesReadOnEitherPalette) {
@@ -501,6 +556,48 @@ INSTANTIATE_TEST_SUITE_P(
          QRect(1, 21, 1001, 600)},
         // No room anywhere: at its smallest size where it covers least, within the screen.
         {"NoRoom", QRect(0, 0, 1000, 700), QRect(20, 20, 917, 660), QRect(439, 41, 560, 600)},
+    }),
+    kCaseName);
+
+struct TPairCase {
+  const char* Name;
+  QRect Screen;
+  QRect MainFrame;
+  QSize MainLeast;  // The least frame size of the main window.
+  QRect ExpectedMain;
+  QRect Expected;  // The client area of the table window.
+};
+
+class PlaceWithMainTest : public testing::TestWithParam<TPairCase> {};
+
+// Neither window covers the other: the main window moves, or where it scrolls becomes smaller,
+// so that the table has room for at least its least size (twelve rows) beside it.
+TEST_P(PlaceWithMainTest, GivesTheTableRoomBesideTheMainWindow) {
+  const TPairCase& c = GetParam();
+  const QSize least(560, 400);
+  const TPlacePair placed =
+      PlaceWithMain(c.Screen, c.MainFrame, kFrame, QSize(1100, 600), least, c.MainLeast);
+  EXPECT_EQ(placed.MainFrame, c.ExpectedMain);
+  EXPECT_EQ(placed.Window, c.Expected);
+  EXPECT_TRUE(c.Screen.contains(placed.Window.marginsAdded(kFrame)));
+  EXPECT_TRUE(c.Screen.contains(placed.MainFrame));
+  EXPECT_FALSE(placed.MainFrame.intersects(placed.Window.marginsAdded(kFrame)));
+  EXPECT_GE(placed.Window.height(), least.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PlaceWithMainTest,
+    testing::ValuesIn(std::vector<TPairCase>{
+        // Centred on 1280x1024: the main window moves up as far as the table wants below it.
+        {"Centred1280x1024", QRect(0, 0, 1280, 1024), QRect(181, 251, 917, 501), QSize(917, 501),
+         QRect(181, 0, 917, 501), QRect(179, 522, 1100, 501)},
+        // Centred on 1920x1080: moved up a little, the table whole below it.
+        {"Centred1920x1080", QRect(0, 0, 1920, 1080), QRect(501, 289, 917, 501), QSize(917, 501),
+         QRect(501, 0, 917, 501), QRect(502, 522, 1100, 557)},
+        // At a scale of 1.5 the scrolling main window fills most of the screen: it becomes
+        // lower, down to what the table needs.
+        {"ScaleOneAndAHalf", QRect(0, 0, 853, 683), QRect(0, 0, 853, 520), QSize(322, 262),
+         QRect(0, 0, 853, 261), QRect(1, 282, 851, 400)},
     }),
     kCaseName);
 

@@ -71,6 +71,8 @@ constexpr int kRowPadding = 6;
 constexpr int kNameCharacters = 24;
 constexpr int kNameLeastCharacters = 10;
 
+// Where the screen allows, the window opens with room for this many rows of one line.
+constexpr int kLeastRows = 12;
 // A value field shows this many characters of an average width.
 constexpr int kValueCharacters = 10;
 
@@ -159,10 +161,10 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
   layout->addWidget(valuesRow_);
   layout->addWidget(lblWarning);
   layout->addWidget(grdStrings, 1);
-  layout->addLayout(buttons);
-  // What the last action did, below the buttons, whose row has no room for it in a narrow window;
-  // shown while it has something to say.
+  // What the last action did, between the rows and the buttons, whose row has no room for it in a
+  // narrow window; its line is kept when it is empty, so that the buttons never move.
   layout->addWidget(lblStatus);
+  layout->addLayout(buttons);
   MakeShortcuts();
 
   connect(showTimer_, &QTimer::timeout, this, &TfrmTable::ShowTable);
@@ -284,7 +286,7 @@ void TfrmTable::MakeButtons() {
   lblStatus = new QLabel(this);
   lblStatus->setTextFormat(Qt::PlainText);
   lblStatus->setWordWrap(true);
-  lblStatus->hide();
+  lblStatus->setMinimumHeight(lblStatus->fontMetrics().lineSpacing());
 }
 
 void TfrmTable::MakeShortcuts() {
@@ -319,7 +321,7 @@ void TfrmTable::Open(const TTableInputs& inputs) {
   showTimer_->stop();
   ShowTable();
   if (!isVisible()) {
-    PlaceBeside(this, parentWidget());
+    PlaceBeside(this, parentWidget(), LeastSize());
     show();
   } else {
     raise();
@@ -557,11 +559,25 @@ void TfrmTable::FitColumns() {
     columns->resizeSection(TTableModel::kLoxoneColumn, loxone);
   }
   if (!names) return;
-  const int name =
-      std::clamp(rest - loxone - parametersLeast, namesLeast, std::max(namesLeast, namesWidth_));
+  // The room beside the Loxone strings goes to the names and the parameters in proportion to the
+  // widths they want, so that both grow as the window widens, each keeping its least.
+  const int room = rest - loxone;
+  const int parametersWant = parametersWidth_ + kCellPadding;
+  const int share =
+      static_cast<int>(qint64{room} * namesWidth_ / std::max(1, namesWidth_ + parametersWant));
+  const int name = std::clamp(std::min(share, room - parametersLeast), namesLeast,
+                              std::max(namesLeast, namesWidth_));
   if (columns->sectionSize(TTableModel::kNameColumn) != name) {
     columns->resizeSection(TTableModel::kNameColumn, name);
   }
+}
+
+QSize TfrmTable::LeastSize() const {
+  // The parts of the window around its rows, and the rows' header and frame.
+  const int around = layout()->sizeHint().height() - grdStrings->sizeHint().height();
+  const int rows = grdStrings->horizontalHeader()->sizeHint().height() +
+                   2 * grdStrings->frameWidth() + kLeastRows * OneLineRowHeight();
+  return {minimumWidth(), around + rows};
 }
 
 int TfrmTable::OneLineRowHeight() const {
@@ -671,10 +687,7 @@ int TfrmTable::ShownWidth(int column) const {
                                             : grdStrings->horizontalHeader()->sectionSize(column);
 }
 
-void TfrmTable::SetStatus(const QString& text) {
-  lblStatus->setText(text);
-  lblStatus->setVisible(!text.isEmpty());
-}
+void TfrmTable::SetStatus(const QString& text) { lblStatus->setText(text); }
 
 void TfrmTable::UpdateButtons() {
   btnCopy->setEnabled(grdStrings->selectionModel()->hasSelection());

@@ -120,6 +120,9 @@ class TfrmTable : public QDialog {
   // columns: one line for most rows.
   void FitRows();
   int OneLineRowHeight() const;
+  // The least client size the window opens with where the screen allows: its smallest width, and
+  // room for kLeastRows rows of one line.
+  QSize LeastSize() const;
   void SetStatus(const QString& text);
   void UpdateButtons();
   // The width of "column" as the view shows it: none while it is hidden.
