@@ -177,6 +177,27 @@ TEST_F(MainWindowScaleTest, EveryTextIsWhole) {
   }
 }
 
+// Where the screen is narrower than the layout (on 1280x1024 at 1.5 and 2), the window stacks its
+// parts rather than scrolling sideways: nothing is cut at the right, the parameter editors and
+// the longest result line are whole, and the window scrolls, if at all, only down.
+TEST_F(MainWindowScaleTest, NothingIsCutAtTheRight) {
+  Choose("SET_CHANNEL_MODE");
+  QApplication::processEvents();
+  QScrollArea* body = Body();
+  EXPECT_EQ(body->widget()->width(), body->viewport()->width());
+  for (QWidget* editor : form_->ParamEditors) {
+    const QRect inPanel(editor->mapTo(form_->sbProperties->viewport(), QPoint(0, 0)),
+                        editor->size());
+    EXPECT_TRUE(form_->sbProperties->viewport()->rect().contains(inPanel))
+        << editor->metaObject()->className();
+  }
+  const QFontMetrics result(form_->memoResult->font());
+  for (const QString& line : form_->memoResult->toPlainText().split(u'\n')) {
+    EXPECT_LE(result.horizontalAdvance(line) + 4, form_->memoResult->viewport()->width())
+        << line.toStdString();
+  }
+}
+
 // Whether a line of a frame runs along the edge "along" (a row, or a column when "vertical") of
 // "image" between "from" and "to": at every sampled point, within a device pixel of the edge, a
 // pixel clearly darker than "background".

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStringList>
@@ -68,6 +70,15 @@ constexpr QPoint kStatusAt(135, 450);
 // The reasons beside the fields start a little right of them and end where the result area ends.
 constexpr int kReasonGap = 8;
 constexpr int kReasonRight = kResultPlace.left() + kResultPlace.width();
+
+// Stacked for a narrow screen: the description's lines (the longest built-in description has
+// five), the gap between the stacked parts, and the result area's longest line, SET_CHANNEL_MODE's
+// Loxone string of 15 bytes after its label, in characters, which the result font shrinks to fit,
+// down to a smallest size in pixels.
+constexpr int kStackedDescriptionLines = 6;
+constexpr int kStackedGap = 6;
+constexpr int kWidestResultLine = static_cast<int>(kLabelWidth) + 1 + 15 * 4;
+constexpr int kSmallestResultPixels = 9;
 
 // Parameter rows: one every 28 pixels from the top of the panel, name, editor and range label
 // at fixed columns.
@@ -168,6 +179,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
   MakeBody();
   MakeInputs();
   MakeResultArea();
+  // A screen narrower than the layout gets its parts stacked rather than a sideways scroll.
+  const int room = ScreenRoom(this).width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  if (screen() != nullptr && client_->width() > room) StackForWidth(room);
   MakeCopyActions();
   UpdateTabOrder();
   // The first control of the tab order has the focus when the window opens.
@@ -433,6 +447,49 @@ void TfrmMain::MakeCopyActions() {
   // Their shortcuts work anywhere in the window.
   addActions({actCopyLoxone, actCopyDataToSend});
   ShowCopyState(TCalcOutcome::NoCommand);
+}
+
+void TfrmMain::StackForWidth(int width) {
+  // In the layout's units: the description as high as the longest built-in one needs, the
+  // parameters below it, both as wide as the window allows, then the result area, the copy button
+  // and the lines beside it.
+  const int wide = static_cast<int>(width / layoutScale_);
+  const int right = wide - kResultPlace.left();
+  const int fieldsLeft = kDescriptionPlace.left();
+  const int lines = static_cast<int>(
+      std::ceil((lblDescription->fontMetrics().lineSpacing() * kStackedDescriptionLines +
+                 2 * lblDescription->frameWidth() + 2) /
+                layoutScale_));
+  Place(lblDescription, QRect(fieldsLeft, kDescriptionPlace.top(), right - fieldsLeft, lines));
+  int top = kDescriptionPlace.top() + lines + kStackedGap;
+  cxLabel2->move(BodyPoint(QPoint(kDescriptionLabelAt.x(), top)));
+  Place(sbProperties, QRect(fieldsLeft, top, right - fieldsLeft, kParametersPlace.height()));
+  top += kParametersPlace.height() + kStackedGap;
+  Place(memoResult,
+        QRect(kResultPlace.left(), top, right - kResultPlace.left(), kResultPlace.height()));
+  top += kResultPlace.height() + (kCopyButtonPlace.top() - kResultPlace.bottom() - 1);
+  Place(cxButton2,
+        QRect(kCopyButtonPlace.left(), top, kCopyButtonPlace.width(), kCopyButtonPlace.height()));
+  lblStatus->move(BodyPoint(QPoint(kStatusAt.x(), top + kStatusAt.y() - kCopyButtonPlace.top())));
+  cxLabel6->move(Scaled(right) - cxLabel6->width(),
+                 cxButton2->geometry().center().y() - cxLabel6->height() / 2);
+  for (QLabel* reason : {lblHostReason, lblSlaveReason, lblCommandReason}) {
+    reason->resize(Scaled(right) - reason->x(), reason->height());
+  }
+  client_->resize(Scaled(wide), Scaled(top + kCopyButtonPlace.height() +
+                                       (kClientSize.height() - kCopyButtonPlace.top() -
+                                        kCopyButtonPlace.height())) -
+                                    HeaderHeight());
+  // The longest result line whole: the result font no larger than fits it.
+  QFont font = memoResult->font();
+  const int room = memoResult->width() - 2 * memoResult->frameWidth() -
+                   2 * static_cast<int>(memoResult->document()->documentMargin()) -
+                   memoResult->verticalScrollBar()->sizeHint().width();
+  while (font.pixelSize() > kSmallestResultPixels &&
+         QFontMetricsF(font).horizontalAdvance(QString(kWidestResultLine, u'F')) > room) {
+    font.setPixelSize(font.pixelSize() - 1);
+  }
+  memoResult->setFont(font);
 }
 
 QLabel* TfrmMain::MakeReasonLabel(const QWidget* field, int lines) {

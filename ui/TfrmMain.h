@@ -151,6 +151,10 @@ class TfrmMain : public QWidget {
   QRect BodyRect(const QRect& place) const;
   // Puts "control" at "place" of the layout table; a height of 0 keeps the control's own height.
   void Place(QWidget* control, const QRect& place) const;
+  // Stacks the description, the parameters, the result area and the copy button below each other
+  // in a client area "width" pixels wide, for a screen narrower than the layout, and makes the
+  // result font no larger than its longest line fits.
+  void StackForWidth(int width);
   // Makes the window as large as its layout when the screen has room for it, else as large as
   // the screen allows, with the body scrolling.
   void FitToScreen();

@@ -169,9 +169,14 @@ void PlaceBeside(QWidget* window, QWidget* main, const QSize& least) {
   const QSize mainLeast = main->minimumSize() == main->maximumSize()
                               ? mainFrame.size()
                               : main->minimumSize().grownBy(DrawnFrame(main));
-  const TPlacePair pair =
-      PlaceWithMain(main->screen()->availableGeometry(), mainFrame, frame, window->size(),
-                    least.expandedTo(window->minimumSize()), mainLeast);
+  const QRect screen = main->screen()->availableGeometry();
+  TPlacePair pair = PlaceWithMain(screen, mainFrame, frame, window->size(),
+                                  least.expandedTo(window->minimumSize()), mainLeast);
+  // Where the screen has no room for "least" beside the main window, the window's smallest size.
+  if (pair.MainFrame.intersects(pair.Window.marginsAdded(frame))) {
+    pair =
+        PlaceWithMain(screen, mainFrame, frame, window->size(), window->minimumSize(), mainLeast);
+  }
   if (pair.MainFrame != mainFrame) {
     if (pair.MainFrame.size() != mainFrame.size()) {
       main->resize(pair.MainFrame.size().shrunkBy(DrawnFrame(main)));
