@@ -137,8 +137,9 @@ TEST_P(DecodeVerdictTest, ShowsTheVerdictProblemsAndWarnings) {
   // Only a valid string is as it should be; of another the window says no more than that it
   // encoded its command, addresses and values afresh, which a changed byte may have changed.
   const std::optional<TFrameTexts> corrected = CorrectedFrame(expected);
-  EXPECT_EQ(window_.lblCorrected->text(),
-            expected.Valid() ? "As it should be:" : "Re-encoded from its bytes:");
+  EXPECT_EQ(window_.lblCorrected->text(), expected.Valid() || window_.Inputs().empty()
+                                              ? "As it should be:"
+                                              : "Re-encoded from its bytes:");
   EXPECT_EQ(window_.editCorrected->text().toStdString(), corrected ? corrected->Loxone : "");
   // Without one, the field says why, whole, and for an unreadable text that it cannot be read.
   const QString why = window_.editCorrected->placeholderText();

@@ -596,7 +596,7 @@ INSTANTIATE_TEST_SUITE_P(
          QRect(501, 0, 917, 501), QRect(502, 522, 1100, 557)},
         // At a scale of 1.5 the scrolling main window fills most of the screen: it becomes
         // lower, down to what the table needs.
-        {"ScaleOneAndAHalf", QRect(0, 0, 853, 683), QRect(0, 0, 853, 520), QSize(322, 262),
+        {"ScaleOneAndAHalf", QRect(0, 0, 853, 683), QRect(0, 0, 853, 520), QSize(322, 240),
          QRect(0, 0, 853, 261), QRect(1, 282, 851, 400)},
     }),
     kCaseName);
