@@ -275,13 +275,6 @@ void AddProblem(TDecodeResult& result, TFrameProblemKind kind, std::string text)
   result.Problems.push_back({kind, std::move(text)});
 }
 
-std::string WarningText(const TProperty& property, std::int32_t value) {
-  std::string text = "value " + std::to_string(value) + " of \"" + property.Name + '"';
-  if (property.Type == kTypeList) return text + " is none of its options";
-  return text + " lies outside " + std::to_string(property.Min) + " to " +
-         std::to_string(property.Max);
-}
-
 // The frame of "result": every byte before the checksum.
 std::span<const std::uint8_t> FrameOf(const TDecodeResult& result) {
   return std::span(result.Bytes).first(result.FrameSize);
@@ -357,7 +350,7 @@ TDecodedParameter DecodeParameter(TDecodeResult& result, std::size_t index, std:
   parameter.Allowed = IsAllowedValue(property, parameter.Value);
   if (property.Type == kTypeList) parameter.Label = OptionLabel(property, parameter.Value);
   if (!parameter.Allowed)
-    result.Warnings.push_back({index, WarningText(property, parameter.Value)});
+    result.Warnings.push_back({index, ValueWarningText(property, parameter.Value)});
   return parameter;
 }
 
@@ -636,6 +629,13 @@ void AppendChecksumLines(const TDecodeResult& result, std::vector<std::string>& 
 }
 
 }  // namespace
+
+std::string ValueWarningText(const TProperty& property, std::int32_t value) {
+  std::string text = "value " + std::to_string(value) + " of \"" + property.Name + '"';
+  if (property.Type == kTypeList) return text + " is none of its options";
+  return text + " lies outside " + std::to_string(property.Min) + " to " +
+         std::to_string(property.Max);
+}
 
 TDecodeResult DecodeFrame(const TListCommands& commands, std::string_view text) {
   TDecodeResult result;

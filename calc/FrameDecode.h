@@ -89,6 +89,11 @@ struct TDecodeWarning {
   friend bool operator==(const TDecodeWarning&, const TDecodeWarning&) = default;
 };
 
+// Returns the warning about "value" of "property" when the parameter does not allow it, e.g.
+// "value 0 of \"Dimming value\" lies outside 1 to 127": the words of a decode's warning, which a
+// window shows beside an editor too.
+std::string ValueWarningText(const TProperty& property, std::int32_t value);
+
 // How many parameter bytes a result lists at least: beyond them, and beyond the parameters of
 // its command, the bytes of a huge frame are counted rather than decoded one by one.
 inline constexpr std::size_t kListedParameterBytes = 64;

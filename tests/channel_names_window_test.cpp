@@ -26,6 +26,7 @@
 #include "tests/TableWindowFixture.h"
 #include "tests/UiTestSupport.h"
 #include "ui/Fonts.h"
+#include "ui/Palettes.h"
 #include "ui/TTableModel.h"
 #include "ui/TfrmChannelNames.h"
 #include "ui/TfrmTable.h"
@@ -119,6 +120,41 @@ TEST_P(TypedNameTest, IsCheckedAsItIsTyped) {
   EXPECT_EQ(editor_.lblFaults[c.Channel]->text(), "");
   EXPECT_FALSE(Marked(field));
   EXPECT_TRUE(editor_.btnOk->isEnabled());
+}
+
+// Two channels of one name are allowed in the table and its CSV, but not in a Loxone template,
+// whose commands they title: both fields say so at once, in the warning colour, and OK stays
+// enabled. A name that another channel has without a name ("Channel 4") counts too.
+TEST_F(NamesEditorTest, ANameGivenTwiceIsSaidBesideBothFields) {
+  const QColor warning = StatusTextColor(TStatusKind::Warning, editor_.palette());
+  editor_.editNames[2]->setText("Hall");
+  editor_.editNames[5]->setText(" Hall");
+  for (const auto& [channel, other] : {std::pair(2, 5), std::pair(5, 2)}) {
+    SCOPED_TRACE(channel);
+    EXPECT_EQ(editor_.lblFaults[channel]->text(),
+              QString("channel %1 has this name too; a Loxone template needs names that differ")
+                  .arg(other));
+    EXPECT_EQ(editor_.lblFaults[channel]->palette().color(QPalette::WindowText), warning);
+  }
+  EXPECT_FALSE(editor_.HasFault());
+  EXPECT_TRUE(editor_.btnOk->isEnabled());
+  editor_.editNames[7]->setText("Channel 4");
+  EXPECT_EQ(editor_.lblFaults[7]->text(),
+            "channel 4 is called so without a name; a Loxone template needs names that differ");
+  editor_.editNames[5]->setText("Kitchen");
+  editor_.editNames[7]->clear();
+  EXPECT_EQ(editor_.lblFaults[2]->text(), "");
+  EXPECT_EQ(editor_.lblFaults[5]->text(), "");
+  EXPECT_EQ(editor_.lblFaults[7]->text(), "");
+}
+
+// A long name shows whole in its field.
+TEST_F(NamesEditorTest, TheFieldsShowALongNameWhole) {
+  const QString name = QStringLiteral("Living room window left, east facade, upper row 2");
+  QLineEdit* field = editor_.editNames[0];
+  field->setText(name);
+  EXPECT_LE(field->fontMetrics().horizontalAdvance(name) + 8, field->contentsRect().width());
+  EXPECT_GE(field->width() * 5, editor_.width() * 2) << "the fields take less than 40 %";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <string>
 
+#include "calc/LoxoneTemplate.h"
 #include "calc/ResultText.h"
 #include "ui/Files.h"
 #include "ui/Fonts.h"
@@ -27,8 +28,8 @@
 namespace {
 
 constexpr int kMargin = 8;
-// The name fields show this many characters of an average width, over half of the longest name.
-constexpr int kNameCharacters = 36;
+// The name fields show the longest name whole, in characters of an average width.
+constexpr int kNameCharacters = kMaxChannelNameCharacters;
 constexpr char kDefaultFileName[] = "channel-names.txt";
 
 // "text" with a capital first letter, for a reason that begins a message.
@@ -41,6 +42,9 @@ QString Capitalized(QString text) {
 
 TfrmChannelNames::TfrmChannelNames(QWidget* parent) : QDialog(parent) {
   setFont(FormFont());
+  probe_.MessageName = "CHANNEL";
+  probe_.AddInteger(std::string(kChannelParameter.Name), kChannelParameter.First,
+                    kChannelParameter.Last, kChannelParameter.First);
   MakeFields();
   MakeButtons();
   UpdateButtons();
@@ -212,19 +216,57 @@ TChannelNames TfrmChannelNames::Names() const {
 }
 
 bool TfrmChannelNames::HasFault() const {
-  return std::any_of(lblFaults.begin(), lblFaults.end(),
-                     [](const QLabel* fault) { return !fault->text().isEmpty(); });
+  return std::any_of(refused_.begin(), refused_.end(), [](bool refused) { return refused; });
 }
 
-void TfrmChannelNames::editNameChange(std::size_t channel) {
-  const std::optional<TNamesError> error =
-      CheckChannelName(ChannelNumber(channel), editNames[channel]->text().toStdString());
-  const QString reason = error ? ToQString(DescribeNamesFault(*error)) : QString();
-  QLabel* fault = lblFaults[channel];
-  fault->setText(reason);
-  fault->setToolTip(reason);
-  MarkField(editNames[channel], TStatusKind::Error, !reason.isEmpty());
+void TfrmChannelNames::editNameChange(std::size_t /*channel*/) {
+  ShowNameNotes();
   UpdateButtons();
+}
+
+void TfrmChannelNames::ShowNameNotes() {
+  // The names that a names file takes; a refused one says its own fault.
+  TChannelNames names = Names();
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+    refused_[channel] =
+        CheckChannelName(ChannelNumber(channel), editNames[channel]->text().toStdString())
+            .has_value();
+    if (refused_[channel]) names[channel].clear();
+  }
+  // The template's own rule decides which titles collide, for each pair of named channels.
+  std::array<std::optional<std::size_t>, kChannelCount> twin;
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+    if (names[channel].empty()) continue;
+    for (std::size_t other = 0; other < kChannelCount && !twin[channel]; ++other) {
+      if (other == channel) continue;
+      const std::array<TTableRow, 2> rows = {TTableRow{&probe_, {ChannelNumber(channel)}, {}},
+                                             TTableRow{&probe_, {ChannelNumber(other)}, {}}};
+      const TLoxoneTemplate made =
+          MakeLoxoneTemplate(rows, names, kDefaultHost, kDefaultSlave, TTemplateSettings{});
+      if (made.Error && made.Error->Fault == TTemplateFault::TitlesCollide) twin[channel] = other;
+    }
+  }
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+    const std::optional<TNamesError> error =
+        CheckChannelName(ChannelNumber(channel), editNames[channel]->text().toStdString());
+    QString note;
+    if (error) {
+      note = ToQString(DescribeNamesFault(*error));
+    } else if (twin[channel] && names[*twin[channel]].empty()) {
+      note = tr("channel %1 is called so without a name; a Loxone template needs names that "
+                "differ")
+                 .arg(ChannelNumber(*twin[channel]));
+    } else if (twin[channel]) {
+      note = tr("channel %1 has this name too; a Loxone template needs names that differ")
+                 .arg(ChannelNumber(*twin[channel]));
+    }
+    const TStatusKind kind = error ? TStatusKind::Error : TStatusKind::Warning;
+    QLabel* fault = lblFaults[channel];
+    fault->setText(note);
+    fault->setToolTip(note);
+    SetStatusTextColor(fault, kind);
+    MarkField(editNames[channel], kind, !note.isEmpty());
+  }
 }
 
 void TfrmChannelNames::UpdateButtons() {

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -155,6 +156,9 @@ TfrmCommandCatalog::TfrmCommandCatalog(QWidget* parent) : QDialog(parent) {
   connect(vstCommands, &QWidget::customContextMenuRequested, this,
           &TfrmCommandCatalog::ShowContextMenu);
   connect(Properties1, &QAction::triggered, this, &TfrmCommandCatalog::Properties1Click);
+  // A description that the mouse showed goes once the keyboard moves on.
+  connect(vstCommands->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [] { QToolTip::hideText(); });
   connect(cxButton1, &QPushButton::clicked, this, &TfrmCommandCatalog::cxButton1Click);
   connect(cxButton2, &QPushButton::clicked, this, &TfrmCommandCatalog::btnOkClick);
 
@@ -293,6 +297,18 @@ void TfrmCommandCatalog::FormShow() {
   vstCommands->horizontalScrollBar()->setValue(0);
   vstCommands->setUpdatesEnabled(true);
   vstCommands->expandAll();
+  // The caller's command, selected and in sight.
+  if (Chosen != nullptr) {
+    const QModelIndexList rows =
+        model_->match(model_->index(0, kMessageColumn), Qt::DisplayRole,
+                      ToQString(Chosen->MessageName), -1, Qt::MatchExactly | Qt::MatchRecursive);
+    for (const QModelIndex& row : rows) {
+      if (NodeData(row).Command != Chosen) continue;
+      vstCommands->setCurrentIndex(row);
+      vstCommands->scrollTo(row);
+      break;
+    }
+  }
 }
 
 void TfrmCommandCatalog::vstCommandsNodeDblClick(const QModelIndex& index) {

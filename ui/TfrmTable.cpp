@@ -12,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -30,11 +31,14 @@
 
 #include "calc/FrameCalc.h"
 #include "calc/ResultText.h"
+#include "calc/TableSet.h"
 #include "calc/TableText.h"
+#include "catalog/BuiltInCommands.h"
 #include "ui/CommandItems.h"
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
+#include "ui/TAddressEdit.h"
 #include "ui/TTableModel.h"
 #include "ui/WindowPlacement.h"
 
@@ -66,6 +70,34 @@ constexpr int kRowPadding = 6;
 // gives up room down to the least.
 constexpr int kNameCharacters = 24;
 constexpr int kNameLeastCharacters = 10;
+
+// Where the screen allows, the window opens with room for this many rows of one line.
+constexpr int kLeastRows = 12;
+// A value field shows this many characters of an average width.
+constexpr int kValueCharacters = 10;
+
+// Why the values "error" of a value field for "property" cannot be taken, as ReadTableSet found.
+QString ValueSetFault(const TProperty& property, const TSetError& error) {
+  const QString piece = QString::fromStdString(Echo(error.Text));
+  switch (error.Fault) {
+    case TSetFault::EmptySet:
+      return TfrmTable::tr("give at least one value");
+    case TSetFault::NotAllowed:
+      return TfrmTable::tr("%1 lies outside %2 to %3")
+          .arg(error.Value)
+          .arg(property.Min)
+          .arg(property.Max);
+    case TSetFault::BackwardRange:
+      return TfrmTable::tr("the range %1 ends below its start").arg(piece);
+    case TSetFault::TooManyValues:
+      return TfrmTable::tr("more than %1 values").arg(kMaxTableRows);
+    case TSetFault::NotAValue:
+    case TSetFault::NotParamEqualsValues:
+    case TSetFault::UnknownParameter:
+      break;
+  }
+  return TfrmTable::tr("%1 is neither a number nor a range A-B").arg(piece);
+}
 
 // Draws a Loxone string on as many lines as its column needs, each holding whole escapes, so that
 // a narrow column never hides a string and never breaks one inside an escape.
@@ -126,12 +158,13 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
   layout->addLayout(chooser);
+  layout->addWidget(valuesRow_);
   layout->addWidget(lblWarning);
   layout->addWidget(grdStrings, 1);
-  layout->addLayout(buttons);
-  // What the last action did, below the buttons, whose row has no room for it in a narrow window;
-  // shown while it has something to say.
+  // What the last action did, between the rows and the buttons, whose row has no room for it in a
+  // narrow window; its line is kept when it is empty, so that the buttons never move.
   layout->addWidget(lblStatus);
+  layout->addLayout(buttons);
   MakeShortcuts();
 
   connect(showTimer_, &QTimer::timeout, this, &TfrmTable::ShowTable);
@@ -175,6 +208,15 @@ void TfrmTable::MakeHeader() {
   lblSource = new QLabel(this);
   lblSource->setTextFormat(Qt::PlainText);
   lblSource->setWordWrap(true);
+  valuesRow_ = new QWidget(this);
+  auto* values = new QHBoxLayout(valuesRow_);
+  values->setContentsMargins(0, 0, 0, 0);
+  lblValuesFault = new QLabel(valuesRow_);
+  lblValuesFault->setTextFormat(Qt::PlainText);
+  lblValuesFault->setWordWrap(true);
+  SetStatusTextColor(lblValuesFault, TStatusKind::Error);
+  values->addWidget(lblValuesFault, 1);
+  valuesRow_->hide();
   lblWarning = new QLabel(this);
   lblWarning->setTextFormat(Qt::PlainText);
   lblWarning->setWordWrap(true);
@@ -244,7 +286,7 @@ void TfrmTable::MakeButtons() {
   lblStatus = new QLabel(this);
   lblStatus->setTextFormat(Qt::PlainText);
   lblStatus->setWordWrap(true);
-  lblStatus->hide();
+  lblStatus->setMinimumHeight(lblStatus->fontMetrics().lineSpacing());
 }
 
 void TfrmTable::MakeShortcuts() {
@@ -279,7 +321,7 @@ void TfrmTable::Open(const TTableInputs& inputs) {
   showTimer_->stop();
   ShowTable();
   if (!isVisible()) {
-    PlaceBeside(this, parentWidget());
+    PlaceBeside(this, parentWidget(), LeastSize());
     show();
   } else {
     raise();
@@ -306,11 +348,82 @@ void TfrmTable::cbCommandChange() {
   ShowTable();
 }
 
+void TfrmTable::MakeValueFields(const TCommand* command) {
+  valuesCommand_ = command;
+  for (QLineEdit* edit : editValues) {
+    edit->parentWidget()->hide();
+    edit->parentWidget()->deleteLater();
+  }
+  editValues.clear();
+  valueParameters_.clear();
+  auto* row = qobject_cast<QHBoxLayout*>(valuesRow_->layout());
+  const std::int32_t count = command != nullptr ? command->PropertyCount() : 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const TProperty& property = command->GetProperty(i);
+    if (property.Type != kTypeInteger || property.Name == kChannelParameter.Name) continue;
+    // A label and its field, which go together when another command is chosen.
+    auto* pair = new QWidget(valuesRow_);
+    auto* pairLayout = new QHBoxLayout(pair);
+    pairLayout->setContentsMargins(0, 0, 0, 0);
+    auto* name = new QLabel(ToQString(property.Name) + u':', pair);
+    auto* edit = new QLineEdit(pair);
+    name->setBuddy(edit);
+    const auto kept = valueTexts_.find({command, i});
+    QStringList start;
+    for (const std::int32_t value : DefaultValueSet(property)) start.append(QString::number(value));
+    edit->setText(kept != valueTexts_.end() ? kept->second : start.join(u','));
+    edit->setMinimumWidth(fontMetrics().averageCharWidth() * kValueCharacters);
+    edit->setToolTip(tr("The values of \"%1\" for the table, %2 to %3: one value, several "
+                        "separated by commas or a range, e.g. 1-%3, as brelvik-frame table "
+                        "--set takes them")
+                         .arg(ToQString(property.Name))
+                         .arg(property.Min)
+                         .arg(property.Max));
+    pairLayout->addWidget(name);
+    pairLayout->addWidget(edit);
+    row->insertWidget(static_cast<int>(editValues.size()), pair);
+    connect(edit, &QLineEdit::textChanged, this, [this, command, i](const QString& text) {
+      valueTexts_[{command, i}] = text;
+      showTimer_->start();
+    });
+    editValues.append(edit);
+    valueParameters_.append(i);
+  }
+  valuesRow_->setVisible(!editValues.isEmpty());
+}
+
+QString TfrmTable::ReadValueSets(TTableCommand& entry) {
+  QString refused;
+  for (qsizetype k = 0; k < editValues.size(); ++k) {
+    const std::int32_t parameter = valueParameters_[k];
+    const TProperty& property = entry.Command->GetProperty(parameter);
+    // Read as --set "PARAM=VALUES" is read for the command.
+    const TSetReading reading =
+        ReadTableSet(*entry.Command, property.Name + '=' + editValues[k]->text().toStdString());
+    QString fault;
+    if (reading.Error) {
+      fault = ValueSetFault(property, *reading.Error);
+    } else {
+      entry.Sets[static_cast<std::size_t>(parameter)] = reading.Values;
+    }
+    MarkField(editValues[k], TStatusKind::Error, !fault.isEmpty());
+    if (refused.isEmpty() && !fault.isEmpty()) {
+      refused = tr("\"%1\": %2").arg(ToQString(property.Name), fault);
+    }
+  }
+  lblValuesFault->setText(refused);
+  return refused;
+}
+
 void TfrmTable::ShowTable() {
   const TCommand* command = ChosenCommand();
-  TTable table = CalcTable(DefaultTableCommands(commands_, command), main_.Host.toStdString(),
-                           main_.Slave.toStdString());
-  ShowSource(table);
+  if (command != valuesCommand_) MakeValueFields(command);
+  std::vector<TTableCommand> wanted = DefaultTableCommands(commands_, command);
+  const QString refused = command != nullptr ? ReadValueSets(wanted.front()) : QString();
+  TTable table = refused.isEmpty()
+                     ? CalcTable(wanted, main_.Host.toStdString(), main_.Slave.toStdString())
+                     : TTable{};
+  ShowSource(table, refused);
   ShowAddressWarning();
   files_->SetShown({main_.Host, main_.Slave, command});
 
@@ -358,21 +471,26 @@ void TfrmTable::ShowTable() {
   UpdateButtons();
 }
 
-void TfrmTable::ShowSource(const TTable& table) {
+void TfrmTable::ShowSource(const TTable& table, const QString& refused) {
   const QString host = main_.Host.trimmed();
   const QString slave = main_.Slave.trimmed();
   const TCommand* command = ChosenCommand();
   const QString name = command != nullptr ? ToQString(command->MessageName) : QString();
   QString source;
-  if (!table.Error) {
+  if (!refused.isEmpty()) {
+    source = tr("No strings for %1: the values of %2.").arg(name, refused);
+    SetStatusTextColor(lblSource, TStatusKind::Error);
+  } else if (!table.Error) {
     const auto count = static_cast<qulonglong>(table.Rows.size());
     const QString strings = count == 1 ? tr("1 string") : tr("%1 strings").arg(count);
     const QString what = command != nullptr ? name : tr("All %1 commands").arg(commands_.Count());
     source = tr("%1, host \"%2\", slave \"%3\": %4").arg(what, host, slave, strings);
     lblSource->setPalette(QPalette());
   } else {
+    // The addresses quoted as typed, without the emptied positions at their ends.
     const QString reason = ToQString(DescribeTableError(
-        *table.Error, main_.Host.toStdString(), main_.Slave.toStdString(), TReasonStyle::Window));
+        *table.Error, TAddressEdit::TypedText(main_.Host).toStdString(),
+        TAddressEdit::TypedText(main_.Slave).toStdString(), TReasonStyle::Window));
     const QString what = command != nullptr ? name : tr("all %1 commands").arg(commands_.Count());
     source = tr("No strings for %1: %2 Correct it in the main window.").arg(what, reason);
     SetStatusTextColor(lblSource, TStatusKind::Error);
@@ -441,11 +559,25 @@ void TfrmTable::FitColumns() {
     columns->resizeSection(TTableModel::kLoxoneColumn, loxone);
   }
   if (!names) return;
-  const int name =
-      std::clamp(rest - loxone - parametersLeast, namesLeast, std::max(namesLeast, namesWidth_));
+  // The room beside the Loxone strings goes to the names and the parameters in proportion to the
+  // widths they want, so that both grow as the window widens, each keeping its least.
+  const int room = rest - loxone;
+  const int parametersWant = parametersWidth_ + kCellPadding;
+  const int share =
+      static_cast<int>(qint64{room} * namesWidth_ / std::max(1, namesWidth_ + parametersWant));
+  const int name = std::clamp(std::min(share, room - parametersLeast), namesLeast,
+                              std::max(namesLeast, namesWidth_));
   if (columns->sectionSize(TTableModel::kNameColumn) != name) {
     columns->resizeSection(TTableModel::kNameColumn, name);
   }
+}
+
+QSize TfrmTable::LeastSize() const {
+  // The parts of the window around its rows, and the rows' header and frame.
+  const int around = layout()->sizeHint().height() - grdStrings->sizeHint().height();
+  const int rows = grdStrings->horizontalHeader()->sizeHint().height() +
+                   2 * grdStrings->frameWidth() + kLeastRows * OneLineRowHeight();
+  return {minimumWidth(), around + rows};
 }
 
 int TfrmTable::OneLineRowHeight() const {
@@ -555,10 +687,7 @@ int TfrmTable::ShownWidth(int column) const {
                                             : grdStrings->horizontalHeader()->sectionSize(column);
 }
 
-void TfrmTable::SetStatus(const QString& text) {
-  lblStatus->setText(text);
-  lblStatus->setVisible(!text.isEmpty());
-}
+void TfrmTable::SetStatus(const QString& text) { lblStatus->setText(text); }
 
 void TfrmTable::UpdateButtons() {
   btnCopy->setEnabled(grdStrings->selectionModel()->hasSelection());

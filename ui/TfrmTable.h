@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "calc/ChannelNames.h"
@@ -16,6 +18,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 class QTimer;
@@ -66,6 +69,13 @@ class TfrmTable : public QDialog {
   const TCommand* ChosenCommand() const;
 
   QComboBox* cbCommand;
+  // Below the chooser, for each number parameter of the chosen command other than the channel,
+  // its name and a field with its values for the table: one value or several ("5", "1-127",
+  // "10,20"), as "brelvik-frame table --set" reads them. Kept for each command while the window
+  // lives; none for all commands, which take their start values.
+  QList<QLineEdit*> editValues;
+  // Beside the fields: why the values of one cannot be taken, which leaves the table empty.
+  QLabel* lblValuesFault;
   QLabel* lblSource;
   // The warning about an address of other than three bytes; hidden when there is none.
   QLabel* lblWarning;
@@ -89,10 +99,17 @@ class TfrmTable : public QDialog {
   void MakeShortcuts();
   // Chooses "command" in the chooser without showing its table yet.
   void ChooseCommand(const TCommand* command);
+  // Makes the value fields of "command" (none for null) in the row below the chooser.
+  void MakeValueFields(const TCommand* command);
+  // Reads the value fields into the sets of "entry", the chosen command's; returns why a field
+  // cannot be taken, which is marked, or nothing.
+  QString ReadValueSets(TTableCommand& entry);
   // Calculates and shows the table of the chosen command with the main window's addresses; keeps
   // the selection when the rows stand for the same commands and values as before.
   void ShowTable();
-  void ShowSource(const TTable& table);
+  // Names the table and its count, or says why it has no rows: "table"'s error, or "refused"
+  // when the values of a field cannot be taken.
+  void ShowSource(const TTable& table, const QString& refused);
   void ShowAddressWarning();
   // Selects again the rows of the table that were selected before the last new table.
   void RestoreSelection();
@@ -103,12 +120,21 @@ class TfrmTable : public QDialog {
   // columns: one line for most rows.
   void FitRows();
   int OneLineRowHeight() const;
+  // The least client size the window opens with where the screen allows: its smallest width, and
+  // room for kLeastRows rows of one line.
+  QSize LeastSize() const;
   void SetStatus(const QString& text);
   void UpdateButtons();
   // The width of "column" as the view shows it: none while it is hidden.
   int ShownWidth(int column) const;
 
   const TListCommands& commands_;
+  // The row of the value fields, the command they are for, the parameter of each field, and the
+  // texts typed, by command and parameter.
+  QWidget* valuesRow_;
+  const TCommand* valuesCommand_ = nullptr;
+  QList<std::int32_t> valueParameters_;
+  std::map<std::pair<const TCommand*, std::int32_t>, QString> valueTexts_;
   TTableInputs main_;
   // Runs ShowTable once the event loop is back, for changes that come while the main window works.
   QTimer* showTimer_;

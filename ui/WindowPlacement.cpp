@@ -94,13 +94,96 @@ QRect BesideRect(const QRect& screen, const QRect& mainFrame, const QMargins& fr
   return best;
 }
 
-void PlaceBeside(QWidget* window, const QWidget* main) {
+TPlacePair PlaceWithMain(const QRect& screen, const QRect& mainFrame, const QMargins& frame,
+                         const QSize& wanted, const QSize& least, const QSize& mainLeast) {
+  const auto covers = [&frame](const QRect& main, const QRect& window) {
+    return main.intersects(window.marginsAdded(frame));
+  };
+  const auto placed = [&](const QRect& main) {
+    return TPlacePair{main, BesideRect(screen, main, frame, wanted, least)};
+  };
+  const auto good = [&](const TPlacePair& pair) {
+    return !covers(pair.MainFrame, pair.Window) && pair.Window.width() >= least.width() &&
+           pair.Window.height() >= least.height();
+  };
+  const TPlacePair asItIs = placed(mainFrame);
+  if (good(asItIs) && asItIs.Window.size() == wanted) return asItIs;
+  // The room beside the main window along each axis, the window's frame included.
+  const QSize whole = wanted.grownBy(frame);
+  TPlacePair best = asItIs;
+  qint64 bestArea = good(asItIs) ? qint64{asItIs.Window.width()} * asItIs.Window.height() : -1;
+  const auto consider = [&](const QRect& main) {
+    const TPlacePair pair = placed(main);
+    const qint64 area = qint64{pair.Window.width()} * pair.Window.height();
+    if (good(pair) && area > bestArea) {
+      best = pair;
+      bestArea = area;
+    }
+  };
+  // Moved up, down, left or right, as far as the window wants beside it, within the screen; then
+  // made smaller too, down to its least size.
+  for (const bool shrink : {false, true}) {
+    QRect up = mainFrame;
+    const int roomBelow = screen.bottom() - mainFrame.bottom();
+    up.moveTop(std::max(screen.top(), mainFrame.top() - std::max(0, whole.height() - roomBelow)));
+    QRect down = mainFrame;
+    const int roomAbove = mainFrame.top() - screen.top();
+    down.moveBottom(
+        std::min(screen.bottom(), mainFrame.bottom() + std::max(0, whole.height() - roomAbove)));
+    QRect left = mainFrame;
+    const int roomRight = screen.right() - mainFrame.right();
+    left.moveLeft(
+        std::max(screen.left(), mainFrame.left() - std::max(0, whole.width() - roomRight)));
+    QRect right = mainFrame;
+    const int roomLeft = mainFrame.left() - screen.left();
+    right.moveRight(
+        std::min(screen.right(), mainFrame.right() + std::max(0, whole.width() - roomLeft)));
+    if (shrink) {
+      // Smaller by what the window still lacks of its least size, no smaller than "mainLeast".
+      const int lackHigh = least.height() + frame.top() + frame.bottom() -
+                           (screen.bottom() - (screen.top() + mainFrame.height() - 1));
+      const int lackWide = least.width() + frame.left() + frame.right() -
+                           (screen.right() - (screen.left() + mainFrame.width() - 1));
+      const int high = std::max(mainLeast.height(), mainFrame.height() - std::max(0, lackHigh));
+      const int wide = std::max(mainLeast.width(), mainFrame.width() - std::max(0, lackWide));
+      up = QRect(QPoint(mainFrame.left(), screen.top()), QSize(mainFrame.width(), high));
+      down = QRect(QPoint(mainFrame.left(), screen.bottom() + 1 - high),
+                   QSize(mainFrame.width(), high));
+      left = QRect(QPoint(screen.left(), mainFrame.top()), QSize(wide, mainFrame.height()));
+      right = QRect(QPoint(screen.right() + 1 - wide, mainFrame.top()),
+                    QSize(wide, mainFrame.height()));
+    }
+    for (const QRect& main : {up, down, left, right}) consider(main);
+    if (bestArea >= 0) break;
+  }
+  return best;
+}
+
+void PlaceBeside(QWidget* window, QWidget* main, const QSize& least) {
   if (main == nullptr || main->screen() == nullptr) return;
   // The frame the window manager draws around the window, known once it has been shown; before,
   // that of the main window.
   const QMargins frame = DrawnFrame(IsFramed(window) ? window : main);
-  window->setGeometry(BesideRect(main->screen()->availableGeometry(), main->frameGeometry(), frame,
-                                 window->size(), window->minimumSize()));
+  const QRect mainFrame = main->frameGeometry();
+  // A main window that scrolls may be made smaller, down to its least size, frame and all.
+  const QSize mainLeast = main->minimumSize() == main->maximumSize()
+                              ? mainFrame.size()
+                              : main->minimumSize().grownBy(DrawnFrame(main));
+  const QRect screen = main->screen()->availableGeometry();
+  TPlacePair pair = PlaceWithMain(screen, mainFrame, frame, window->size(),
+                                  least.expandedTo(window->minimumSize()), mainLeast);
+  // Where the screen has no room for "least" beside the main window, the window's smallest size.
+  if (pair.MainFrame.intersects(pair.Window.marginsAdded(frame))) {
+    pair =
+        PlaceWithMain(screen, mainFrame, frame, window->size(), window->minimumSize(), mainLeast);
+  }
+  if (pair.MainFrame != mainFrame) {
+    if (pair.MainFrame.size() != mainFrame.size()) {
+      main->resize(pair.MainFrame.size().shrunkBy(DrawnFrame(main)));
+    }
+    main->move(pair.MainFrame.topLeft());
+  }
+  window->setGeometry(pair.Window);
 }
 
 QString StartFolder(const QString& lastFolder) {

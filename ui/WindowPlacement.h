@@ -52,11 +52,28 @@ void KeepOnScreen(QWidget* window);
 QRect BesideRect(const QRect& screen, const QRect& mainFrame, const QMargins& frame,
                  const QSize& wanted, const QSize& minimum);
 
-// Puts "window" beside "main" on the screen of "main", on the side with the most room
-// (BesideRect), as large as its size where there is room and no smaller than its minimum size.
-// The frame counted is that of "window" once framed, before that the one of "main". Call it before
-// the window shows.
-void PlaceBeside(QWidget* window, const QWidget* main);
+// Where a window opened beside the main window goes, and where the main window goes to make room
+// for it.
+struct TPlacePair {
+  QRect MainFrame;  // The main window's frame, moved or made smaller, or as it was.
+  QRect Window;     // The client area of the window opened beside it.
+};
+
+// Returns the places of a window with the client size "wanted" and the main window whose frame is
+// "mainFrame" on the screen area "screen", both with the frame "frame", so that neither covers
+// the other: the window beside the main window (BesideRect) where it has at least the client size
+// "least" there; else with the main window moved towards the far edge of the screen, as far as it
+// takes to give the window up to "wanted"; else, where the main window may be as small as
+// "mainLeast" (a frame size), with the main window made smaller too. Where none of these gives
+// the window "least", it stands as BesideRect puts it, the main window where it was.
+TPlacePair PlaceWithMain(const QRect& screen, const QRect& mainFrame, const QMargins& frame,
+                         const QSize& wanted, const QSize& least, const QSize& mainLeast);
+
+// Puts "window" beside "main" on the screen of "main" (PlaceWithMain), moving the main window or
+// making it smaller where that gives "window" at least the client size "least", and as large as
+// its size where there is room. The frame counted is that of "window" once framed, before that the
+// one of "main". Call it before the window shows.
+void PlaceBeside(QWidget* window, QWidget* main, const QSize& least);
 
 // Returns the folder a file dialog starts in: "lastFolder", the folder of the last file saved or
 // opened there, else the user's documents folder where there is one, else the home folder.

@@ -69,10 +69,12 @@ wait_column_change() {
   return 1
 }
 
-# The middle row of the band of rows in which two pixel columns differ.
-band_middle() {
-  paste <(echo "$1") <(echo "$2") | awk '$1 != $2 { if (!n++) first = NR - 1; last = NR - 1 }
-    END { if (n) print int((first + last) / 2); else exit 1 }'
+# The middle rows of each band of rows in which two pixel columns differ, top to bottom.
+band_middles() {
+  paste <(echo "$1") <(echo "$2") | awk '
+    $1 != $2 { if (!inside) first = NR - 1; inside = 1; last = NR - 1; next }
+    inside { print int((first + last) / 2); inside = 0 }
+    END { if (inside) print int((first + last) / 2) }'
 }
 
 # The colour of the pixel $2, $3 of the picture file $1.
@@ -367,13 +369,16 @@ browser=$(wait_window "^Commands$") || fail "the command browser did not open"
 activate "$browser"
 eval "$(xdotool getwindowgeometry --shell "$browser")"
 probe_x=$((WIDTH - 30))
-blank=$(wait_column_change "$browser" "$probe_x" "") || fail "the browser showed nothing"
-xdotool key Down  # "Control"
-first=$(wait_column_change "$browser" "$probe_x" "$blank") || fail "no selection showed"
-xdotool key Down  # CTRL_POSITION
-second=$(wait_column_change "$browser" "$probe_x" "$first") || fail "the selection did not move"
-control_y=$(band_middle "$blank" "$first")
-row_step=$(($(band_middle "$blank" "$second") - control_y))
+# It opens on the main window's command, CTRL_POSITION, selected below "Control".
+second=$(wait_column_change "$browser" "$probe_x" "") || fail "the browser showed nothing"
+xdotool key Up  # "Control"
+first=$(wait_column_change "$browser" "$probe_x" "$second") || fail "the selection did not move"
+xdotool key Down  # CTRL_POSITION again
+[ "$(wait_column_change "$browser" "$probe_x" "$first")" = "$second" ] ||
+  fail "the browser did not open on the chosen command"
+middles=$(band_middles "$first" "$second")
+control_y=$(echo "$middles" | sed -n 1p)
+row_step=$(($(echo "$middles" | sed -n 2p) - control_y))
 selected_colour=$(echo "$second" | sed -n "$((control_y + row_step + 1))p")
 [ "$row_step" -gt 0 ] || fail "rows not found"
 
