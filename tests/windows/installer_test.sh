@@ -100,13 +100,16 @@ echo "ok: MachinePathWithout keeps every other entry of a PATH"
 # 1. English.
 original_path=$(machine_path)
 run_setup
+for file in brelvik-calc.exe brelvik-frame.exe uninstall.exe LICENSE.txt Qt6Core.dll \
+  platforms/qwindows.dll licenses/Qt-LGPL-3.0.txt translations/qtbase_de.qm; do
+  [ -f "$folder/$file" ] || fail "$file was not installed"
+done
 (cd "$folder" && find . -type f ! -path ./uninstall.exe | sort) >"$scratch/installed-files"
 (cd "$zip_folder" && find . -type f | sort) >"$scratch/zip-files"
 diff "$scratch/zip-files" "$scratch/installed-files" >"$scratch/files.diff" ||
   fail "the installer and the zip hold different files: $(cat "$scratch/files.diff")"
 diff -r --exclude=uninstall.exe "$zip_folder" "$folder" >/dev/null ||
   fail "files of the installer differ from those of the zip"
-[ -f "$folder/uninstall.exe" ] || fail "no uninstall.exe"
 [ -f "$english_link" ] || fail "no Start-menu entry"
 [ ! -e "$german_link" ] || fail "a German Start-menu entry in an English installation"
 entry=$(uninstall_entry)
