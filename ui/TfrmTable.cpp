@@ -286,7 +286,11 @@ void TfrmTable::MakeButtons() {
   lblStatus = new QLabel(this);
   lblStatus->setTextFormat(Qt::PlainText);
   lblStatus->setWordWrap(true);
-  lblStatus->setMinimumHeight(lblStatus->fontMetrics().lineSpacing());
+  // As high as one line of text is laid out, which on some platforms is a pixel more than the
+  // font's line spacing, so that the first status shown moves nothing.
+  lblStatus->setText(QStringLiteral("X"));
+  lblStatus->setMinimumHeight(lblStatus->sizeHint().height());
+  lblStatus->clear();
 }
 
 void TfrmTable::MakeShortcuts() {
