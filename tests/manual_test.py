@@ -10,7 +10,8 @@
   folder that holds the files the manual shows (<pre data-file="NAME">).
 - Every window caption the English manual quotes (class "ui") is a text of the windows' sources;
   the German manual gives each English caption and message (data-en) one German word, and quotes
-  the same captions and messages as the English one.
+  the same captions and messages as the English one; where the windows' German translation
+  (ui/translations/brelvik-calc_de.ts) has a finished text for a caption, the manual's is that.
 - The table of commands names every command of "brelvik-frame list".
 
 Usage: manual_test.py SOURCE_DIR BRELVIK_FRAME
@@ -24,6 +25,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree
 
 LANGUAGES = ("en", "de")
 VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source",
@@ -131,8 +133,25 @@ def window_texts():
             pieces = re.findall(literal, match.group(0))
             text = "".join(p[1:-1] for p in pieces)
             text = text.replace('\\"', '"').replace("\\n", "\n").replace("\\\\", "\\")
-            texts.append(text.replace("&&", "\0").replace("&", "").replace("\0", "&"))
+            texts.append(without_alt_keys(text))
     return texts
+
+
+def finished_translations(path):
+    """The finished German texts of every source text of "path", without the "&" of Alt keys."""
+    texts = {}
+    for message in xml.etree.ElementTree.parse(path).iter("message"):
+        translation = message.find("translation")
+        if translation is None or translation.get("type") in ("unfinished", "obsolete", "vanished"):
+            continue
+        forms = [translation.text or ""] + [form.text or "" for form in translation.iter("numerusform")]
+        source = without_alt_keys(message.findtext("source") or "")
+        texts.setdefault(source, set()).update(without_alt_keys(f) for f in forms if f)
+    return texts
+
+
+def without_alt_keys(text):
+    return text.replace("&&", "\0").replace("&", "").replace("\0", "&")
 
 
 class ManualTest(unittest.TestCase):
@@ -231,6 +250,17 @@ class ManualTest(unittest.TestCase):
                 self.assertEqual(set(german), english)
                 self.assertEqual({s: w for s, w in german.items() if len(w) > 1}, {},
                                  "captions with more than one German word")
+
+    def test_german_captions_are_those_of_the_german_windows(self):
+        path = SOURCE_DIR / "ui" / "translations" / "brelvik-calc_de.ts"
+        if not path.exists():
+            self.skipTest("no German translation of the windows")
+        translations = finished_translations(path)
+        for element in self.roots["de"].iter():
+            source = element.attrs.get("data-en")
+            if "ui" in element.classes() and translations.get(source):
+                with self.subTest(caption=source):
+                    self.assertIn(one_line(element.text()), translations[source])
 
     def test_every_command_is_in_the_table_of_commands(self):
         listed = subprocess.run([FRAME, "list"], capture_output=True, text=True, check=True)
