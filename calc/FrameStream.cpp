@@ -50,12 +50,15 @@ void TFrameStream::Push(std::span<const std::uint8_t> bytes, TStreamTime time,
 }
 
 void TFrameStream::Idle(TStreamTime now, std::vector<TStreamEvent>& events) {
-  if (last_ && now - *last_ >= gap_) Finish(events);
+  if (!last_) return;
+  if (now - *last_ >= gap_) EndRun(events);
+  if (now - *last_ >= kResumeWait) Finish(events);
+  if (bytes_.empty() && run_.empty()) last_.reset();
 }
 
 std::optional<TStreamTime> TFrameStream::Deadline() const {
   if (!last_) return std::nullopt;
-  return *last_ + gap_;
+  return *last_ + (run_.empty() ? std::chrono::microseconds(kResumeWait) : gap_);
 }
 
 void TFrameStream::Finish(std::vector<TStreamEvent>& events) {
@@ -66,8 +69,10 @@ void TFrameStream::Finish(std::vector<TStreamEvent>& events) {
 }
 
 // Finds frames from begin_ on: a frame of a size its first bytes give whose checksum holds, or
-// else an unframed byte; where a frame still lacks bytes, a frame after it that ends first. With
-// "final" no more bytes come: what lacks bytes is an incomplete frame or unframed bytes.
+// else an unframed byte; where a frame still lacks bytes, a frame after it that ends first. A
+// frame that a pause cut short is incomplete once the bytes after the pause fail to complete it,
+// or a frame after it ends first. With "final" no more bytes come: what lacks bytes is an
+// incomplete frame up to the next pause, or unframed bytes.
 void TFrameStream::Process(bool final, std::vector<TStreamEvent>& events) {
   while (begin_ < bytes_.size()) {
     const std::size_t available = bytes_.size() - begin_;
@@ -85,19 +90,39 @@ void TFrameStream::Process(bool final, std::vector<TStreamEvent>& events) {
     }
     if (frameSize) {
       Take(TStreamEventKind::Frame, {begin_, *frameSize}, events);
-    } else if (!lacksBytes) {
-      Skip(1, events);
-    } else if (const std::optional<TWindow> frame = FirstEndingFrame()) {
-      Skip(frame->Begin - begin_, events);
-      Take(TStreamEventKind::Frame, *frame, events);
-    } else if (!final) {
+      continue;
+    }
+    // Where the bytes after a pause start, if a pause cut short the frame that starts here.
+    const std::optional<std::size_t> cut =
+        sizes.Count > 0 ? CutShort(sizes.View().back()) : std::nullopt;
+    std::optional<TWindow> after;
+    if (lacksBytes) after = FirstEndingFrame();
+    if (cut && (!lacksBytes || final || (after && *cut <= after->Begin))) {
+      Take(TStreamEventKind::Incomplete, {begin_, *cut - begin_}, events);
+    } else if (after) {
+      Skip(after->Begin - begin_, events);
+      Take(TStreamEventKind::Frame, *after, events);
+    } else if (lacksBytes && !final) {
       return;
-    } else if (available >= 3 && bytes_[begin_ + 2] == kSentConstantByte) {
+    } else if (lacksBytes && available >= 3 && bytes_[begin_ + 2] == kSentConstantByte) {
       Take(TStreamEventKind::Incomplete, {begin_, available}, events);
     } else {
       Skip(1, events);
     }
   }
+}
+
+// Where the first pause after begin_ ends, within "size" bytes from begin_, when the frame that
+// begins there has its first three bytes before the pause, the third the constant: the start of
+// a frame that the pause cut short. None when there is no such pause.
+std::optional<std::size_t> TFrameStream::CutShort(std::size_t size) const {
+  const std::size_t end = std::min(bytes_.size(), begin_ + size);
+  for (std::size_t at = begin_ + 1; at < end; ++at) {
+    if (times_[at] - times_[at - 1] < gap_) continue;
+    if (at - begin_ < 3 || bytes_[begin_ + 2] != kSentConstantByte) return std::nullopt;
+    return at;
+  }
+  return std::nullopt;
 }
 
 void TFrameStream::TSizes::Add(std::size_t size) {

@@ -38,6 +38,11 @@ inline constexpr std::int64_t kFrameGapBits = 32;
 // that arrives whole is reported at once, whatever the pause; only a partial one waits for it.
 inline constexpr std::chrono::milliseconds kMinFrameGap{20};
 
+// After a pause, a partial frame waits this long for the rest of its bytes: a port may hand
+// bytes over late when the system is busy, and a frame whose checksum holds across the pause is
+// still a frame. Bytes after the pause that do not complete it end it at once.
+inline constexpr std::chrono::milliseconds kResumeWait{500};
+
 // The most bytes one event of unframed bytes holds: a longer run is reported in parts, so that a
 // stream of noise shows while it lasts.
 inline constexpr std::size_t kMaxUnframedRun = 64;
@@ -50,7 +55,8 @@ enum class TStreamEventKind {
   Frame,       // A frame whose checksum holds.
   Unframed,    // A run of bytes that start no frame whose checksum holds.
   Incomplete,  // The start of a frame (a size of at least kMinFrameSize and the constant third
-               // byte) that a pause or the end of the stream cut short.
+               // byte) that a pause or the end of the stream cut short: its bytes up to the
+               // pause.
 };
 
 // What the stream found.
@@ -67,23 +73,24 @@ struct TStreamEvent {
 // Finds the frames in a stream of bytes, given in pieces with their time of arrival.
 class TFrameStream {
  public:
-  // Decodes the frames found against "commands", which must outlive the stream, and ends a
-  // partial frame after a pause of "gap" or longer.
+  // Decodes the frames found against "commands", which must outlive the stream; a pause of "gap"
+  // or longer between two bytes ends a partial frame.
   TFrameStream(const TListCommands& commands, std::chrono::microseconds gap);
 
   // Takes "bytes", which arrived at "time", no earlier than the bytes before them, and appends to
-  // "events" what they complete, in the order of the stream: first what a pause of the gap or
-  // longer since the bytes before ended, as Idle does. Of frames that overlap, the one that
-  // starts first is taken, or while it still lacks bytes, one that ends before it.
+  // "events" what they complete, in the order of the stream, after what Idle appends at "time".
+  // Of frames that overlap, the one that starts first is taken, or while it still lacks bytes,
+  // one that ends before it.
   void Push(std::span<const std::uint8_t> bytes, TStreamTime time,
             std::vector<TStreamEvent>& events);
 
-  // Says that no byte arrived up to "now": once the gap has passed since the last byte, appends
-  // to "events" what the stream holds back, as Finish does.
+  // Says that no byte arrived up to "now": appends to "events" the run of unframed bytes once a
+  // pause of the gap has passed since the last byte, and everything held back, as Finish does,
+  // once kResumeWait has.
   void Idle(TStreamTime now, std::vector<TStreamEvent>& events);
 
-  // When Idle will end what the stream holds back: the time of the last byte plus the gap; none
-  // when it holds nothing back.
+  // When Idle will next append something: the time of the last byte plus the gap while a run of
+  // unframed bytes is held back, else plus kResumeWait; none when nothing is held back.
   std::optional<TStreamTime> Deadline() const;
 
   // Ends the stream: appends to "events" every byte held back, as frames that complete, an
@@ -109,6 +116,7 @@ class TFrameStream {
   TSizes SizesAt(std::size_t at) const;
   bool ChecksumHolds(std::size_t at, std::size_t size) const;
   std::optional<TWindow> FirstEndingFrame();
+  std::optional<std::size_t> CutShort(std::size_t size) const;
   void Skip(std::size_t count, std::vector<TStreamEvent>& events);
   void EndRun(std::vector<TStreamEvent>& events);
   void Take(TStreamEventKind kind, TWindow window, std::vector<TStreamEvent>& events);

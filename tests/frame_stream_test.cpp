@@ -101,7 +101,7 @@ TEST(FrameStreamTest, TheWorkedFrameIsOneValidFrameAtTheTimeOfItsLastByte) {
   std::vector<TStreamEvent> events;
   stream.Push(std::span(kWorkedBytes).first(5), kStart, events);
   EXPECT_TRUE(events.empty());
-  EXPECT_EQ(stream.Deadline(), kStart + kGap);
+  EXPECT_EQ(stream.Deadline(), kStart + kResumeWait);
   stream.Push(std::span(kWorkedBytes).subspan(5), kStart + 2ms, events);
 
   ASSERT_EQ(events.size(), 1u);
@@ -196,14 +196,15 @@ TEST_P(FrameStreamCaseTest, GivesTheSameEventsInAnyPieces) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FrameStreamCaseTest, testing::ValuesIn(kStreamCases), kCaseName);
 
-TEST(FrameStreamTest, APauseEndsAPartialFrame) {
+// A partial frame that nothing follows is incomplete once kResumeWait has passed.
+TEST(FrameStreamTest, APartialFrameThatNothingFollowsIsIncomplete) {
   TFrameStream stream(BuiltIn(), kGap);
   std::vector<TStreamEvent> events;
   const std::span<const std::uint8_t> bytes(kWorkedBytes);
   stream.Push(bytes.first(6), kStart, events);
-  stream.Idle(kStart + kGap - 1us, events);
+  stream.Idle(kStart + kResumeWait - 1us, events);
   EXPECT_TRUE(events.empty());
-  stream.Idle(kStart + kGap, events);
+  stream.Idle(kStart + kResumeWait, events);
 
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].Kind, Kind::Incomplete);
@@ -215,20 +216,37 @@ TEST(FrameStreamTest, APauseEndsAPartialFrame) {
   EXPECT_EQ(stream.Deadline(), std::nullopt);
 }
 
-// The rest of a frame after a pause starts no frame of its own; the frame after it is found.
-TEST(FrameStreamTest, TheRestAfterAPauseIsUnframed) {
+// After a pause, bytes that do not complete the partial frame end it at once: it is incomplete
+// up to the pause, and they start afresh.
+TEST(FrameStreamTest, APauseEndsAPartialFrameThatTheNextBytesDoNotComplete) {
+  for (const Bytes& next : {kCtrlStop, Bytes(kCtrlStop.begin(), kCtrlStop.begin() + 9)}) {
+    TFrameStream stream(BuiltIn(), kGap);
+    std::vector<TStreamEvent> events;
+    const std::span<const std::uint8_t> bytes(kWorkedBytes);
+    stream.Push(bytes.first(6), kStart, events);
+    stream.Push(next, kStart + kGap, events);
+    stream.Finish(events);
+
+    const std::vector<TSeen> seen = Seen(events);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (TSeen{Kind::Incomplete, Bytes(bytes.begin(), bytes.begin() + 6)}));
+    EXPECT_EQ(events[0].Time, kStart);
+    EXPECT_EQ(seen[1].EventKind, next == kCtrlStop ? Kind::Frame : Kind::Incomplete);
+    EXPECT_EQ(seen[1].EventBytes, next);
+  }
+}
+
+// A port that hands the rest of a frame over late, after a pause, as a busy system or a USB
+// adapter may: the frame whose checksum holds across the pause is one frame.
+TEST(FrameStreamTest, AFrameWhoseRestComesLateIsStillAFrame) {
   TFrameStream stream(BuiltIn(), kGap);
   std::vector<TStreamEvent> events;
   const std::span<const std::uint8_t> bytes(kWorkedBytes);
   stream.Push(bytes.first(6), kStart, events);
-  stream.Push(bytes.subspan(6), kStart + kGap + 1ms, events);
-  stream.Push(kCtrlStop, kStart + kGap + 2ms, events);
+  stream.Idle(kStart + 3 * kGap, events);
+  stream.Push(bytes.subspan(6), kStart + 3 * kGap, events);
 
-  EXPECT_EQ(Seen(events),
-            (std::vector<TSeen>{{Kind::Incomplete, Bytes(bytes.begin(), bytes.begin() + 6)},
-                                {Kind::Unframed, Bytes(bytes.begin() + 6, bytes.end())},
-                                {Kind::Frame, kCtrlStop}}));
-  EXPECT_EQ(events[1].Time, kStart + kGap + 1ms);
+  EXPECT_EQ(Seen(events), (std::vector<TSeen>{{Kind::Frame, kWorkedBytes}}));
 }
 
 // Pieces of one frame with pauses shorter than the gap between them are one frame.
@@ -243,7 +261,8 @@ TEST(FrameStreamTest, ShortPausesInsideAFrameKeepItWhole) {
   EXPECT_EQ(Seen(events), (std::vector<TSeen>{{Kind::Frame, kWorkedBytes}}));
 }
 
-// Noise is reported in runs of at most kMaxUnframedRun bytes, and at a pause.
+// Noise is reported in runs of at most kMaxUnframedRun bytes, and at a pause; its last byte,
+// which might start a frame whose rest comes late, once kResumeWait has passed.
 TEST(FrameStreamTest, LongNoiseComesInRuns) {
   TFrameStream stream(BuiltIn(), kGap);
   std::vector<TStreamEvent> events;
@@ -252,11 +271,15 @@ TEST(FrameStreamTest, LongNoiseComesInRuns) {
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].Bytes.size(), kMaxUnframedRun);
   EXPECT_EQ(events[1].Bytes.size(), kMaxUnframedRun);
+  EXPECT_EQ(stream.Deadline(), kStart + kGap);
   stream.Idle(kStart + kGap, events);
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[2].Kind, Kind::Unframed);
-  EXPECT_EQ(events[2].Bytes.size(), 150 - 2 * kMaxUnframedRun);
-  EXPECT_EQ(StreamEventSummary(events[2]), "22 unframed bytes: no frame starts with them");
+  EXPECT_EQ(StreamEventSummary(events[2]), "21 unframed bytes: no frame starts with them");
+  EXPECT_EQ(stream.Deadline(), kStart + kResumeWait);
+  stream.Idle(kStart + kResumeWait, events);
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(StreamEventSummary(events[3]), "1 unframed byte: no frame starts with it");
 }
 
 // Frames amid random noise, in random pieces: every byte comes out once, in order.
