@@ -51,14 +51,13 @@ void TFrameStream::Push(std::span<const std::uint8_t> bytes, TStreamTime time,
 
 void TFrameStream::Idle(TStreamTime now, std::vector<TStreamEvent>& events) {
   if (!last_) return;
-  if (now - *last_ >= gap_) EndRun(events);
   if (now - *last_ >= kResumeWait) Finish(events);
   if (bytes_.empty() && run_.empty()) last_.reset();
 }
 
 std::optional<TStreamTime> TFrameStream::Deadline() const {
   if (!last_) return std::nullopt;
-  return *last_ + (run_.empty() ? std::chrono::microseconds(kResumeWait) : gap_);
+  return *last_ + kResumeWait;
 }
 
 void TFrameStream::Finish(std::vector<TStreamEvent>& events) {
