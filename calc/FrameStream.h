@@ -112,7 +112,15 @@ class TFrameStream {
     void Add(std::size_t size);
   };
 
+  // What the sizes of a frame at begin_ give.
+  struct TMatch {
+    std::optional<std::size_t> FrameSize;  // A size whose checksum holds.
+    bool LacksBytes = false;               // A size before it whose bytes have not all come.
+  };
+
   void Process(bool final, std::vector<TStreamEvent>& events);
+  bool Step(bool final, std::vector<TStreamEvent>& events);
+  TMatch MatchAt(const TSizes& sizes, std::size_t available) const;
   TSizes SizesAt(std::size_t at) const;
   bool ChecksumHolds(std::size_t at, std::size_t size) const;
   std::optional<TWindow> FirstEndingFrame();
