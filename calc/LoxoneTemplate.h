@@ -34,6 +34,10 @@ inline constexpr std::int32_t kDefaultBaudRate = 9600;
 // The most commands one template may hold: Loxone Config is not made for more on one device.
 inline constexpr std::size_t kMaxTemplateCommands = 1000;
 
+// The longest title of a device, in characters: as long as a channel's name, which is long enough
+// for the periphery tree of Loxone Config.
+inline constexpr std::size_t kMaxTemplateTitleCharacters = kMaxChannelNameCharacters;
+
 // The parity of the serial line, by the number a template writes for it.
 enum class TParity : std::uint8_t { None = 0, Even = 1, Odd = 2 };
 
@@ -54,9 +58,12 @@ enum class TTemplateFault {
   BaudRate,         // BaudRate is none of kLoxoneBaudRates.
   EmptyTitle,       // The title given is empty, or blanks only.
   TitleCharacters,  // The title given, Text, holds what Character says.
+  TitleTooLong,     // The title given, Text, has Count characters, more than the most.
   ChannelName,      // A name of the names given is one that CheckChannelName refuses: Name.
+  AddressSize,      // The address Address.Input, Text, gives Address.Count bytes, not three.
   TooManyCommands,  // The table has Count rows, more than kMaxTemplateCommands.
-  TitlesCollide,    // Rows FirstRow and SecondRow would both have the title Text.
+  TitlesCollide,    // Rows FirstRow and SecondRow would have the titles Text and OtherText,
+                    // which read the same (ReadingKey); the same text when they are equal.
 };
 
 // Why a template was refused.
@@ -64,8 +71,10 @@ struct TTemplateError {
   TTemplateFault Fault = TTemplateFault::BaudRate;
   std::int32_t BaudRate = 0;
   std::string Text;
+  std::string OtherText;
   TCharacterError Character;
   TNamesError Name;
+  TAddressSize Address;
   std::size_t Count = 0;
   std::size_t FirstRow = 0;  // Counted from 1, in table order.
   std::size_t SecondRow = 0;
@@ -102,9 +111,12 @@ std::string XmlAttributeText(std::string_view text);
 
 // Writes "rows", calculated with the address texts "host" and "slave", as one template with
 // "settings" and the channel names "names": one CommCmd per row, in table order, its CmdOn the
-// row's Loxone string. A baud rate that the extension does not offer, a title that is empty or
-// holds a control character or bytes that are not UTF-8, a name that CheckChannelName refuses,
-// more than kMaxTemplateCommands rows, and two rows of the same title are refused.
+// row's Loxone string. Refused: a baud rate that the extension does not offer; a title that is
+// empty, longer than kMaxTemplateTitleCharacters or that CheckCharacters refuses; a name that
+// CheckChannelName refuses; an address of other than three bytes (CheckAddressSizes), since the
+// transmitter would take none of the strings; more than kMaxTemplateCommands rows; and two rows
+// whose titles read the same (ReadingKey: letter case, blanks, invisible characters and
+// composition aside), since Loxone Config keeps one command of a title.
 TLoxoneTemplate MakeLoxoneTemplate(std::span<const TTableRow> rows, const TChannelNames& names,
                                    std::string_view host, std::string_view slave,
                                    const TTemplateSettings& settings);

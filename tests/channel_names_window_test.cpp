@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
@@ -51,6 +52,15 @@ TChannelNames SomeNames() {
 // Whether "field" is marked as at fault: its background is not the one of its palette.
 bool Marked(const QLineEdit* field) {
   return field->palette().color(QPalette::Base) != QApplication::palette().color(QPalette::Base);
+}
+
+// Opens "fileName" in "editor" and waits until it is read or refused; returns whether it was read,
+// false also when the editor never says.
+bool OpenAndWait(TfrmChannelNames& editor, const QString& fileName) {
+  QSignalSpy opened(&editor, &TfrmChannelNames::Opened);
+  editor.OpenFile(fileName);
+  if (opened.isEmpty() && !opened.wait(10000)) return false;
+  return opened.front().front().toBool();
 }
 
 // The editor on its own, shown.
@@ -192,7 +202,7 @@ TEST_P(BadNamesFileTest, IsRefusedWithItsLineAndReadsNothing) {
   WriteBytes(fileName, c.Text);
 
   const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
-  EXPECT_FALSE(editor_.OpenFile(fileName));
+  EXPECT_FALSE(OpenAndWait(editor_, fileName));
   ASSERT_TRUE(box->Shown);
   EXPECT_EQ(box->Icon, QMessageBox::Warning);
   EXPECT_EQ(box->Text, QString::fromUtf8(c.Refusal) + "\nNothing was read from \"" +
@@ -234,7 +244,7 @@ TEST_F(NamesEditorTest, AFileThatCannotBeReadSaysWhyAndReadsNothing) {
   for (const QString& fileName : {Path("missing.txt"), folder_}) {
     SCOPED_TRACE(fileName.toStdString());
     const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
-    EXPECT_FALSE(editor_.OpenFile(fileName));
+    EXPECT_FALSE(OpenAndWait(editor_, fileName));
     ASSERT_TRUE(box->Shown);
     EXPECT_TRUE(box->Text.startsWith("The channel names could not be read from \"" +
                                      QDir::toNativeSeparators(fileName) + "\": "))
@@ -258,7 +268,7 @@ TEST_F(NamesEditorTest, SavedNamesOpenAgain) {
   EXPECT_EQ(editor_.FileName(), fileName);
 
   TfrmChannelNames other;
-  ASSERT_TRUE(other.OpenFile(fileName));
+  ASSERT_TRUE(OpenAndWait(other, fileName));
   EXPECT_EQ(other.Names(), names);
   EXPECT_EQ(other.lblStatus->text(),
             "4 channels named in \"" + QDir::toNativeSeparators(fileName) + "\".");
@@ -268,7 +278,7 @@ TEST_F(NamesEditorTest, SavedNamesOpenAgain) {
   largest += std::string(kMaxChannelNamesBytes - largest.size() - 1, 'x') + "\n";
   ASSERT_EQ(largest.size(), kMaxChannelNamesBytes);
   WriteBytes(fileName, largest);
-  ASSERT_TRUE(other.OpenFile(fileName));
+  ASSERT_TRUE(OpenAndWait(other, fileName));
   TChannelNames attic;
   attic[7] = "Attic";
   EXPECT_EQ(other.Names(), attic);
