@@ -180,6 +180,14 @@ INSTANTIATE_TEST_SUITE_P(
          "the name of channel 15 has 65 characters; at most 64 are allowed"},
         {"PastedTab", 7, "Hall\tEast", true, "",
          "the name of channel 7 holds control character U+0009 at position 5"},
+        // Shows nothing, or shows "evil" as "live": refused with the position, as a names file is.
+        {"OnlyAZeroWidthSpace", 9, QStringLiteral("\u200B"), true, "",
+         "the name of channel 9 holds only invisible characters, the first U+200B at position 1"},
+        {"ByteOrderMarkAndNoBreakSpace", 10, QStringLiteral("\uFEFF\u00A0"), true, "",
+         "the name of channel 10 holds only invisible characters, the first U+FEFF at position 1"},
+        {"RightToLeftOverride", 11, QStringLiteral("live\u202Eevil"), true, "",
+         "the name of channel 11 holds bidirectional control U+202E at position 5, which "
+         "reorders the text"},
     }),
     kCaseName);
 
@@ -282,6 +290,29 @@ TEST_F(NamesEditorTest, SavedNamesOpenAgain) {
   TChannelNames attic;
   attic[7] = "Attic";
   EXPECT_EQ(other.Names(), attic);
+}
+
+// A name that starts with U+FEFF, after the file's own byte-order mark, keeps it: the window
+// shows and hands back the name that brelvik-frame reads.
+TEST_F(NamesEditorTest, ANameKeepsAZeroWidthNoBreakSpaceAtItsStart) {
+  const QString fileName = Path("names.txt");
+  WriteBytes(fileName,
+             "\xEF\xBB\xBF"
+             "3,\xEF\xBB\xBF"
+             "Kitchen\n");
+  ASSERT_TRUE(OpenAndWait(editor_, fileName));
+  EXPECT_EQ(editor_.editNames[3]->text(), QStringLiteral("\uFEFFKitchen"));
+  EXPECT_EQ(editor_.Names()[3],
+            "\xEF\xBB\xBF"
+            "Kitchen");
+  EXPECT_EQ(editor_.lblFaults[3]->text(), "");
+  // Set from the core's text, as the table window hands names over.
+  TChannelNames names;
+  names[4] =
+      "\xEF\xBB\xBF"
+      "Hall";
+  editor_.SetNames(names);
+  EXPECT_EQ(editor_.Names(), names);
 }
 
 // A place that takes no file: what it is, and the start of the reason the message gives.
