@@ -239,6 +239,17 @@ INSTANTIATE_TEST_SUITE_P(
          "che\n",
          "Channel names \"names.txt\", line 1: the name of channel 1 holds byte FC at position "
          "2, which is not UTF-8: save the file as UTF-8."},
+        // As Notepad saves "Unicode": said so, rather than "not a number".
+        {"Utf16",
+         std::string("\xFF\xFE"
+                     "3\0,\0K\0\r\0\n\0",
+                     12),
+         "Channel names \"names.txt\": the file is UTF-16 text: save it as UTF-8 (in Notepad, "
+         "\"Save as\" with the encoding \"UTF-8\")."},
+        // A comment is left out, but the file is refused as the README says.
+        {"CommentNotUtf8", "# Erdgescho\xDF\n3,Hall\n",
+         "Channel names \"names.txt\", line 1: the line holds byte DF at position 12, which is not "
+         "UTF-8: save the file as UTF-8."},
         // One byte more than a names file may have: read no further than that.
         {"TooLarge", std::string(kMaxChannelNamesBytes, '#') + "\n",
          "Channel names \"names.txt\": the file has more than 1048576 bytes; a names file holds "
