@@ -158,6 +158,26 @@ TEST_F(NamesEditorTest, ANameGivenTwiceIsSaidBesideBothFields) {
   EXPECT_EQ(editor_.lblFaults[7]->text(), "");
 }
 
+// Names that differ only in letter case, a trailing no-break space or a zero-width space read the
+// same in Loxone Config: said beside both fields at once, as the template refuses them.
+TEST_F(NamesEditorTest, NamesThatReadTheSameAreSaidBesideBothFields) {
+  editor_.editNames[2]->setText(QStringLiteral("K\u00FCche"));
+  editor_.editNames[5]->setText(QStringLiteral("K\u00DCCHE\u00A0"));
+  editor_.editNames[8]->setText(QStringLiteral("Ha\u200Bll"));
+  editor_.editNames[9]->setText(QStringLiteral("hall"));
+  for (const auto& [channel, other] :
+       {std::pair(2, 5), std::pair(5, 2), std::pair(8, 9), std::pair(9, 8)}) {
+    SCOPED_TRACE(channel);
+    EXPECT_EQ(editor_.lblFaults[channel]->text(),
+              QString("the name of channel %1 reads the same; a Loxone template needs names that "
+                      "differ")
+                  .arg(other));
+  }
+  EXPECT_FALSE(editor_.HasFault());
+  editor_.editNames[9]->setText(QStringLiteral("Hallway"));
+  EXPECT_EQ(editor_.lblFaults[8]->text(), "");
+}
+
 // A long name shows whole in its field.
 TEST_F(NamesEditorTest, TheFieldsShowALongNameWhole) {
   const QString name = QStringLiteral("Living room window left, east facade, upper row 2");

@@ -255,17 +255,8 @@ void TfrmChannelNames::ShowNameNotes() {
     QString note;
     if (error) {
       note = ToQString(DescribeNamesFault(*error));
-    } else if (twin[channel] && names[*twin[channel]].empty()) {
-      note = tr("channel %1 is called so without a name; a Loxone template needs names that "
-                "differ")
-                 .arg(ChannelNumber(*twin[channel]));
-    } else if (twin[channel] && names[*twin[channel]] == names[channel]) {
-      note = tr("channel %1 has this name too; a Loxone template needs names that differ")
-                 .arg(ChannelNumber(*twin[channel]));
     } else if (twin[channel]) {
-      // The same but for letter case, blanks or characters that do not show.
-      note = tr("the name of channel %1 reads the same; a Loxone template needs names that differ")
-                 .arg(ChannelNumber(*twin[channel]));
+      note = TwinNote(names[channel], names[*twin[channel]], *twin[channel]);
     }
     const TStatusKind kind = error ? TStatusKind::Error : TStatusKind::Warning;
     QLabel* fault = lblFaults[channel];
@@ -274,6 +265,21 @@ void TfrmChannelNames::ShowNameNotes() {
     SetStatusTextColor(fault, kind);
     MarkField(editNames[channel], kind, !note.isEmpty());
   }
+}
+
+QString TfrmChannelNames::TwinNote(const std::string& name, const std::string& twinName,
+                                   std::size_t twin) const {
+  if (twinName.empty()) {
+    return tr("channel %1 is called so without a name; a Loxone template needs names that differ")
+        .arg(ChannelNumber(twin));
+  }
+  if (twinName == name) {
+    return tr("channel %1 has this name too; a Loxone template needs names that differ")
+        .arg(ChannelNumber(twin));
+  }
+  // The same but for letter case, blanks or characters that do not show.
+  return tr("the name of channel %1 reads the same; a Loxone template needs names that differ")
+      .arg(ChannelNumber(twin));
 }
 
 void TfrmChannelNames::UpdateButtons() {

@@ -100,6 +100,9 @@ class TfrmChannelNames : public QDialog {
   // Shows what the names file "fileName" holds, "text", or why it was not read, "reason".
   bool ShowOpened(const QString& fileName, const std::string& text, const QString& reason);
 
+  // What stands beside the field of a channel named "name" whose template title would be that of
+  // channel index "twin", named "twinName" (empty for none).
+  QString TwinNote(const std::string& name, const std::string& twinName, std::size_t twin) const;
   // Says beside each name that is refused what is wrong with it, else which other channel a
   // Loxone template would give the same title.
   void ShowNameNotes();
