@@ -15,7 +15,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev libasio-dev socat
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2
   xvfb xauth openbox x11-utils xdotool xclip imagemagick wmctrl python3
-  desktop-file-utils appstream dpkg-dev file help2man man-db
+  desktop-file-utils appstream dpkg-dev file help2man man-db unicode-data
 )
 
 case "${1:-}" in
