@@ -50,7 +50,7 @@ bool ReadUntil(int pipe, std::string& text, std::size_t from, const std::string&
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 200;
-  const std::string program = argc > 2 ? argv[2] : BRELVIK_FRAME_PATH;
+  std::string program = argc > 2 ? argv[2] : BRELVIK_FRAME_PATH;
   TPtyPair pair;
   if (!pair.Ready()) {
     std::fprintf(stderr, "socat did not make the pair of pseudo-terminals\n");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "calc/FrameTable.h"
 #include "calc/Utf8Text.h"
 #include "catalog/TextTrim.h"
 
@@ -38,13 +39,14 @@ std::optional<TNamesError> ReadNameLine(std::string_view line, std::size_t lineN
   }
   const std::string_view number = TrimBlanksAndTabs(text.substr(0, separator));
   const std::optional<std::int32_t> channel = ReadChannelNumber(number);
-  if (!channel || *channel < kChannelParameter.First || *channel > kChannelParameter.Last) {
+  const std::optional<std::size_t> at = channel ? ChannelIndex(*channel) : std::nullopt;
+  if (!at) {
     error.Fault = channel ? TNamesFault::ChannelOutOfRange : TNamesFault::NotAChannelNumber;
     error.Text = number;
     return error;
   }
   error.Channel = *channel;
-  const auto index = static_cast<std::size_t>(*channel - kChannelParameter.First);
+  const std::size_t index = *at;
   if (namedOn[index] != 0) {
     error.Fault = TNamesFault::ChannelTwice;
     error.EarlierLine = namedOn[index];
@@ -65,29 +67,6 @@ std::optional<TNamesError> ReadNameLine(std::string_view line, std::size_t lineN
 }
 
 }  // namespace
-
-std::optional<TCharacterError> CheckCharacters(std::string_view text) {
-  std::size_t position = 1;
-  for (std::size_t at = 0; at < text.size(); ++position) {
-    const TUtf8Character character = ReadUtf8Character(text.substr(at));
-    if (character.Size == 0) {
-      return TCharacterError{TCharacterFault::NotUtf8, position,
-                             static_cast<unsigned char>(text[at])};
-    }
-    if (IsControlCharacter(character.Code)) {
-      return TCharacterError{TCharacterFault::ControlCharacter, position, character.Code};
-    }
-    if (character.Code == 0xFFFE || character.Code == 0xFFFF) {
-      return TCharacterError{TCharacterFault::NonCharacter, position, character.Code};
-    }
-    at += character.Size;
-  }
-  return std::nullopt;
-}
-
-std::size_t CharacterCount(std::string_view text) {
-  return CharacterPosition(text, text.size()) - 1;
-}
 
 std::string_view TrimChannelName(std::string_view name) { return TrimBlanksAndTabs(name); }
 
@@ -135,7 +114,7 @@ std::string ChannelNamesText(const TChannelNames& names) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string_view name = TrimChannelName(names[i]);
     if (name.empty()) continue;
-    text += std::to_string(kChannelParameter.First + static_cast<std::int32_t>(i));
+    text += std::to_string(ChannelNumber(i));
     text += ',';
     text += name;
     text += '\n';
@@ -150,8 +129,6 @@ std::size_t NamedChannelCount(const TChannelNames& names) {
 
 std::string_view RowChannelName(const TChannelNames& names, const TTableRow& row) {
   const std::optional<std::int32_t> channel = RowChannel(row);
-  if (!channel || *channel < kChannelParameter.First || *channel > kChannelParameter.Last) {
-    return {};
-  }
-  return TrimChannelName(names[static_cast<std::size_t>(*channel - kChannelParameter.First)]);
+  const std::optional<std::size_t> index = channel ? ChannelIndex(*channel) : std::nullopt;
+  return index ? TrimChannelName(names[*index]) : std::string_view();
 }

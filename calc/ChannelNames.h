@@ -13,13 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "calc/FrameTable.h"
+#include "calc/Utf8Text.h"
 #include "catalog/BuiltInCommands.h"
 
-// The number of channels that a names file can name, numbered as the channel parameter counts
-// them.
-inline constexpr std::size_t kChannelCount =
-    static_cast<std::size_t>(kChannelParameter.Last - kChannelParameter.First + 1);
+// A row of a table, calc/FrameTable.h: RowChannelName takes the name of its channel.
+struct TTableRow;
 
 // The longest name of a channel, in characters: long enough for "Living room left, east
 // window", short enough for a title in Loxone Config's periphery tree.
@@ -30,34 +28,9 @@ inline constexpr std::size_t kMaxChannelNameCharacters = 64;
 // whole. A front end reads at most one byte more and hands it on, so that the reader refuses it.
 inline constexpr std::size_t kMaxChannelNamesBytes = std::size_t{1} << 20;
 
-// The UTF-8 byte-order mark that an editor may put at the start of a text file.
-inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
-// The name of every channel, by channel number counted from kChannelParameter.First; empty for a
-// channel without a name.
+// The name of every channel (kChannelCount of them), by ChannelIndex; empty for a channel without
+// a name.
 using TChannelNames = std::array<std::string, kChannelCount>;
-
-// What is wrong with the characters of a text that a name or a title must not hold.
-enum class TCharacterFault {
-  NotUtf8,           // Bytes that are no UTF-8 character; Code is the first of them.
-  ControlCharacter,  // A control character (U+0000 to U+001F, U+007F to U+009F): Code.
-  NonCharacter,      // U+FFFE or U+FFFF, which no XML file may hold: Code.
-};
-
-struct TCharacterError {
-  TCharacterFault Fault = TCharacterFault::NotUtf8;
-  std::size_t Position = 0;  // The character at fault, counted from 1.
-  std::uint32_t Code = 0;    // The code point, or for NotUtf8 the byte.
-
-  friend bool operator==(const TCharacterError&, const TCharacterError&) = default;
-};
-
-// Returns what is wrong with the first character of "text" that is not a character of one line of
-// UTF-8 text, or nothing when every character is.
-std::optional<TCharacterError> CheckCharacters(std::string_view text);
-
-// Returns the number of characters of "text", which CheckCharacters accepts.
-std::size_t CharacterCount(std::string_view text);
 
 enum class TNamesFault {
   TooLarge,           // The text has more than kMaxChannelNamesBytes bytes.

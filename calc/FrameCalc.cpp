@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "calc/ResultText.h"
+#include "calc/ResultBlock.h"
 #include "calc/Utf8Text.h"
 #include "catalog/HexDigits.h"
 #include "catalog/TextTrim.h"

@@ -77,8 +77,8 @@ struct TCalcError {
   friend bool operator==(const TCalcError&, const TCalcError&) = default;
 };
 
-// Everything one calculation shows. Its fixed texts and labels, and the words for its error, are
-// those of calc/ResultText.h.
+// Everything one calculation shows. Its fixed texts and labels are those of calc/ResultBlock.h,
+// the words for its error those of calc/ResultText.h.
 struct TCalcResult {
   TCalcOutcome Outcome = TCalcOutcome::NoCommand;
   std::vector<std::string> Lines;     // The complete new content of the result area.

@@ -5,10 +5,12 @@
 #include <limits>
 #include <numeric>
 
+#include "calc/ResultBlock.h"
 #include "calc/ResultText.h"
 #include "calc/Utf8Text.h"
 #include "catalog/HexDigits.h"
 #include "catalog/ParamValues.h"
+#include "catalog/TextCompare.h"
 
 namespace {
 
@@ -273,13 +275,6 @@ void AddProblem(TDecodeResult& result, TFrameProblemKind kind, std::string text)
   result.Problems.push_back({kind, std::move(text)});
 }
 
-std::string WarningText(const TProperty& property, std::int32_t value) {
-  std::string text = "value " + std::to_string(value) + " of \"" + property.Name + '"';
-  if (property.Type == kTypeList) return text + " is none of its options";
-  return text + " lies outside " + std::to_string(property.Min) + " to " +
-         std::to_string(property.Max);
-}
-
 // The frame of "result": every byte before the checksum.
 std::span<const std::uint8_t> FrameOf(const TDecodeResult& result) {
   return std::span(result.Bytes).first(result.FrameSize);
@@ -355,7 +350,7 @@ TDecodedParameter DecodeParameter(TDecodeResult& result, std::size_t index, std:
   parameter.Allowed = IsAllowedValue(property, parameter.Value);
   if (property.Type == kTypeList) parameter.Label = OptionLabel(property, parameter.Value);
   if (!parameter.Allowed)
-    result.Warnings.push_back({index, WarningText(property, parameter.Value)});
+    result.Warnings.push_back({index, ValueWarningText(property, parameter.Value)});
   return parameter;
 }
 
@@ -448,6 +443,30 @@ struct TLineReading {
     return ByteGroupText(Shown) + (count > Shown.size() ? " ..." : "");
   }
 };
+
+// The fault of "error" in words after "at", which quotes the character at fault and may say where
+// it stands.
+std::string ReadFaultText(const TReadError& error, const std::string& at) {
+  constexpr std::string_view kLoxoneRule =
+      ": a Loxone string gives every byte as \\x and two hexadecimal digits";
+  switch (error.Fault) {
+    case TReadFault::NoBytes:
+      return "no bytes to read: give a Loxone string, hexadecimal pairs or lines of the result "
+             "area";
+    case TReadFault::NotHexDigit:
+      return at + " is not a hexadecimal digit";
+    case TReadFault::HalfByte:
+      return at + " is half a byte: every byte takes two hexadecimal digits";
+    case TReadFault::NotEscaped:
+      return at + std::string(kLoxoneRule);
+    case TReadFault::EndsInsideByte:
+      return at + " ends the text inside a byte" + std::string(kLoxoneRule);
+    case TReadFault::NoDataLine:
+      return "a block of the result area is read from its \"" + std::string(kDataToSendLabel) +
+             "\" or \"" + std::string(kLoxoneLabel) + "\" line, and this one has neither";
+  }
+  return {};
+}
 
 // The line of a result block with its label, as a message names it: "the "Loxone:" line".
 std::string LineName(TResultLine line) {
@@ -611,6 +630,13 @@ void AppendChecksumLines(const TDecodeResult& result, std::vector<std::string>& 
 
 }  // namespace
 
+std::string ValueWarningText(const TProperty& property, std::int32_t value) {
+  std::string text = "value " + std::to_string(value) + " of \"" + property.Name + '"';
+  if (property.Type == kTypeList) return text + " is none of its options";
+  return text + " lies outside " + std::to_string(property.Min) + " to " +
+         std::to_string(property.Max);
+}
+
 TDecodeResult DecodeFrame(const TListCommands& commands, std::string_view text) {
   TDecodeResult result;
   const TRange range = Unquoted(text);
@@ -666,4 +692,31 @@ std::vector<std::string> DecodeLines(const TDecodeResult& result) {
     lines.push_back(LabelLine("Warning:", warning.Text));
   }
   return lines;
+}
+
+std::string DescribeReadError(const TReadError& error) {
+  const std::string where = error.Line > 0 ? "line " + std::to_string(error.Line) + ", column " +
+                                                 std::to_string(error.Column)
+                                           : "position " + std::to_string(error.Position);
+  return ReadFaultText(error, Echo(error.Text) + " at " + where);
+}
+
+std::string DescribeReadFault(const TReadError& error) {
+  return ReadFaultText(error, Echo(error.Text));
+}
+
+std::string VerdictText(const TDecodeResult& result, TVerdictStyle style) {
+  std::string text;
+  if (!result.Readable()) {
+    text = "unreadable: " + DescribeReadError(*result.Error);
+  } else if (!result.Problems.empty()) {
+    text = "not valid: " + CountText(result.Problems.size(), "problem");
+  } else {
+    text = "valid";
+    if (style == TVerdictStyle::Heading && !result.Warnings.empty()) {
+      text += ", with " + CountText(result.Warnings.size(), "warning");
+    }
+  }
+  if (style == TVerdictStyle::Heading) text[0] = AsciiUpper(text[0]);
+  return text;
 }

@@ -2,7 +2,8 @@
 
 // Reading a string back: the bytes of a Loxone string, of hexadecimal pairs or of a pasted block
 // of the result area, checked against the catalogue and the frame layout, and decoded into the
-// command, the addresses and the parameter values that give them.
+// command, the addresses and the parameter values that give them; and the words of what was
+// found: the decoded lines, the verdict, each problem and why a text cannot be read.
 
 #include <cstdint>
 #include <optional>
@@ -88,6 +89,11 @@ struct TDecodeWarning {
   friend bool operator==(const TDecodeWarning&, const TDecodeWarning&) = default;
 };
 
+// Returns the warning about "value" of "property" when the parameter does not allow it, e.g.
+// "value 0 of \"Dimming value\" lies outside 1 to 127": the words of a decode's warning, which a
+// window shows beside an editor too.
+std::string ValueWarningText(const TProperty& property, std::int32_t value);
+
 // How many parameter bytes a result lists at least: beyond them, and beyond the parameters of
 // its command, the bytes of a huge frame are counted rather than decoded one by one.
 inline constexpr std::size_t kListedParameterBytes = 64;
@@ -156,3 +162,21 @@ TDecodeResult DecodeFrameBytes(const TListCommands& commands, std::span<const st
 // found and expected, extra bytes, the verdict, then every problem and every warning. An
 // unreadable text gives the verdict only. Byte texts of more than kShownBytes bytes are cut.
 std::vector<std::string> DecodeLines(const TDecodeResult& result);
+
+// Returns what is wrong with a text that gives no bytes, e.g. "\"G\" at position 3 is not a
+// hexadecimal digit", or in a text of several lines "\"G\" at line 5, column 18 is not a
+// hexadecimal digit". The character is quoted as Echo quotes it.
+std::string DescribeReadError(const TReadError& error);
+
+// Returns the same without where the character stands, for a message that names its line:
+// "\"G\" is not a hexadecimal digit".
+std::string DescribeReadFault(const TReadError& error);
+
+// Where a verdict on a string is shown: on the "Verdict:" line of the decoded lines, in small
+// letters and without the warnings, which follow as lines of their own; or as a heading over
+// them, with a capital and the number of warnings of a valid string.
+enum class TVerdictStyle { Line, Heading };
+
+// Returns the verdict on "result" in "style": "valid", "not valid: 2 problems" or "unreadable:
+// ..." with what is wrong with the text; as a heading, "Valid, with 1 warning".
+std::string VerdictText(const TDecodeResult& result, TVerdictStyle style);

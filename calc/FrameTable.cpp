@@ -94,7 +94,7 @@ TValueSet DefaultValueSet(const TProperty& property) {
     return set;
   }
   if (property.Type != kTypeInteger) return set;
-  if (property.Name == kChannelParameter.Name) {
+  if (IsChannelParameter(property)) {
     for (std::int32_t channel = kChannelParameter.First; channel <= kChannelParameter.Last;
          ++channel) {
       if (IsAllowedValue(property, channel)) set.push_back(channel);
@@ -126,7 +126,7 @@ std::vector<TTableCommand> DefaultTableCommands(const TListCommands& commands,
 std::optional<std::int32_t> RowChannel(const TTableRow& row) {
   const auto& properties = row.Command->Properties;
   for (std::size_t i = 0; i < properties.size() && i < row.Values.size(); ++i) {
-    if (properties[i]->Name == kChannelParameter.Name) return row.Values[i];
+    if (IsChannelParameter(*properties[i])) return row.Values[i];
   }
   return std::nullopt;
 }

@@ -13,9 +13,6 @@
 
 namespace {
 
-// The category of the commands that move or dim, whose titles leave out the message name.
-constexpr std::string_view kControlCategory = "Control";
-
 // Every line of a template ends so, as the templates of the Loxone Library do.
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -85,7 +82,7 @@ std::optional<TTemplateError> CheckTemplate(std::span<const TTableRow> rows,
   }
   if (std::optional<TTemplateError> refused = TemplateTitle(settings, slave, title)) return refused;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    const auto channel = kChannelParameter.First + static_cast<std::int32_t>(i);
+    const std::int32_t channel = ChannelNumber(i);
     if (std::optional<TNamesError> name = CheckChannelName(channel, names[i])) {
       error.Fault = TTemplateFault::ChannelName;
       error.Name = std::move(*name);
@@ -158,13 +155,14 @@ std::string CommandTitle(const TTableRow& row, const TChannelNames& names) {
   if (const std::optional<std::int32_t> channel = RowChannel(row)) {
     const std::string_view name = RowChannelName(names, row);
     title = name.empty() ? "Channel " + std::to_string(*channel) : std::string(name);
+    // The commands that move or dim say what they do in their values alone.
     if (command.Category != kControlCategory) title += ' ' + command.MessageName;
   } else {
     title = command.MessageName;
   }
   for (std::size_t i = 0; i < row.Values.size() && i < command.Properties.size(); ++i) {
     const TProperty& property = *command.Properties[i];
-    if (property.Name == kChannelParameter.Name) continue;
+    if (IsChannelParameter(property)) continue;
     title += ' ';
     title += ParameterWords(property, row.Values[i]);
   }

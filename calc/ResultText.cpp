@@ -1,29 +1,17 @@
 #include "calc/ResultText.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
-#include <utility>
 
 #include "calc/Utf8Text.h"
 #include "catalog/BuiltInCommands.h"
 #include "catalog/OptionList.h"
 #include "catalog/ParamValues.h"
-#include "catalog/TextCompare.h"
 
 namespace {
 
 // How much of a typed argument a message shows.
 constexpr std::size_t kEchoCharacters = 60;
-
-// The labelled lines of a result block, in their order.
-constexpr std::array<std::pair<TResultLine, std::string_view>, 5> kLabels = {{
-    {TResultLine::Raw, kRawLabel},
-    {TResultLine::Actual, kActualLabel},
-    {TResultLine::Checksum, kChecksumLabel},
-    {TResultLine::DataToSend, kDataToSendLabel},
-    {TResultLine::Loxone, kLoxoneLabel},
-}};
 
 // Appends the byte "byte" of a typed text to "echo", a control character of ASCII escaped; with
 // "character" false, as a byte of no character of its own, always escaped.
@@ -133,30 +121,6 @@ std::string ParameterRefused(const TTableError& error, TReasonStyle style) {
          " is not allowed: " + DescribeAllowed(property);
 }
 
-// The fault of "error" in words after "at", which quotes the character at fault and may say where
-// it stands.
-std::string ReadFaultText(const TReadError& error, const std::string& at) {
-  constexpr std::string_view kLoxoneRule =
-      ": a Loxone string gives every byte as \\x and two hexadecimal digits";
-  switch (error.Fault) {
-    case TReadFault::NoBytes:
-      return "no bytes to read: give a Loxone string, hexadecimal pairs or lines of the result "
-             "area";
-    case TReadFault::NotHexDigit:
-      return at + " is not a hexadecimal digit";
-    case TReadFault::HalfByte:
-      return at + " is half a byte: every byte takes two hexadecimal digits";
-    case TReadFault::NotEscaped:
-      return at + std::string(kLoxoneRule);
-    case TReadFault::EndsInsideByte:
-      return at + " ends the text inside a byte" + std::string(kLoxoneRule);
-    case TReadFault::NoDataLine:
-      return "a block of the result area is read from its \"Data to send:\" or \"Loxone:\" line, "
-             "and this one has neither";
-  }
-  return {};
-}
-
 // "U+0009": a code point as Unicode writes it.
 std::string CodePointText(std::uint32_t code) {
   char text[16];
@@ -199,29 +163,6 @@ std::string NoChannelText(const TNamesError& error) {
 }
 
 }  // namespace
-
-std::string LabelLine(std::string_view label, std::string_view value) {
-  const std::size_t width = std::max(kLabelWidth, label.size() + 1);
-  std::string line;
-  line.reserve(width + value.size());
-  line.append(label);
-  line.resize(width, ' ');
-  line.append(value);
-  return line;
-}
-
-TResultLineMatch ReadResultLine(std::string_view line) {
-  const std::size_t at = std::min(line.find_first_not_of(" \t"), line.size());
-  const std::string_view rest = line.substr(at);
-  const std::string_view titles = kHeaderLine.substr(kHeaderLine.find_first_not_of(' '));
-  if (rest.starts_with(titles)) return {TResultLine::Header, at + titles.size()};
-  for (const auto& [kind, label] : kLabels) {
-    if (rest.size() >= label.size() && EqualsIgnoringCase(rest.substr(0, label.size()), label)) {
-      return {kind, at + label.size()};
-    }
-  }
-  return {};
-}
 
 std::string CountText(std::size_t count, std::string_view noun) {
   return std::to_string(count) + ' ' + std::string(noun) + (count == 1 ? "" : "s");
@@ -336,33 +277,6 @@ std::string DescribeTableError(const TTableError& error, std::string_view host,
       break;
   }
   return ParameterRefused(error, style);
-}
-
-std::string DescribeReadError(const TReadError& error) {
-  const std::string where = error.Line > 0 ? "line " + std::to_string(error.Line) + ", column " +
-                                                 std::to_string(error.Column)
-                                           : "position " + std::to_string(error.Position);
-  return ReadFaultText(error, Echo(error.Text) + " at " + where);
-}
-
-std::string DescribeReadFault(const TReadError& error) {
-  return ReadFaultText(error, Echo(error.Text));
-}
-
-std::string VerdictText(const TDecodeResult& result, TVerdictStyle style) {
-  std::string text;
-  if (!result.Readable()) {
-    text = "unreadable: " + DescribeReadError(*result.Error);
-  } else if (!result.Problems.empty()) {
-    text = "not valid: " + CountText(result.Problems.size(), "problem");
-  } else {
-    text = "valid";
-    if (style == TVerdictStyle::Heading && !result.Warnings.empty()) {
-      text += ", with " + CountText(result.Warnings.size(), "warning");
-    }
-  }
-  if (style == TVerdictStyle::Heading) text[0] = AsciiUpper(text[0]);
-  return text;
 }
 
 std::string DescribeCharacterError(const TCharacterError& error) {

@@ -1,13 +1,13 @@
 #pragma once
 
-// Every text about a result that both front ends show, worded in this one place: the fixed texts
-// and labelled lines of a result block and how a pasted block is recognised, counts of things,
-// how a message quotes what the user typed, what a parameter allows, and why a frame cannot be
-// encoded, a table is refused or a string is not valid. The reasons themselves stay structured
-// values (TCalcError, TTableError, TDecodeResult) that a front end can switch on; only their
-// words are here, so that a window in another language has nothing but the reasons to phrase.
-// The same holds for why a channel-names file or a Loxone template is refused (TNamesError,
-// TTemplateError).
+// Every text about a result that both front ends show, worded in this one place: counts of
+// things, how a message quotes what the user typed, what a parameter allows, and why a frame
+// cannot be encoded or a table is refused. The reasons themselves stay structured values
+// (TCalcError, TTableError) that a front end can switch on; only their words are here, so that a
+// window in another language has nothing but the reasons to phrase. The same holds for why a
+// channel-names file or a Loxone template is refused (TNamesError, TTemplateError). The fixed
+// texts and lines of a result block are calc/ResultBlock.h's, included here; the words of a
+// decoded string, which the decoder finds as it checks, are calc/FrameDecode.h's, made with these.
 
 #include <cstddef>
 #include <span>
@@ -20,45 +20,9 @@
 #include "calc/FrameStream.h"
 #include "calc/FrameTable.h"
 #include "calc/LoxoneTemplate.h"
+#include "calc/ResultBlock.h"
+#include "calc/Utf8Text.h"
 #include "catalog/TCommand.h"
-
-// Fixed texts of the result area and the status line.
-inline constexpr std::string_view kNoCommandDescription = "-";
-inline constexpr std::string_view kSelectCommand = "select command...";
-inline constexpr std::string_view kInvalidSettings = "Invalid settings...";
-inline constexpr std::string_view kEncodeError = "Error while encoding command.";
-
-// Every labelled line has its value from column 15: the label, then blanks up to this width, and
-// at least one.
-inline constexpr std::size_t kLabelWidth = 14;
-
-// Column titles over the raw data line, in the place of a value; they line up in a fixed-pitch
-// font when both addresses have three bytes.
-inline constexpr std::string_view kHeaderLine = "              Cmd  |Re|Host    |Slave   |Param";
-// The labels of the other lines of a result block, in their order.
-inline constexpr std::string_view kRawLabel = "Raw Data:";
-inline constexpr std::string_view kActualLabel = "Actual Data:";
-inline constexpr std::string_view kChecksumLabel = "Checksum:";
-inline constexpr std::string_view kDataToSendLabel = "Data to send:";
-inline constexpr std::string_view kLoxoneLabel = "Loxone:";
-
-// Returns "label" padded with blanks to kLabelWidth, and at least one, then "value", e.g.
-// "Checksum:     08 5D".
-std::string LabelLine(std::string_view label, std::string_view value);
-
-// The lines of a result block, in their order.
-enum class TResultLine { None, Header, Raw, Actual, Checksum, DataToSend, Loxone };
-
-// What ReadResultLine recognises in a line: which line of a result block it is, and where in the
-// line the value after its label starts.
-struct TResultLineMatch {
-  TResultLine Line = TResultLine::None;
-  std::size_t ValueAt = 0;
-};
-
-// Recognises "line", pasted or read back, as a line of a result block: after any blanks and tabs,
-// the column titles of kHeaderLine or one of the labels, with the labels' letter case ignored.
-TResultLineMatch ReadResultLine(std::string_view line);
 
 // Returns "count" and "noun", with an "s" unless the count is one: "1 byte", "2 bytes".
 std::string CountText(std::size_t count, std::string_view noun);
@@ -111,24 +75,6 @@ enum class TReasonStyle { CommandLine, Window };
 // "the table would have 120000 rows, more than 100000." in a window.
 std::string DescribeTableError(const TTableError& error, std::string_view host,
                                std::string_view slave, TReasonStyle style);
-
-// Returns what is wrong with a text that gives no bytes, e.g. "\"G\" at position 3 is not a
-// hexadecimal digit", or in a text of several lines "\"G\" at line 5, column 18 is not a
-// hexadecimal digit". The character is quoted as Echo quotes it.
-std::string DescribeReadError(const TReadError& error);
-
-// Returns the same without where the character stands, for a message that names its line:
-// "\"G\" is not a hexadecimal digit".
-std::string DescribeReadFault(const TReadError& error);
-
-// Where a verdict on a string is shown: on the "Verdict:" line of the decoded lines, in small
-// letters and without the warnings, which follow as lines of their own; or as a heading over
-// them, with a capital and the number of warnings of a valid string.
-enum class TVerdictStyle { Line, Heading };
-
-// Returns the verdict on "result" in "style": "valid", "not valid: 2 problems" or "unreadable:
-// ..." with what is wrong with the text; as a heading, "Valid, with 1 warning".
-std::string VerdictText(const TDecodeResult& result, TVerdictStyle style);
 
 // Returns what "error" finds in a text, after the text's name, e.g. "holds control character
 // U+0009 at position 5".

@@ -38,3 +38,26 @@ TUtf8Character ReadUtf8Character(std::string_view text) {
   }
   return {code, size};
 }
+
+std::optional<TCharacterError> CheckCharacters(std::string_view text) {
+  std::size_t position = 1;
+  for (std::size_t at = 0; at < text.size(); ++position) {
+    const TUtf8Character character = ReadUtf8Character(text.substr(at));
+    if (character.Size == 0) {
+      return TCharacterError{TCharacterFault::NotUtf8, position,
+                             static_cast<unsigned char>(text[at])};
+    }
+    if (IsControlCharacter(character.Code)) {
+      return TCharacterError{TCharacterFault::ControlCharacter, position, character.Code};
+    }
+    if (character.Code == 0xFFFE || character.Code == 0xFFFF) {
+      return TCharacterError{TCharacterFault::NonCharacter, position, character.Code};
+    }
+    at += character.Size;
+  }
+  return std::nullopt;
+}
+
+std::size_t CharacterCount(std::string_view text) {
+  return CharacterPosition(text, text.size()) - 1;
+}

@@ -1,12 +1,16 @@
 #pragma once
 
-// Internal helpers of the calculation, the decoder and the readers of names: the characters of a
-// UTF-8 text, and where one stands, for messages that point at it.
+// The characters of a UTF-8 text: reading them, where one stands for messages that point at it,
+// and the checks of a text that a name or a title must pass.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+// The UTF-8 byte-order mark that an editor may put at the start of a text file.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // Whether "c" continues a UTF-8 character rather than starting one.
 inline bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -41,3 +45,25 @@ TUtf8Character ReadUtf8Character(std::string_view text);
 inline bool IsControlCharacter(std::uint32_t code) {
   return code < 0x20 || (code >= 0x7F && code <= 0x9F);
 }
+
+// What is wrong with the characters of a text that a name or a title must not hold.
+enum class TCharacterFault {
+  NotUtf8,           // Bytes that are no UTF-8 character; Code is the first of them.
+  ControlCharacter,  // A control character (U+0000 to U+001F, U+007F to U+009F): Code.
+  NonCharacter,      // U+FFFE or U+FFFF, which no XML file may hold: Code.
+};
+
+struct TCharacterError {
+  TCharacterFault Fault = TCharacterFault::NotUtf8;
+  std::size_t Position = 0;  // The character at fault, counted from 1.
+  std::uint32_t Code = 0;    // The code point, or for NotUtf8 the byte.
+
+  friend bool operator==(const TCharacterError&, const TCharacterError&) = default;
+};
+
+// Returns what is wrong with the first character of "text" that is not a character of one line of
+// UTF-8 text, or nothing when every character is.
+std::optional<TCharacterError> CheckCharacters(std::string_view text);
+
+// Returns the number of characters of "text", which CheckCharacters accepts.
+std::size_t CharacterCount(std::string_view text);

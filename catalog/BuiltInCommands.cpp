@@ -3,7 +3,7 @@
 namespace {
 
 struct TCommandRow {
-  const char* Category;
+  std::string_view Category;
   const char* MessageName;
   const char* Msg;
   const char* Len;
@@ -11,7 +11,7 @@ struct TCommandRow {
 };
 
 TCommand& AddCommand(TListCommands& commands, const TCommandRow& row) {
-  TCommand& command = commands.Add(row.Category);
+  TCommand& command = commands.Add(std::string(row.Category));
   command.Description = row.Description;
   command.MessageName = row.MessageName;
   command.Msg = row.Msg;
@@ -31,7 +31,7 @@ void AddChannel(TCommand& command) {
 // their minimum on purpose: the editors start at 0 until the user picks a value. ST_DCT_LOCK's
 // length code "0C" is one less than its two parameters would suggest; the device expects it so.
 void AddBuiltInCommands(TListCommands& commands) {
-  TCommand* c = &AddCommand(commands, {"Setting", "SET_CHANNEL_MODE", "90", "0F",
+  TCommand* c = &AddCommand(commands, {kSettingCategory, "SET_CHANNEL_MODE", "90", "0F",
                                        "Configure application modes:\n\n- CE/US ergonomics\n"
                                        "- Rolling/Tilting mode\n- MODULIS mode"});
   AddChannel(*c);
@@ -39,69 +39,69 @@ void AddBuiltInCommands(TListCommands& commands) {
   c->AddList("Rolling/Tilting mode", "0=Rolling Mode (Default);1=Tilting Mode", 0);
   c->AddList("MODULIS mode", "0=Normal Mode;1=Modulis Mode (Default)", 1);
 
-  c = &AddCommand(commands, {"Setting", "SET_TILT_FRAMECOUNT", "91", "0E",
+  c = &AddCommand(commands, {kSettingCategory, "SET_TILT_FRAMECOUNT", "91", "0E",
                              "Set number of RTS frames to send on a CTRL_TILT order"});
   AddChannel(*c);
   c->AddInteger("US mode", 4, 255, 0);
   c->AddInteger("CE mode", 2, 13, 0);
 
-  c = &AddCommand(commands, {"Setting", "SET_DIM_FRAMECOUNT", "92", "0D",
+  c = &AddCommand(commands, {kSettingCategory, "SET_DIM_FRAMECOUNT", "92", "0D",
                              "Set number of RTS frames to send on a CTRL_DIM order"});
   AddChannel(*c);
   c->AddInteger("Range", 4, 255, 0);
 
-  c = &AddCommand(commands, {"Setting", "SET_SUN_AUTO", "93", "0D", "Sun Auto ON/OFF"});
+  c = &AddCommand(commands, {kSettingCategory, "SET_SUN_AUTO", "93", "0D", "Sun Auto ON/OFF"});
   AddChannel(*c);
   c->AddList("Status", "0=ON;1=OFF", 0);
 
-  c = &AddCommand(commands,
-                  {"Setting", "ST_DCT_LOCK", "94", "0C", "Lock / Unlock dry contacts inputs"});
+  c = &AddCommand(
+      commands, {kSettingCategory, "ST_DCT_LOCK", "94", "0C", "Lock / Unlock dry contacts inputs"});
   c->AddList("Inputs",
              "0=All dry contact inputs;1=dry contact #1;2=dry contact #2;3=dry contact #3;"
              "4=dry contact #4;5=dry contact #5",
              0);
   c->AddList("Status", "0=Unlock;1=Lock", 0);
 
-  c = &AddCommand(commands, {"Setting", "SET_CHANNEL", "97", "0C", "Send PROG command"});
+  c = &AddCommand(commands, {kSettingCategory, "SET_CHANNEL", "97", "0C", "Send PROG command"});
   AddChannel(*c);
 
   c = &AddCommand(commands,
-                  {"Setting", "SET_OPEN_PROG", "98", "0C", "Open the programmation mode"});
+                  {kSettingCategory, "SET_OPEN_PROG", "98", "0C", "Open the programmation mode"});
   AddChannel(*c);
 
-  c = &AddCommand(commands, {"Setting", "SET_IP", "9A", "0C",
+  c = &AddCommand(commands, {kSettingCategory, "SET_IP", "9A", "0C",
                              "Save favorite position as Intermediate Position"});
   AddChannel(*c);
 
-  c = &AddCommand(commands, {"Control", "CTRL_POSITION", "80", "0D",
+  c = &AddCommand(commands, {kControlCategory, "CTRL_POSITION", "80", "0D",
                              "Move UP / Light ON\nMove DOWN / Light OFF\nSTOP movement\n"
                              "Move to favorite position / Switch light ON with favorite light "
                              "level"});
   AddChannel(*c);
   c->AddList("Action", "1=UP/ON;2=DOWN/OFF;3=STOP;4=Favorite position/light level", 0);
 
-  c = &AddCommand(commands, {"Control", "CTRL_TILT", "81", "0E", "Tilt +/-"});
+  c = &AddCommand(commands, {kControlCategory, "CTRL_TILT", "81", "0E", "Tilt +/-"});
   AddChannel(*c);
   c->AddList("Action", "0=Tilt +;1=Tilt -", 0);
   c->AddInteger("Tilting value", 1, 127, 0);
 
-  c = &AddCommand(commands, {"Control", "CTRL_DIM", "82", "0E", "Dim +/-"});
+  c = &AddCommand(commands, {kControlCategory, "CTRL_DIM", "82", "0E", "Dim +/-"});
   AddChannel(*c);
   c->AddList("Action", "0=Dim +;1=Dim -", 0);
   c->AddInteger("Dimming value", 1, 127, 0);
 
-  c = &AddCommand(
-      commands, {"Status", "GET_CHANNEL_MODE", "A0", "0C", "Read application modes configuration"});
+  c = &AddCommand(commands, {kStatusCategory, "GET_CHANNEL_MODE", "A0", "0C",
+                             "Read application modes configuration"});
   AddChannel(*c);
 
-  c = &AddCommand(commands, {"Status", "GET_TILT_FRAMECOUNT", "A1", "0C",
+  c = &AddCommand(commands, {kStatusCategory, "GET_TILT_FRAMECOUNT", "A1", "0C",
                              "Read RTS frame count for CTRL_TILT order"});
   AddChannel(*c);
 
-  c = &AddCommand(commands, {"Status", "GET_DIM_FRAMECOUNT", "A2", "0C",
+  c = &AddCommand(commands, {kStatusCategory, "GET_DIM_FRAMECOUNT", "A2", "0C",
                              "Read RTS frame count for CTRL_DIM order"});
   AddChannel(*c);
 
   AddCommand(commands,
-             {"Status", "GET_DCT_LOCK", "A4", "0B", "Read dry contacts lock configuration"});
+             {kStatusCategory, "GET_DCT_LOCK", "A4", "0B", "Read dry contacts lock configuration"});
 }

@@ -3,14 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <new>
-#include <optional>
 #include <ostream>
 #include <utility>
 
 #include "calc/ResultText.h"
-#include "catalog/ParamValues.h"
-
-using nlohmann::ordered_json;
 
 namespace {
 
@@ -85,32 +81,4 @@ void WarnAboutAddressSize(std::string_view role, std::string_view text, TCalcInp
                           std::ostream& err) {
   const std::string warning = DescribeAddressWarning(role, text, input);
   if (!warning.empty()) err << kProgramName << ": warning: " << warning << '\n';
-}
-
-std::string JsonText(const ordered_json& json) {
-  return json.dump(2, ' ', false, ordered_json::error_handler_t::replace) + '\n';
-}
-
-std::vector<TNamedValue> NamedValues(const TCommand& command, std::span<const TParamValue> values) {
-  std::vector<TNamedValue> named;
-  for (std::size_t i = 0; i < values.size() && i < command.Properties.size(); ++i) {
-    const TProperty& property = *command.Properties[i];
-    TNamedValue value{&property, values[i], std::nullopt};
-    if (property.Type == kTypeList && values[i]) value.Label = OptionLabel(property, *values[i]);
-    named.push_back(std::move(value));
-  }
-  return named;
-}
-
-ordered_json ParametersJson(const TCommand& command, std::span<const TParamValue> values) {
-  ordered_json parameters = ordered_json::array();
-  for (const TNamedValue& value : NamedValues(command, values)) {
-    ordered_json parameter = {{"name", value.Property->Name},
-                              {"value", value.Value ? ordered_json(*value.Value) : ordered_json()}};
-    if (value.Property->Type == kTypeList) {
-      parameter["label"] = value.Label ? ordered_json(*value.Label) : ordered_json();
-    }
-    parameters.push_back(std::move(parameter));
-  }
-  return parameters;
 }

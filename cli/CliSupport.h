@@ -2,18 +2,14 @@
 
 // What every command of brelvik-frame shares: its exit codes and errors, the context its setup
 // works with and the one way its callback is wired, the output formats, and how it names commands
-// and values and writes them as JSON.
+// and values. Its JSON is cli/JsonOutput.h's.
 
-#include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
-#include <nlohmann/json.hpp>
-#include <optional>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "calc/FrameCalc.h"
 #include "catalog/TCommand.h"
@@ -142,21 +138,3 @@ std::string NotAllowedText(std::string_view value, const TCommand& command,
 // "input") gives other than the three bytes of the frame layout.
 void WarnAboutAddressSize(std::string_view role, std::string_view text, TCalcInput input,
                           std::ostream& err);
-
-// Returns "json" as the command line prints it: indented by two, with any byte that is not UTF-8
-// replaced, and a line feed at the end.
-std::string JsonText(const nlohmann::ordered_json& json);
-
-// A parameter of a command with its value and, for a list parameter, the label of that value.
-struct TNamedValue {
-  const TProperty* Property = nullptr;
-  TParamValue Value;
-  std::optional<std::string> Label;  // A list parameter's option of the value, if it has one.
-};
-
-// The parameters of "command" with "values", in order, as far as both go.
-std::vector<TNamedValue> NamedValues(const TCommand& command, std::span<const TParamValue> values);
-
-// The parameters of "command" with "values", one object each: "name", "value" and, for a list
-// parameter, "label" (null when the value is none of its options).
-nlohmann::ordered_json ParametersJson(const TCommand& command, std::span<const TParamValue> values);

@@ -1,28 +1,21 @@
 #include "cli/DecodeCommand.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
-#include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <istream>
 #include <memory>
 #include <new>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
-#include <span>
 #include <string_view>
-#include <vector>
 
 #include "calc/DecodeInput.h"
 #include "calc/FrameDecode.h"
 #include "calc/ResultText.h"
 #include "catalog/HexDigits.h"
 #include "cli/CliSupport.h"
-
-using nlohmann::ordered_json;
+#include "cli/JsonOutput.h"
 
 namespace {
 
@@ -145,261 +138,14 @@ std::string ReadErrorText(const TDecodeInput& input, const TReadError& error) {
   return text;
 }
 
-const char* FormKey(TDecodeForm form) {
-  switch (form) {
-    case TDecodeForm::Loxone:
-      return "loxone";
-    case TDecodeForm::HexPairs:
-      return "hex_pairs";
-    case TDecodeForm::DataToSendLine:
-      return "data_to_send_line";
-    case TDecodeForm::LoxoneLine:
-      return "loxone_line";
-  }
-  return "";
-}
-
-// Writes JSON to a stream exactly as nlohmann's dump with an indent of two writes it, piece by
-// piece and in chunks, so that a huge array is written as it is made rather than built first.
-// Once the stream fails, the rest is dropped.
-class TJsonWriter {
- public:
-  explicit TJsonWriter(std::ostream& out) : out_(out) {}
-  ~TJsonWriter() { Flush(); }
-  TJsonWriter(const TJsonWriter&) = delete;
-  TJsonWriter& operator=(const TJsonWriter&) = delete;
-
-  bool Failed() const { return !out_; }
-
-  // Writes what is collected to the stream.
-  void Flush() {
-    if (out_) out_.write(chunk_.data(), static_cast<std::streamsize>(used_));
-    used_ = 0;
-  }
-
-  void Raw(std::string_view text) {
-    if (text.size() > chunk_.size() - used_) {
-      Flush();
-      if (text.size() > chunk_.size()) {
-        if (out_) out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-        return;
-      }
-    }
-    std::memcpy(chunk_.data() + used_, text.data(), text.size());
-    used_ += text.size();
-  }
-
-  void Indent(std::size_t depth) {
-    static constexpr std::string_view kBlanks = "                ";
-    for (std::size_t left = 2 * depth; left > 0;) {
-      const std::size_t count = std::min(left, kBlanks.size());
-      Raw(kBlanks.substr(0, count));
-      left -= count;
-    }
-  }
-
-  void Number(std::integral auto value) {
-    std::array<char, 24> digits{};
-    const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    Raw(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
-  }
-
-  // A string: as it is when it holds only printable ASCII characters other than a double quote
-  // and a backslash; else as nlohmann escapes it, a byte that is not UTF-8 replaced.
-  void String(std::string_view text) {
-    bool plain = true;
-    for (const char c : text) plain = plain && c >= ' ' && c <= '~' && c != '"' && c != '\\';
-    if (!plain) {
-      Raw(ordered_json(text).dump(-1, ' ', false, ordered_json::error_handler_t::replace));
-      return;
-    }
-    Raw("\"");
-    Raw(text);
-    Raw("\"");
-  }
-
- private:
-  static constexpr std::size_t kChunkSize = 1 << 16;
-
-  std::ostream& out_;
-  std::array<char, kChunkSize> chunk_;
-  std::size_t used_ = 0;
-};
-
-// A view of "text", or none.
-std::optional<std::string_view> View(const std::optional<std::string>& text) {
-  return text ? std::optional<std::string_view>(*text) : std::nullopt;
-}
-
-// Writes one JSON object through a TJsonWriter, member by member, "depth" levels deep.
-class TJsonObject {
- public:
-  TJsonObject(TJsonWriter& json, std::size_t depth) : json_(json), depth_(depth) { json_.Raw("{"); }
-  ~TJsonObject() {
-    json_.Raw("\n");
-    json_.Indent(depth_);
-    json_.Raw("}");
-  }
-  TJsonObject(const TJsonObject&) = delete;
-  TJsonObject& operator=(const TJsonObject&) = delete;
-
-  // Starts the member "key", a plain name; its value follows through the writer returned.
-  TJsonWriter& Key(std::string_view key) {
-    json_.Raw(first_ ? "\n" : ",\n");
-    first_ = false;
-    json_.Indent(depth_ + 1);
-    json_.Raw("\"");
-    json_.Raw(key);
-    json_.Raw("\": ");
-    return json_;
-  }
-
-  // A member whose value is "text", or null when there is none.
-  void Text(std::string_view key, std::optional<std::string_view> text) {
-    if (text) {
-      Key(key).String(*text);
-    } else {
-      Key(key).Raw("null");
-    }
-  }
-
-  // A member whose value is "bytes" as numbers, each inverted back with "inverted".
-  void Numbers(std::string_view key, std::span<const std::uint8_t> bytes, bool inverted) {
-    Key(key);
-    if (bytes.empty()) {
-      json_.Raw("[]");
-      return;
-    }
-    json_.Raw("[");
-    for (std::size_t i = 0; i < bytes.size() && !json_.Failed(); ++i) {
-      json_.Raw(i > 0 ? ",\n" : "\n");
-      json_.Indent(depth_ + 2);
-      json_.Number(inverted ? InvertByte(bytes[i]) : bytes[i]);
-    }
-    json_.Raw("\n");
-    json_.Indent(depth_ + 1);
-    json_.Raw("]");
-  }
-
-  // A member whose value is "bytes" as a text of byte groups, or null when there are none.
-  void ByteText(std::string_view key, std::span<const std::uint8_t> bytes) {
-    Key(key);
-    if (bytes.empty()) {
-      json_.Raw("null");
-      return;
-    }
-    constexpr std::size_t kGroups = 4096;
-    json_.Raw("\"");
-    for (std::size_t at = 0; at < bytes.size() && !json_.Failed(); at += kGroups) {
-      if (at > 0) json_.Raw(" ");
-      json_.Raw(ByteGroupText(bytes.subspan(at, std::min(kGroups, bytes.size() - at))));
-    }
-    json_.Raw("\"");
-  }
-
-  // A member whose value is "values" as ParametersJson gives them, an object each.
-  void Parameters(std::string_view key, const std::vector<TNamedValue>& values) {
-    Key(key);
-    if (values.empty()) {
-      json_.Raw("[]");
-      return;
-    }
-    json_.Raw("[");
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      json_.Raw(i > 0 ? ",\n" : "\n");
-      json_.Indent(depth_ + 2);
-      TJsonObject parameter(json_, depth_ + 2);
-      parameter.Key("name").String(values[i].Property->Name);
-      if (values[i].Value) {
-        parameter.Key("value").Number(*values[i].Value);
-      } else {
-        parameter.Key("value").Raw("null");
-      }
-      if (values[i].Property->Type == kTypeList) parameter.Text("label", View(values[i].Label));
-    }
-    json_.Raw("\n");
-    json_.Indent(depth_ + 1);
-    json_.Raw("]");
-  }
-
-  // A member whose value is the texts of "items", as an array.
-  void Texts(std::string_view key, const auto& items) {
-    Key(key);
-    if (items.empty()) {
-      json_.Raw("[]");
-      return;
-    }
-    json_.Raw("[");
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      json_.Raw(i > 0 ? ",\n" : "\n");
-      json_.Indent(depth_ + 2);
-      json_.String(items[i].Text);
-    }
-    json_.Raw("\n");
-    json_.Indent(depth_ + 1);
-    json_.Raw("]");
-  }
-
- private:
-  TJsonWriter& json_;
-  std::size_t depth_;
-  bool first_ = true;
-};
-
-// The byte "byte" as its two hexadecimal digits, or none.
-std::optional<std::string> ByteText(std::optional<std::uint8_t> byte) {
-  if (!byte) return std::nullopt;
-  return ByteGroupText(std::span(&*byte, 1));
-}
-
-// Writes what a readable "result" holds to "json", in the order of the frame.
-void WriteReadableJson(const TDecodeResult& result, TJsonObject& json) {
-  const TCommand* command = result.Command;
-  const std::span<const std::uint8_t> bytes(result.Bytes);
-  json.Text("form", FormKey(result.Form));
-  json.Text("command",
-            command ? std::optional<std::string_view>(command->MessageName) : std::nullopt);
-  json.Text("category",
-            command ? std::optional<std::string_view>(command->Category) : std::nullopt);
-  json.Text("message_code", View(ByteText(result.MessageCode)));
-  json.Text("length_code", View(ByteText(result.LengthCode)));
-  json.Text("length_code_expected", View(ByteText(result.ExpectedLengthCode)));
-  json.Text("host", View(result.Host));
-  json.Text("slave", View(result.Slave));
-  const std::size_t parameterBytes = result.ParameterByteCount();
-  json.Numbers("values",
-               parameterBytes > 0 ? bytes.subspan(kFrameHeaderSize, parameterBytes)
-                                  : std::span<const std::uint8_t>(),
-               true);
-  json.Parameters("parameters",
-                  command ? NamedValues(*command, result.Values) : std::vector<TNamedValue>());
-  json.ByteText("checksum_found", result.FoundChecksum());
-  json.Text("checksum_expected", ByteGroupText(result.ExpectedChecksum.View()));
-  json.ByteText("extra_bytes", result.ExtraBytes());
-  json.Texts("problems", result.Problems);
-  json.Texts("warnings", result.Warnings);
-  json.Numbers("bytes", bytes, false);
-}
-
-// Writes the JSON object of "result", the decode of "input", to "out" at the depth "depth".
-void WriteJson(const TDecodeResult& result, const TDecodeInput& input, bool fromStdin,
+// Writes the JSON object of "result", the decode of "input", with "writer" at the depth "depth",
+// after the members of "head".
+void WriteJson(const TDecodeResult& result, const TDecodeInput& input, const TJson& head,
                std::size_t depth, TJsonWriter& writer) {
-  TJsonObject json(writer, depth);
-  if (fromStdin) json.Key("line").Number(input.Line);
-  json.Key("valid").Raw(result.Valid() ? "true" : "false");
   if (result.Readable()) {
-    WriteReadableJson(result, json);
-    return;
-  }
-  const TReadError& error = *result.Error;
-  json.Key("error").String(ReadErrorText(input, error));
-  if (error.Position > 0) {
-    json.Key("position").Number(error.Position);
-    json.Key("text").String(error.Text);
-  }
-  if (error.Line > 0) {
-    json.Key("error_line").Number(error.Line);
-    json.Key("error_column").Number(error.Column);
+    WriteDecodedJson(writer, result, head, depth);
+  } else {
+    writer.Value(UnreadableJson(*result.Error, ReadErrorText(input, *result.Error), head), depth);
   }
 }
 
@@ -421,6 +167,9 @@ struct TDecodeOutput {
   bool Several = false;  // Whether the results are those of several strings.
   TDecodeTally Tally;
   TJsonWriter Writer{Out};  // For JSON.
+  // For JSON: what every object starts with, the line of standard input it came from when it
+  // came from there.
+  TJson Head = TJson::object();
 };
 
 // Counts "result", the decode of "input", into the tally of "output"; of several strings, one that
@@ -456,8 +205,9 @@ bool DecodeAndWrite(const TDecodeInput& input, TDecodeOutput& output) {
   if (!output.Json) {
     WriteLines(result, input, first, output.Several, output.Out);
   } else {
-    if (output.Several) output.Writer.Raw(first ? "[\n  " : ",\n  ");
-    WriteJson(result, input, output.FromStdin, output.Several ? 1 : 0, output.Writer);
+    if (output.Several) output.Writer.Element();
+    if (output.FromStdin) output.Head["line"] = input.Line;
+    WriteJson(result, input, output.Head, output.Several ? 1 : 0, output.Writer);
     output.Writer.Flush();
   }
   return static_cast<bool>(output.Out);
@@ -481,7 +231,10 @@ bool DecodeStandardInput(TInputReader& reader, TDecodeOutput& output) {
     output.Several = output.Several || reader.HasMore();
     if (!DecodeOne(*input, output)) return false;
   }
-  if (output.Json && output.Several) output.Out << "\n]";
+  if (output.Json && output.Several) {
+    output.Writer.EndArray();
+    output.Writer.Flush();
+  }
   return true;
 }
 
@@ -515,8 +268,9 @@ void SetupDecode(CLI::App& app, TCliContext& context) {
       "TEXT", *text,
       "The string to check, in quotes: a Loxone string (\\x7F\\xF2...), hexadecimal "
       "pairs with blanks, commas, colons or nothing between them (7F F2 FA ...), or lines "
-      "of the result area, whose \"Data to send:\" or \"Loxone:\" line is read. Without "
-      "it, or with -, one string per line of standard input");
+      "of the result area, whose \"" +
+          std::string(kDataToSendLabel) + "\" or \"" + std::string(kLoxoneLabel) +
+          "\" line is read. Without it, or with -, one string per line of standard input");
   AddFormatFlags(*decode, request->Flags, false);
   decode->footer(
       "Prints the command, the addresses, every parameter, the length code, the\n"
@@ -545,7 +299,7 @@ int RunDecode(const TListCommands& commands, const TDecodeRequest& request, std:
               std::ostream& out, std::ostream& err) {
   const bool json = request.Flags.Format() == TOutputFormat::Json;
   const bool fromStdin = !request.Text || *request.Text == "-";
-  TDecodeOutput output{commands, out, err, json, fromStdin, false, {}};
+  TDecodeOutput output{commands, out, err, json, fromStdin, false, TDecodeTally{}};
   if (!output.FromStdin) {
     if (!DecodeOne({*request.Text, 0}, output)) return kExitWriteError;
     if (output.Json) out << '\n';

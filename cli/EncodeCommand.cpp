@@ -2,15 +2,13 @@
 
 #include <CLI/CLI.hpp>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 
 #include "calc/ResultText.h"
 #include "catalog/NumberText.h"
 #include "catalog/ParamValues.h"
-
-using nlohmann::ordered_json;
+#include "cli/JsonOutput.h"
 
 namespace {
 
@@ -49,9 +47,9 @@ const char* FaultKey(TCalcFault fault) {
 // Names the input of the failure of "request" and says what is wrong with it, as
 // DescribeCalcError does, as a JSON object: "input", "parameter" (from 1, for a parameter),
 // "problem", and where they apply "position", "text" and "value", then the whole "message".
-ordered_json CalcErrorJson(const TCommand& command, const TEncodeRequest& request,
-                           const TCalcError& error) {
-  ordered_json json = {{"input", InputKey(error.Input)}};
+TJson CalcErrorJson(const TCommand& command, const TEncodeRequest& request,
+                    const TCalcError& error) {
+  TJson json = {{"input", InputKey(error.Input)}};
   if (error.Input == TCalcInput::Parameter) json["parameter"] = error.Parameter + 1;
   json["problem"] = FaultKey(error.Fault);
   switch (error.Fault) {
@@ -95,10 +93,10 @@ std::int64_t ReadValueArgument(const TCommand& command, const TProperty& propert
   return *value;
 }
 
-ordered_json EncodeJson(const TCommand& command, const TEncodeRequest& request,
-                        std::span<const TParamValue> values, const TCalcResult& result) {
+TJson EncodeJson(const TCommand& command, const TEncodeRequest& request,
+                 std::span<const TParamValue> values, const TCalcResult& result) {
   const bool success = result.Outcome == TCalcOutcome::Success;
-  ordered_json json = {{"command", command.MessageName}, {"ok", success}};
+  TJson json = {{"command", command.MessageName}, {"ok", success}};
   if (success) {
     json["raw"] = result.Frame.Raw;
     json["actual"] = result.Frame.Actual;
@@ -111,9 +109,9 @@ ordered_json EncodeJson(const TCommand& command, const TEncodeRequest& request,
   }
   json["host"] = request.Host;
   json["slave"] = request.Slave;
-  ordered_json numbers = ordered_json::array();
+  TJson numbers = TJson::array();
   for (const TParamValue& value : values) {
-    numbers.push_back(value ? ordered_json(*value) : ordered_json());
+    numbers.push_back(value ? TJson(*value) : TJson());
   }
   json["values"] = std::move(numbers);
   json["parameters"] = ParametersJson(command, values);

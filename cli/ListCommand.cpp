@@ -3,10 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <iomanip>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <ostream>
 
-using nlohmann::ordered_json;
+#include "cli/JsonOutput.h"
 
 void SetupList(CLI::App& app, TCliContext& context) {
   CLI::App* list = app.add_subcommand("list", "List the built-in commands in catalogue order");
@@ -26,7 +25,7 @@ void SetupList(CLI::App& app, TCliContext& context) {
 
 int RunList(const TListCommands& commands, const TListRequest& request, std::ostream& out) {
   if (request.Flags.Format() == TOutputFormat::Json) {
-    ordered_json list = ordered_json::array();
+    TJson list = TJson::array();
     for (std::int32_t i = 0; i < commands.Count(); ++i) {
       const TCommand& command = commands.Items(i);
       list.push_back({{"name", command.MessageName},

@@ -13,6 +13,7 @@
 #endif
 
 #include "calc/ResultText.h"
+#include "cli/JsonOutput.h"
 #include "port/ListSerialPorts.h"
 
 using nlohmann::ordered_json;

@@ -2,20 +2,18 @@
 
 #include <CLI/CLI.hpp>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "catalog/OptionList.h"
 #include "catalog/ParamValues.h"
-
-using nlohmann::ordered_json;
+#include "cli/JsonOutput.h"
 
 namespace {
 
-ordered_json PropertyJson(const TProperty& property) {
-  ordered_json json = {{"name", property.Name}, {"type", property.Type}};
+TJson PropertyJson(const TProperty& property) {
+  TJson json = {{"name", property.Name}, {"type", property.Type}};
   if (property.Type == kTypeList) {
-    ordered_json options = ordered_json::array();
+    TJson options = TJson::array();
     for (const TOptionItem& item : ReadOptionItems(property.Options)) {
       options.push_back({{"value", item.Value}, {"label", item.Label}});
     }
@@ -26,19 +24,19 @@ ordered_json PropertyJson(const TProperty& property) {
     json["max"] = property.Max;
   }
   const TParamValue start = StartValue(property);
-  json["default"] = start ? ordered_json(*start) : ordered_json(nullptr);
+  json["default"] = start ? TJson(*start) : TJson(nullptr);
   return json;
 }
 
 void WriteJson(const TCommand& command, std::ostream& out) {
-  ordered_json parameters = ordered_json::array();
+  TJson parameters = TJson::array();
   for (const auto& property : command.Properties) parameters.push_back(PropertyJson(*property));
-  const ordered_json json = {{"name", command.MessageName},
-                             {"category", command.Category},
-                             {"msg", command.Msg},
-                             {"len", command.Len},
-                             {"description", command.Description},
-                             {"parameters", std::move(parameters)}};
+  const TJson json = {{"name", command.MessageName},
+                      {"category", command.Category},
+                      {"msg", command.Msg},
+                      {"len", command.Len},
+                      {"description", command.Description},
+                      {"parameters", std::move(parameters)}};
   out << JsonText(json);
 }
 

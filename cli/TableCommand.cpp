@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <span>
 
@@ -20,8 +19,7 @@
 #include "calc/TableText.h"
 #include "catalog/BuiltInCommands.h"
 #include "catalog/NumberText.h"
-
-using nlohmann::ordered_json;
+#include "cli/JsonOutput.h"
 
 namespace {
 
@@ -98,39 +96,6 @@ char TableDelimiter(const TTableRequest& request) {
                       "e.g. ';', or a blank or a tab");
   }
   return text[0];
-}
-
-// The object of "row" in the JSON of a table, with its channel's name of "names" if any.
-ordered_json RowJson(const TTableRow& row, const TChannelNames* names) {
-  const std::vector<TParamValue> values(row.Values.begin(), row.Values.end());
-  ordered_json object = {{"command", row.Command->MessageName},
-                         {"category", row.Command->Category}};
-  if (names != nullptr) object[kChannelNameColumn] = RowChannelName(*names, row);
-  object["values"] = row.Values;
-  object["parameters"] = ParametersJson(*row.Command, values);
-  object["data_to_send"] = row.Frame.DataToSend;
-  object["loxone"] = row.Frame.Loxone;
-  return object;
-}
-
-// The rows as a JSON array of RowJson objects, exactly as JsonText writes the whole array, but
-// made row by row: no document of every row is built, whose freeing takes memory of its own
-// (nlohmann's destructors allocate), so that memory running out on a huge table is reported
-// rather than an abort.
-std::string TableJsonText(std::span<const TTableRow> rows, const TChannelNames* names) {
-  if (rows.empty()) return "[]\n";
-  std::string text = "[\n";
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string object = JsonText(RowJson(rows[i], names));
-    // Every line of the object two blanks in, as an element of the array; without its line feed.
-    text += "  ";
-    for (std::size_t at = 0; at + 1 < object.size(); ++at) {
-      text += object[at];
-      if (object[at] == '\n') text += "  ";
-    }
-    text += i + 1 < rows.size() ? ",\n" : "\n";
-  }
-  return text + "]\n";
 }
 
 // Refuses an option of --format loxone with another format.

@@ -11,6 +11,7 @@
 
 #include "calc/FrameCalc.h"
 #include "calc/FrameTable.h"
+#include "calc/LoxoneTemplate.h"
 #include "cli/CliSupport.h"
 
 // The text forms of "table", as --format names them.
@@ -36,7 +37,7 @@ struct TTableRequest {
   std::optional<std::string> ChannelNames;  // The path of the channel-names file, if any.
   // The settings of --format loxone, as typed.
   std::optional<std::string> Title;  // Nothing for the default title.
-  std::string Baud = "9600";
+  std::string Baud = std::to_string(kDefaultBaudRate);
   std::string Parity = kParityChoices[0];
   std::string StopBits = kStopBitsChoices[0];
   // The options of --format loxone that were given, e.g. "--baud", in the order of the help.

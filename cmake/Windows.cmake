@@ -9,8 +9,9 @@
 # - GoogleTest: built for Windows from the source Debian's googletest package ships.
 # - brelvik_windows_resources(): the icon and version resource of a program.
 # - brelvik_windows_install(): the programs at the top of the folder, the DLLs they and the Qt
-#   plugins import (found by x86_64-w64-mingw32-objdump, recursively), the plugins and the
-#   licence texts, with Windows line ends.
+#   plugins import (cmake/InstallWindowsDlls.cmake: file(GET_RUNTIME_DEPENDENCIES) with
+#   x86_64-w64-mingw32-objdump), the plugins, Qt's German texts and the licence texts, with
+#   Windows line ends; and the zip and the installer of that folder, by CPack.
 
 include_guard(GLOBAL)
 
@@ -106,6 +107,17 @@ function(brelvik_windows_resources target description)
                ${BRELVIK_RC_ICON})
 endfunction()
 
+# The version of the Debian package "package" that a part of the Windows build comes from, into
+# "out"; "fallback" where dpkg does not know it.
+function(brelvik_debian_version package fallback out)
+  execute_process(COMMAND dpkg-query -W -f=\${Version} ${package} OUTPUT_VARIABLE version
+                  ERROR_QUIET)
+  if(NOT version)
+    set(version ${fallback})
+  endif()
+  set(${out} ${version} PARENT_SCOPE)
+endfunction()
+
 # Writes "source" to "destination" with CR LF line ends, for Notepad and the installer's pages.
 function(brelvik_windows_text source destination)
   file(READ ${source} text)
@@ -114,16 +126,16 @@ function(brelvik_windows_text source destination)
   file(WRITE ${destination} "${text}")
 endfunction()
 
-# The install rules of the portable folder, after those of the programs.
+# The install rules of the portable folder, after those of the programs, and the packages made of
+# it: "cpack --preset windows" writes the zip (CPack's ZIP generator) and the installer (its NSIS
+# generator, with data/windows/NSIS.template.in).
 function(brelvik_windows_install)
   # The licences: the project's own beside the programs, and those of what ships with them.
   set(licenses ${CMAKE_BINARY_DIR}/licenses)
   set(windows_licenses ${PROJECT_SOURCE_DIR}/data/windows/licenses)
-  execute_process(COMMAND dpkg-query -W -f=\${Version} qt6-base-dev
-                  OUTPUT_VARIABLE BRELVIK_QT_DEBIAN_VERSION ERROR_QUIET)
-  if(NOT BRELVIK_QT_DEBIAN_VERSION)
-    set(BRELVIK_QT_DEBIAN_VERSION ${Qt6_VERSION})
-  endif()
+  brelvik_debian_version(qt6-base-dev "${Qt6_VERSION}" BRELVIK_QT_DEBIAN_VERSION)
+  brelvik_debian_version(qt6-translations-l10n "${Qt6_VERSION}"
+                         BRELVIK_QT_TRANSLATIONS_DEBIAN_VERSION)
   configure_file(${windows_licenses}/Qt-LGPL-3.0.txt.in ${licenses}/Qt-LGPL-3.0.unix.txt @ONLY)
   brelvik_windows_text(${PROJECT_SOURCE_DIR}/LICENSE ${licenses}/LICENSE.txt)
   brelvik_windows_text(${licenses}/Qt-LGPL-3.0.unix.txt ${licenses}/Qt-LGPL-3.0.txt)
@@ -139,6 +151,15 @@ function(brelvik_windows_install)
     # The platform plugin every window needs, and the style of Windows' own look.
     install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
     install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+    # Qt's own texts in German (its dialogs' buttons), beside the German translation of the
+    # windows.
+    find_file(BRELVIK_QTBASE_DE_QM qtbase_de.qm PATHS /usr/share/qt6/translations
+              NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    if(NOT BRELVIK_QTBASE_DE_QM)
+      message(FATAL_ERROR "qtbase_de.qm not found in /usr/share/qt6/translations "
+                          "(package qt6-translations-l10n)")
+    endif()
+    install(FILES ${BRELVIK_QTBASE_DE_QM} DESTINATION translations)
   endif()
 
   # The DLLs Windows has itself are those MinGW-w64 has an import library for.
@@ -147,6 +168,56 @@ function(brelvik_windows_install)
     set(BRELVIK_STRIP [[${CMAKE_STRIP}]])
     set(BRELVIK_DLL_DIRS [[${BRELVIK_WINDOWS_DLL_DIRS}]])
     set(BRELVIK_SYSTEM_IMPORT_LIB_DIR [[${BRELVIK_MINGW_LIB_DIR}]])
+    set(BRELVIK_DLL_INDEX_DIR [[${CMAKE_BINARY_DIR}/dll-index]])
   ")
   install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallWindowsDlls.cmake)
+
+  # The installer shows the licences of the libraries on one page, in one text.
+  set(third_party_text ${CMAKE_BINARY_DIR}/third-party-licences.txt)
+  string(REPEAT "=" 80 rule)
+  file(WRITE ${third_party_text} "")
+  foreach(name IN ITEMS Qt-LGPL-3.0 Qt-third-party MinGW-runtime GPL-3.0)
+    file(READ ${licenses}/${name}.txt text)
+    file(APPEND ${third_party_text} "${text}\r\n${rule}\r\n\r\n")
+  endforeach()
+
+  # The name of the zip and its folder; cmake/WindowsCPackOptions.cmake names the installer.
+  set(CPACK_GENERATOR ZIP NSIS)
+  set(CPACK_PACKAGE_NAME brelvik-calc)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_VENDOR "The Brelvik Calculator maintainers")
+  set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/WindowsCPackOptions.cmake)
+  # Installed with "--strip": the programs, and the DLLs copied beside them.
+  set(CPACK_STRIP_FILES ON)
+  # CPack installs the folder twice, for the zip and for the installer, and strip writes the
+  # time into the header of each program and DLL: SOURCE_DATE_EPOCH, which
+  # cmake/WindowsCPackOptions.cmake sets for both, makes that one time, the given one or that of
+  # the last commit, so that the two hold the same files to the byte.
+  set(CPACK_BRELVIK_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+  if(NOT CPACK_BRELVIK_SOURCE_DATE_EPOCH)
+    execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE CPACK_BRELVIK_SOURCE_DATE_EPOCH
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(NOT CPACK_BRELVIK_SOURCE_DATE_EPOCH)
+    string(TIMESTAMP CPACK_BRELVIK_SOURCE_DATE_EPOCH "%s" UTC)
+  endif()
+  # The key of the entry in Windows' list of programs.
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY BrelvikCalc)
+  # The template of the installer, and what it takes beyond CPack's own values.
+  set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/data/windows)
+  set(CPACK_BRELVIK_NSIS_DIR ${PROJECT_SOURCE_DIR}/data/windows)
+  set(CPACK_BRELVIK_ICON ${PROJECT_SOURCE_DIR}/data/windows/brelvik-calc.ico)
+  set(CPACK_BRELVIK_WELCOME_BITMAP ${PROJECT_SOURCE_DIR}/data/windows/installer-welcome.bmp)
+  set(CPACK_BRELVIK_LICENCE ${licenses}/LICENSE.txt)
+  set(CPACK_BRELVIK_THIRD_PARTY ${third_party_text})
+  set(version4 ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0)
+  if(PROJECT_VERSION_PATCH)
+    set(version4 ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+  endif()
+  set(CPACK_BRELVIK_VERSION4 ${version4})
+  file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright REGEX "^Copyright \\(c\\) " LIMIT_COUNT 1)
+  set(CPACK_BRELVIK_COPYRIGHT "${copyright}, MIT licence")
+  include(CPack)
 endfunction()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Draws the application's artwork with ImageMagick: the header banner of the main window, the
-# application icon, the hicolor theme icons and the Windows icon. Rerunning it gives
-# byte-identical files, so the PNGs are kept in the tree and this script only needs to run when
-# the artwork changes.
+# application icon, the hicolor theme icons, the Windows icon and the installer's picture.
+# Rerunning it gives byte-identical files, so the pictures are kept in the tree and this script
+# only needs to run when the artwork changes.
 #
 # Needs: imagemagick, fonts-dejavu-core.
 set -euo pipefail
@@ -155,5 +155,16 @@ convert -size 337x59 xc:black \
   -font "$font_bold" -pointsize 25 -fill "$white" -annotate +65+28 'BRELVIK' \
   -font "$font_regular" -pointsize 13 -fill "$silver" -annotate +66+47 'Command Calculator for Loxone' \
   "${png_opts[@]}" -depth 8 -define png:color-type=2 ui/resources/header.png
+
+# The picture at the left of the installer's welcome and finish pages (164 x 314, the size the
+# NSIS Modern UI shows unscaled): the mark on the icon's dark gradient, the name below it. A BMP
+# without colour space data (BMP3), as NSIS reads it.
+render_mark full 124 "$work/installer-mark.png"
+convert -size 164x314 gradient:'rgb(56,64,74)-rgb(22,26,31)' \
+  "$work/installer-mark.png" -geometry +20+52 -composite \
+  -font "$font_bold" -pointsize 24 -fill "$white" -gravity north -annotate +0+196 'BRELVIK' \
+  -font "$font_regular" -pointsize 12 -fill "$silver" -annotate +0+232 'Command Calculator' \
+  -annotate +0+250 'for Loxone' \
+  -strip -alpha off -type TrueColor BMP3:data/windows/installer-welcome.bmp
 
 echo "Artwork written."

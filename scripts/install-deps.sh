@@ -5,7 +5,8 @@
 # With "fuzz", also what the fuzz targets need: clang++ and its libFuzzer and sanitizer runtimes;
 # with "tidy", clang-tidy for scripts/tidy.sh.
 # With "windows", also what the Windows build and its tests need: the MinGW-w64 cross-compiler,
-# GoogleTest's source, the tools that fetch and unpack Qt's source, NSIS, zip and Wine.
+# GoogleTest's source, the tools that fetch and unpack Qt's source, Qt's German texts, NSIS, zip,
+# Wine and the German locale's source (the installer's test in German).
 set -euo pipefail
 
 packages=(
@@ -22,7 +23,7 @@ case "${1:-}" in
   tidy) packages+=(clang-tidy) ;;
   windows)
     packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools googletest xz-utils
-               nsis zip unzip wine wine64)
+               qt6-translations-l10n nsis zip unzip wine wine64 locales)
     ;;
 esac
 

@@ -80,5 +80,5 @@ step=$(date +%s%N)
 WINEPREFIX=$wine_dir/installer
 make_prefix
 tests/windows/installer_test.sh "build/windows/brelvik-calc-$version-setup.exe" \
-  build/default/cli/brelvik-frame
+  build/default/cli/brelvik-frame "$folder"
 echo "Installer test in a fresh prefix: $(seconds_since "$step")"

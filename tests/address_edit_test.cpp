@@ -80,8 +80,46 @@ INSTANTIATE_TEST_SUITE_P(
         // More bytes than the field holds: cutting some off would change the address unseen.
         {"FourBytesChangeNothing", "05 00 03 04", 0, "FF FF 00"},
         {"BlanksOnlyChangeNothing", "  ", 0, "FF FF 00"},
-        // Not an address: the mask takes it, and the main window says what is wrong.
-        {"NotHexadecimal", " zz ", 0, "ZZ FF 00"},
+        // Not an address: the field keeps its address and says why (RefusedPasteTest).
+        {"NotHexadecimal", " zz ", 0, "FF FF 00"},
+        {"WordsBeforeTheAddress", "Slave 05 00 03", 0, "FF FF 00"},
+    }),
+    kCaseName);
+
+struct RefusedPasteCase {
+  const char* Name;
+  const char* Pasted;
+  const char* Reason;
+};
+
+class RefusedPasteTest : public AddressEditTest,
+                         public testing::WithParamInterface<RefusedPasteCase> {};
+
+// A paste that the field does not take leaves it as it was and says why, until the field changes.
+TEST_P(RefusedPasteTest, SaysWhyAndKeepsTheAddress) {
+  const RefusedPasteCase& c = GetParam();
+  int refusals = 0;
+  QObject::connect(&edit_, &TAddressEdit::PasteRefused, &edit_, [&refusals] { ++refusals; });
+  QGuiApplication::clipboard()->setText(QString::fromUtf8(c.Pasted));
+  QTest::keyClick(&edit_, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(edit_.displayText(), "FF FF 00");
+  EXPECT_EQ(refusals, 1);
+  EXPECT_EQ(edit_.PasteRefusal(), c.Reason);
+  edit_.setCursorPosition(0);
+  QTest::keyClick(&edit_, Qt::Key_1);
+  EXPECT_EQ(edit_.PasteRefusal(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedPasteTest,
+    testing::ValuesIn(std::vector<RefusedPasteCase>{
+        {"FourBytes", "05-00-03-04",
+         "not pasted: \"05-00-03-04\" holds 4 bytes; the field takes 3"},
+        {"WordsBeforeTheAddress", "Slave 05 00 03",
+         "not pasted: \"Slave 05 00 03\" is no address: \"S\" at position 1 is not a "
+         "hexadecimal digit"},
+        {"PositionInThePastedText", " zz ",
+         "not pasted: \" zz \" is no address: \"z\" at position 2 is not a hexadecimal digit"},
     }),
     kCaseName);
 

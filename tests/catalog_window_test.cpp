@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 #include <functional>
 #include <memory>
@@ -459,6 +460,47 @@ TEST_F(BrowseFromMainWindowTest, OkWithTheSameCommandKeepsTheValues) {
   EXPECT_EQ(qobject_cast<TSpinEdit*>(channel)->Value(), 2);
   EXPECT_EQ(form_->memoResult->toPlainText().split(u'\n').value(1),
             "Raw Data:     80 0D 05 00 FF FF 02 00 05 02 01");
+}
+
+// The browser opens on the main window's command, selected and in sight, so that Enter or OK
+// keeps it and the arrow keys start from it; without one it starts with none.
+TEST_F(BrowseFromMainWindowTest, OpensOnTheChosenCommand) {
+  const TCommand* seen = reinterpret_cast<const TCommand*>(1);
+  Browse([&seen](TfrmCommandCatalog& window) {
+    seen = window.FocusedCommand();
+    window.reject();
+  });
+  EXPECT_EQ(seen, nullptr);
+
+  ASSERT_TRUE(ClickComboItem(form_->cbCommand, "GET_DCT_LOCK"));
+  bool selected = false;
+  bool inSight = false;
+  Browse([&](TfrmCommandCatalog& window) {
+    seen = window.FocusedCommand();
+    const QModelIndex current = window.vstCommands->currentIndex();
+    selected = window.vstCommands->selectionModel()->isRowSelected(current.row(), current.parent());
+    inSight =
+        window.vstCommands->viewport()->rect().contains(window.vstCommands->visualRect(current));
+    QTest::keyClick(window.vstCommands, Qt::Key_Up);
+    QTest::mouseClick(window.cxButton2, Qt::LeftButton);
+  });
+  EXPECT_EQ(seen, form_->Commands.Find("GET_DCT_LOCK"));
+  EXPECT_TRUE(selected);
+  EXPECT_TRUE(inSight);
+  // Up from the last command of its category.
+  EXPECT_EQ(form_->cbCommand->currentText(), "GET_DIM_FRAMECOUNT");
+}
+
+// A tooltip that the mouse brought up goes once the keyboard moves to another row.
+TEST_F(CatalogWindowTest, TheKeyboardHidesTheMousesTooltip) {
+  Open();
+  Click(Row(0, 0));
+  const QModelIndex cell = Row(0, 0, kDescription);
+  QToolTip::showText(Tree()->viewport()->mapToGlobal(Centre(cell)),
+                     cell.data(Qt::ToolTipRole).toString(), Tree()->viewport());
+  ASSERT_TRUE(QToolTip::isVisible());
+  QTest::keyClick(Tree(), Qt::Key_Down);
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
 }
 
 TEST_F(BrowseFromMainWindowTest, CancelAndCloseBoxChangeNothing) {

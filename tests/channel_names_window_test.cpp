@@ -26,18 +26,11 @@
 #include "tests/TableWindowFixture.h"
 #include "tests/UiTestSupport.h"
 #include "ui/Fonts.h"
+#include "ui/Palettes.h"
 #include "ui/TTableModel.h"
 #include "ui/TfrmChannelNames.h"
 #include "ui/TfrmTable.h"
 #include "ui/TfrmTemplate.h"
-
-#ifndef _WIN32
-#include <sys/resource.h>
-
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#endif
 
 namespace {
 
@@ -127,6 +120,41 @@ TEST_P(TypedNameTest, IsCheckedAsItIsTyped) {
   EXPECT_EQ(editor_.lblFaults[c.Channel]->text(), "");
   EXPECT_FALSE(Marked(field));
   EXPECT_TRUE(editor_.btnOk->isEnabled());
+}
+
+// Two channels of one name are allowed in the table and its CSV, but not in a Loxone template,
+// whose commands they title: both fields say so at once, in the warning colour, and OK stays
+// enabled. A name that another channel has without a name ("Channel 4") counts too.
+TEST_F(NamesEditorTest, ANameGivenTwiceIsSaidBesideBothFields) {
+  const QColor warning = StatusTextColor(TStatusKind::Warning, editor_.palette());
+  editor_.editNames[2]->setText("Hall");
+  editor_.editNames[5]->setText(" Hall");
+  for (const auto& [channel, other] : {std::pair(2, 5), std::pair(5, 2)}) {
+    SCOPED_TRACE(channel);
+    EXPECT_EQ(editor_.lblFaults[channel]->text(),
+              QString("channel %1 has this name too; a Loxone template needs names that differ")
+                  .arg(other));
+    EXPECT_EQ(editor_.lblFaults[channel]->palette().color(QPalette::WindowText), warning);
+  }
+  EXPECT_FALSE(editor_.HasFault());
+  EXPECT_TRUE(editor_.btnOk->isEnabled());
+  editor_.editNames[7]->setText("Channel 4");
+  EXPECT_EQ(editor_.lblFaults[7]->text(),
+            "channel 4 is called so without a name; a Loxone template needs names that differ");
+  editor_.editNames[5]->setText("Kitchen");
+  editor_.editNames[7]->clear();
+  EXPECT_EQ(editor_.lblFaults[2]->text(), "");
+  EXPECT_EQ(editor_.lblFaults[5]->text(), "");
+  EXPECT_EQ(editor_.lblFaults[7]->text(), "");
+}
+
+// A long name shows whole in its field.
+TEST_F(NamesEditorTest, TheFieldsShowALongNameWhole) {
+  const QString name = QStringLiteral("Living room window left, east facade, upper row 2");
+  QLineEdit* field = editor_.editNames[0];
+  field->setText(name);
+  EXPECT_LE(field->fontMetrics().horizontalAdvance(name) + 8, field->contentsRect().width());
+  EXPECT_GE(field->width() * 5, editor_.width() * 2) << "the fields take less than 40 %";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,8 +281,6 @@ struct TFailedSaveCase {
   // the file to save to.
   QString (*Prepare)(const QString& folder);
   const char* Reason;  // "%1" stands for the folder.
-  // Whether the save is made under a limit of the size of a file, which stops it halfway.
-  bool SizeLimit;
 };
 
 constexpr char kEarlierNames[] = "3,The earlier name of channel 3\n";
@@ -271,24 +297,7 @@ TEST_P(FailedNamesSaveTest, SaysWhyAndKeepsTheEarlierFile) {
   editor_.SetNames(SomeNames());
 
   const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
-  bool saved = true;
-#ifndef _WIN32
-  rlimit previous{};
-  void (*previousHandler)(int) = SIG_DFL;
-  if (c.SizeLimit) {
-    getrlimit(RLIMIT_FSIZE, &previous);
-    const rlimit limit{8, previous.rlim_max};
-    previousHandler = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  saved = editor_.SaveFile(fileName);
-  if (c.SizeLimit) {
-    setrlimit(RLIMIT_FSIZE, &previous);
-    signal(SIGXFSZ, previousHandler);
-  }
-#else
-  saved = editor_.SaveFile(fileName);
-#endif
+  const bool saved = editor_.SaveFile(fileName);
   EXPECT_FALSE(saved);
   ASSERT_TRUE(box->Shown);
   QString reason = QString::fromUtf8(c.Reason);
@@ -300,6 +309,7 @@ TEST_P(FailedNamesSaveTest, SaysWhyAndKeepsTheEarlierFile) {
   EXPECT_EQ(editor_.lblStatus->text(), "Not saved.");
 }
 
+// A write that the system stops halfway: in posix/refused_save_window_test.cpp.
 INSTANTIATE_TEST_SUITE_P(Places, FailedNamesSaveTest,
                          testing::ValuesIn(std::vector<TFailedSaveCase>{
                              {"FolderIsAFile",
@@ -307,16 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Places, FailedNamesSaveTest,
                                 WriteBytes(folder + "/a-file", kEarlierNames);
                                 return folder + "/a-file/names.txt";
                               },
-                              "\"%1/a-file\" is not a folder", false},
-#ifndef _WIN32
-                             // The system stops the write halfway, with "File too large".
-                             {"StoppedHalfway",
-                              [](const QString& folder) {
-                                WriteBytes(folder + "/names.txt", kEarlierNames);
-                                return folder + "/names.txt";
-                              },
-                              "File too large", true},
-#endif
+                              "\"%1/a-file\" is not a folder"},
                          }),
                          kCaseName);
 

@@ -134,9 +134,22 @@ TEST_P(DecodeVerdictTest, ShowsTheVerdictProblemsAndWarnings) {
                                                     ? QString()
                                                     : Joined(DecodeLines(expected)));
 
+  // Only a valid string is as it should be; of another the window says no more than that it
+  // encoded its command, addresses and values afresh, which a changed byte may have changed.
   const std::optional<TFrameTexts> corrected = CorrectedFrame(expected);
-  EXPECT_EQ(window_.lblCorrected->text(), "As it should be:");
+  EXPECT_EQ(window_.lblCorrected->text(), expected.Valid() || window_.Inputs().empty()
+                                              ? "As it should be:"
+                                              : "Re-encoded from its bytes:");
   EXPECT_EQ(window_.editCorrected->text().toStdString(), corrected ? corrected->Loxone : "");
+  // Without one, the field says why, whole, and for an unreadable text that it cannot be read.
+  const QString why = window_.editCorrected->placeholderText();
+  if (!corrected && !window_.Inputs().empty()) {
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_LE(window_.editCorrected->fontMetrics().horizontalAdvance(why),
+              window_.editCorrected->contentsRect().width() - 8)
+        << why.toStdString();
+    EXPECT_EQ(why.contains("cannot be read"), !expected.Readable()) << why.toStdString();
+  }
   EXPECT_EQ(window_.btnCopyCorrected->isEnabled(), corrected.has_value());
   QGuiApplication::clipboard()->setText("something else");
   QTest::mouseClick(window_.btnCopyCorrected, Qt::LeftButton);
@@ -208,7 +221,7 @@ TEST_F(DecodeWindowTest, TheStringAtTheCursorIsTheOneToUse) {
   Paste(QString::fromStdString(std::string(kWorkedLoxone) + "\n\n" + tilt + "\n84 F2 FA FF"));
   ASSERT_EQ(window_.Inputs().size(), 3U);
   // The paste leaves the cursor at its end: the unknown command, with nothing to use.
-  EXPECT_EQ(window_.lblCorrected->text(), "As it should be (line 4):");
+  EXPECT_EQ(window_.lblCorrected->text(), "Re-encoded from its bytes (line 4):");
   EXPECT_FALSE(window_.btnUseInCalculator->isEnabled());
   EXPECT_TRUE(window_.editCorrected->text().isEmpty());
 

@@ -95,9 +95,9 @@ TEST_F(MainWindowScaleTest, KeepsTheLayoutAtScaleOne) {
                 place.At.height() > 0 ? place.At.height() : place.Control->sizeHint().height());
     }
   }
-  // The version line ends at the right edge of the window.
-  EXPECT_EQ(InWindow(form_->cxLabel6).right() + 1, 915);
-  EXPECT_EQ(InWindow(form_->cxLabel6).top(), 464);
+  // The version line ends where the result area ends, level with the copy button.
+  EXPECT_EQ(InWindow(form_->cxLabel6).right() + 1, 897);
+  EXPECT_NEAR(InWindow(form_->cxLabel6).center().y(), InWindow(form_->cxButton2).center().y(), 1);
 }
 
 TEST_F(MainWindowScaleTest, FitsTheScreenAndScrollsToWhatItCannotShow) {
@@ -122,6 +122,9 @@ TEST_F(MainWindowScaleTest, FitsTheScreenAndScrollsToWhatItCannotShow) {
   for (QWidget* button : std::vector<QWidget*>{form_->btnDecode, form_->btnTable, form_->btnHelp}) {
     EXPECT_TRUE(form_->rect().contains(InWindow(button)));
   }
+  // Only a window that can be resized offers to be maximised.
+  EXPECT_EQ(form_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint),
+            form_->minimumSize() != form_->maximumSize());
 }
 
 // Whether the text "text" in the font of "widget" fits into "width" pixels.
@@ -171,6 +174,27 @@ TEST_F(MainWindowScaleTest, EveryTextIsWhole) {
             << list->itemText(i).toStdString();
       }
     }
+  }
+}
+
+// Where the screen is narrower than the layout (on 1280x1024 at 1.5 and 2), the window stacks its
+// parts rather than scrolling sideways: nothing is cut at the right, the parameter editors and
+// the longest result line are whole, and the window scrolls, if at all, only down.
+TEST_F(MainWindowScaleTest, NothingIsCutAtTheRight) {
+  Choose("SET_CHANNEL_MODE");
+  QApplication::processEvents();
+  QScrollArea* body = Body();
+  EXPECT_EQ(body->widget()->width(), body->viewport()->width());
+  for (QWidget* editor : form_->ParamEditors) {
+    const QRect inPanel(editor->mapTo(form_->sbProperties->viewport(), QPoint(0, 0)),
+                        editor->size());
+    EXPECT_TRUE(form_->sbProperties->viewport()->rect().contains(inPanel))
+        << editor->metaObject()->className();
+  }
+  const QFontMetrics result(form_->memoResult->font());
+  for (const QString& line : form_->memoResult->toPlainText().split(u'\n')) {
+    EXPECT_LE(result.horizontalAdvance(line) + 4, form_->memoResult->viewport()->width())
+        << line.toStdString();
   }
 }
 

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +18,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QToolButton>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -24,6 +30,7 @@
 #include "tests/MainWindowFixture.h"
 #include "tests/TestVectors.h"
 #include "tests/UiTestSupport.h"
+#include "ui/Palettes.h"
 #include "ui/TSpinEdit.h"
 #include "ui/TfrmHelp.h"
 #include "ui/TfrmMain.h"
@@ -132,7 +139,6 @@ TEST_F(MainWindowTest, WindowHasFixedSizeAndNoMaximizeButton) {
   EXPECT_EQ(form_->minimumSize(), form_->maximumSize());
   EXPECT_FALSE(form_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(form_->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-  EXPECT_EQ(form_->cxLabel6->geometry().right() + 1, 915);
 }
 
 TEST_F(MainWindowTest, ChannelModeBuildsFourRowsInParameterOrder) {
@@ -182,8 +188,9 @@ TEST_F(MainWindowTest, CommandWithoutParametersSaysSo) {
 
 TEST_F(MainWindowTest, DefaultsBelowTheMinimumAreShownAndSent) {
   Choose("SET_TILT_FRAMECOUNT");
-  EXPECT_EQ(LabelTextsAt(35), (QStringList{"US mode", "(4 to 255)"}));
-  EXPECT_EQ(LabelTextsAt(63), (QStringList{"CE mode", "(2 to 13)"}));
+  // Beside the editors, their ranges and that the values lie outside them.
+  EXPECT_EQ(LabelTextsAt(35), (QStringList{"US mode", "0 lies outside 4 to 255"}));
+  EXPECT_EQ(LabelTextsAt(63), (QStringList{"CE mode", "0 lies outside 2 to 13"}));
   ASSERT_EQ(form_->ParamEditors.size(), 3);
   for (QWidget* editor : form_->ParamEditors) {
     auto* spin = qobject_cast<TSpinEdit*>(editor);
@@ -192,6 +199,56 @@ TEST_F(MainWindowTest, DefaultsBelowTheMinimumAreShownAndSent) {
     EXPECT_EQ(spin->Value(), 0);
   }
   EXPECT_EQ(ResultLines()[1], "Raw Data:     91 0E 05 00 FF FF 02 00 05 00 00 00");
+}
+
+// A start value outside its parameter's range is sent as it is, and the editor says so in the
+// check window's words, in the warning colour, until another value is chosen.
+TEST_F(MainWindowTest, AValueOutsideItsRangeIsMarkedUntilChanged) {
+  Choose("SET_TILT_FRAMECOUNT");
+  ASSERT_EQ(form_->ParamRanges.size(), 3);
+  const QColor warning = StatusTextColor(TStatusKind::Warning, form_->palette());
+  const std::vector<std::tuple<int, const char*, const char*>> rows = {
+      {1, "0 lies outside 4 to 255", "value 0 of \"US mode\" lies outside 4 to 255"},
+      {2, "0 lies outside 2 to 13", "value 0 of \"CE mode\" lies outside 2 to 13"}};
+  for (const auto& [row, note, words] : rows) {
+    SCOPED_TRACE(note);
+    EXPECT_TRUE(IsMarked(form_->ParamEditors[row]));
+    EXPECT_EQ(form_->ParamRanges[row]->text(), note);
+    EXPECT_TRUE(form_->ParamRanges[row]->toolTip().contains(words))
+        << form_->ParamRanges[row]->toolTip().toStdString();
+    EXPECT_EQ(form_->ParamRanges[row]->palette().color(QPalette::WindowText), warning);
+  }
+  EXPECT_FALSE(IsMarked(form_->ParamEditors[0]));
+  EXPECT_EQ(form_->ParamRanges[0]->text(), "(0 to 15)");
+  EXPECT_EQ(ResultLines(), ToLines(CoreResult({0, 0, 0})));
+
+  QTest::keyClick(form_->ParamEditors[1], Qt::Key_Up);
+  EXPECT_FALSE(IsMarked(form_->ParamEditors[1]));
+  EXPECT_EQ(form_->ParamRanges[1]->text(), "(4 to 255)");
+  EXPECT_NE(form_->ParamRanges[1]->palette().color(QPalette::WindowText), warning);
+  EXPECT_TRUE(IsMarked(form_->ParamEditors[2]));
+}
+
+// What is encoded is what the editor says while the user types: a number beyond the range is
+// brought within it at once, and the editor says which value is used until the typing ends.
+TEST_F(MainWindowTest, ATypedValueBeyondTheRangeSaysWhichValueIsUsed) {
+  Choose("CTRL_DIM");
+  auto* dimming = qobject_cast<TSpinEdit*>(form_->ParamEditors[2]);
+  ASSERT_NE(dimming, nullptr);
+  dimming->setFocus();
+  dimming->selectAll();
+  QTest::keyClicks(dimming, "200");
+  EXPECT_EQ(dimming->text(), "200");
+  EXPECT_EQ(ResultLines(), ToLines(CoreResult({0, 0, 127})));
+  EXPECT_TRUE(IsMarked(dimming));
+  EXPECT_EQ(form_->ParamRanges[2]->text(), "127 is used (1 to 127)");
+  EXPECT_EQ(form_->ParamRanges[2]->palette().color(QPalette::WindowText),
+            StatusTextColor(TStatusKind::Warning, form_->palette()));
+  QTest::keyClick(dimming, Qt::Key_Tab);
+  EXPECT_EQ(dimming->text(), "127");
+  EXPECT_FALSE(IsMarked(dimming));
+  EXPECT_EQ(form_->ParamRanges[2]->text(), "(1 to 127)");
+  EXPECT_EQ(ResultLines(), ToLines(CoreResult({0, 0, 127})));
 }
 
 TEST_F(MainWindowTest, BuildingAPanelCalculatesOnceAndEveryChangeOnceMore) {
@@ -379,6 +436,66 @@ class WheelCounter : public QObject {
     return false;
   }
 };
+
+struct TWindowPaletteCase {
+  const char* Name;
+  QPalette (*Make)();
+};
+
+const TWindowPaletteCase kWindowPalettes[] = {
+    {"Light", [] { return QApplication::style()->standardPalette(); }},
+    {"Dark", [] { return DarkPalette(); }},
+};
+
+// The main window made and shown on the light palette and on the dark one that
+// BRELVIK_PALETTE=dark gives.
+class PaletteWindowTest : public testing::TestWithParam<TWindowPaletteCase> {
+ protected:
+  void SetUp() override {
+    QApplication::setPalette(GetParam().Make());
+    form_ = std::make_unique<TfrmMain>();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void TearDown() override {
+    form_.reset();
+    QApplication::setPalette(own_);
+  }
+
+  QPalette own_ = QApplication::palette();
+  std::unique_ptr<TfrmMain> form_;
+};
+
+// A disabled copy button looks as disabled as the palette's other buttons, not bright green; an
+// enabled one keeps its green face.
+TEST_P(PaletteWindowTest, TheDisabledCopyButtonLooksDisabled) {
+  const QColor green(128, 255, 128);
+  QPushButton* button = form_->cxButton2;
+  ASSERT_FALSE(button->isEnabled());
+  const QImage disabled = button->grab().toImage();
+  EXPECT_LT(ShareOf(disabled, green), 0.05);
+  EXPECT_GT(ShareOf(disabled, button->palette().color(QPalette::Disabled, QPalette::Button)), 0.5);
+  form_->cbCommand->setCurrentIndex(0);
+  ASSERT_TRUE(button->isEnabled());
+  EXPECT_GT(ShareOf(button->grab().toImage(), green), 0.5);
+}
+
+// The version line reads on the window's background and keeps a margin from the window's edges.
+TEST_P(PaletteWindowTest, TheVersionLineIsReadableAndClearOfTheEdges) {
+  const QLabel* version = form_->cxLabel6;
+  EXPECT_GE(ContrastRatio(version->palette().color(QPalette::WindowText),
+                          form_->palette().color(QPalette::Window)),
+            4.5);
+  const QRect at(version->mapTo(form_.get(), QPoint(0, 0)), version->size());
+  const QFontMetrics metrics(version->font());
+  const QRect text = at.adjusted(at.width() - metrics.horizontalAdvance(version->text()), 0, 0, 0);
+  EXPECT_GE(form_->width() - 1 - text.right(), 8);
+  EXPECT_GE(form_->height() - 1 - at.bottom(), 4);
+  EXPECT_TRUE(version->text().contains(BRELVIK_VERSION));
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, PaletteWindowTest, testing::ValuesIn(kWindowPalettes),
+                         kCaseName);
 
 TEST_F(MainWindowTest, WheelChangesOnlyTheEditorWithTheFocus) {
   Choose("CTRL_POSITION");
@@ -694,6 +811,26 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     kCaseName);
 
+// A paste the address field does not take leaves the frame as it was and says why beside the
+// field, until the field changes.
+TEST_F(MainWindowTest, ARefusedPasteSaysWhyBesideTheField) {
+  Choose("CTRL_POSITION");
+  const QString result = form_->memoResult->toPlainText();
+  QGuiApplication::clipboard()->setText("05-00-03-04");
+  form_->editSlave->setFocus();
+  QTest::keyClick(form_->editSlave, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(form_->editSlave->displayText(), "05 00 02");
+  EXPECT_EQ(form_->memoResult->toPlainText(), result);
+  EXPECT_TRUE(form_->lblSlaveReason->isVisibleTo(form_.get()));
+  EXPECT_EQ(form_->lblSlaveReason->text(),
+            "not pasted: \"05-00-03-04\" holds 4 bytes; the field takes 3");
+  EXPECT_EQ(form_->lblSlaveReason->palette().color(QPalette::WindowText),
+            StatusTextColor(TStatusKind::Warning, form_->palette()));
+  form_->editSlave->setCursorPosition(0);
+  QTest::keyClick(form_->editSlave, Qt::Key_1);
+  EXPECT_FALSE(form_->lblSlaveReason->isVisibleTo(form_.get()));
+}
+
 TEST_F(MainWindowTest, F1AndTheQuestionMarkOpenTheHelp) {
   // The button's shortcut clicks it a moment later, as a mouse would.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
@@ -704,12 +841,36 @@ TEST_F(MainWindowTest, F1AndTheQuestionMarkOpenTheHelp) {
   })) << "F1 did not open the help";
   EXPECT_EQ(help->windowTitle(), "Help");
   const QString text = help->memoHelp->toPlainText();
-  for (const char* words :
-       {"Host", "Slave", "Re", "Raw Data", "Actual Data", "Checksum", "Data to send", "Loxone",
-        "checksum option stays off", "README", kCommandLineManual, "F1", "Ctrl+Shift+C",
-        "Ctrl+Shift+D", "Ctrl+D", "Ctrl+T"}) {
+  // Every window, the shortcuts, and the installed manual rather than the source's README.
+  for (const char* words : {"Host",
+                            "Slave",
+                            "Re",
+                            "Raw Data",
+                            "Actual Data",
+                            "Checksum",
+                            "Data to send",
+                            "Loxone",
+                            "checksum option stays off",
+                            kCommandLineManual,
+                            "F1",
+                            "Ctrl+Shift+C",
+                            "Ctrl+Shift+D",
+                            "Ctrl+D",
+                            "Ctrl+T",
+                            "Commands",
+                            "Check a Loxone string",
+                            "As it should be",
+                            "Use in calculator",
+                            "Strings for all channels",
+                            "Save as CSV",
+                            "Save as Loxone template",
+                            "Baud rate",
+                            "Channel names",
+                            "Manual"}) {
     EXPECT_TRUE(text.contains(words)) << words;
   }
+  EXPECT_FALSE(text.contains("README"));
+  EXPECT_TRUE(help->btnManual->isVisible());
   QTest::keyClick(help->memoHelp, Qt::Key_Escape);
   EXPECT_FALSE(help->isVisible());
 
@@ -720,11 +881,74 @@ TEST_F(MainWindowTest, F1AndTheQuestionMarkOpenTheHelp) {
   const std::shared_ptr<SeenBox> about = CloseNextMessageBox();
   QTest::mouseClick(help->btnAbout, Qt::LeftButton);
   EXPECT_TRUE(about->Shown);
-  EXPECT_EQ(about->Title, "About Brelvik Code Calculator");
+  // The About box names the program as the window's caption and its black band do.
+  EXPECT_EQ(about->Title, "About Brelvik Command Calculator for Loxone");
+  EXPECT_TRUE(about->Text.contains("Brelvik Command Calculator for Loxone"));
+  EXPECT_TRUE(form_->windowTitle().contains("Brelvik Command Calculator for Loxone"));
   EXPECT_TRUE(about->Text.contains(BRELVIK_VERSION)) << about->Text.toStdString();
   EXPECT_TRUE(about->InformativeText.contains("MIT License"));
   EXPECT_TRUE(about->InformativeText.contains("Permission is hereby granted"));
   help->close();
+}
+
+// A folder of the test's own, as the program's folder and around it, removed at the end.
+class ManualTest : public testing::Test {
+ protected:
+  ManualTest()
+      : root_(QDir(QString::fromStdString(testing::TempDir()))
+                  .filePath(QStringLiteral("manual-%1").arg(getpid()))) {
+    QDir(root_).removeRecursively();
+    QDir().mkpath(Path("bin"));
+  }
+  ~ManualTest() override {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QDir(root_).removeRecursively();
+  }
+
+  QString Path(const QString& name) const { return QDir(root_).filePath(name); }
+  void Make(const QString& name) {
+    QDir().mkpath(QFileInfo(Path(name)).absolutePath());
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body>Manual</body></html>");
+  }
+
+  QString root_;
+};
+
+// The manual is looked for beside the program ("doc", as on Windows and in a build tree) and in
+// the installed share/doc folder beside its bin folder, in the language asked for, else in English.
+TEST_F(ManualTest, IsFoundWhereItIsInstalledAndOpenedOffline) {
+  const QString program = Path("bin");
+  EXPECT_EQ(
+      ManualPlaces(program, "en"),
+      (QStringList{Path("bin/doc/manual.en.html"), Path("share/doc/brelvik-calc/manual.en.html")}));
+  EXPECT_EQ(
+      ManualPlaces(program, "de").mid(0, 2),
+      (QStringList{Path("bin/doc/manual.de.html"), Path("share/doc/brelvik-calc/manual.de.html")}));
+
+  // Opened through the system as a local file, here by a browser standing in for it.
+  QTextBrowser viewer;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "setSource");
+  Make("share/doc/brelvik-calc/manual.en.html");
+  EXPECT_TRUE(OpenManual(nullptr, program, "en"));
+  EXPECT_EQ(viewer.source(), QUrl::fromLocalFile(Path("share/doc/brelvik-calc/manual.en.html")));
+  // No German one yet: the English one.
+  EXPECT_TRUE(OpenManual(nullptr, program, "de"));
+  EXPECT_EQ(viewer.source(), QUrl::fromLocalFile(Path("share/doc/brelvik-calc/manual.en.html")));
+  Make("bin/doc/manual.de.html");
+  EXPECT_TRUE(OpenManual(nullptr, program, "de"));
+  EXPECT_EQ(viewer.source(), QUrl::fromLocalFile(Path("bin/doc/manual.de.html")));
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+TEST_F(ManualTest, NotFoundItSaysWhereItWasLookedFor) {
+  const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
+  EXPECT_FALSE(OpenManual(nullptr, Path("bin"), "en"));
+  EXPECT_TRUE(box->Shown);
+  for (const QString& place : ManualPlaces(Path("bin"), "en")) {
+    EXPECT_TRUE(box->Text.contains(QDir::toNativeSeparators(place))) << box->Text.toStdString();
+  }
 }
 
 TEST(LicenseTextTest, IsTheLicenceOfTheSourceTree) {
@@ -838,7 +1062,7 @@ TEST(ApplicationTest, ExceptionFromAHandlerIsShownAndTheRunGoesOn) {
     EXPECT_EQ(object.Handled, round);
     EXPECT_TRUE(box->Shown);
     EXPECT_EQ(box->Text, "Something broke.");
-    EXPECT_EQ(box->Title, "Brelvik Code Calculator");
+    EXPECT_EQ(box->Title, "Brelvik Command Calculator for Loxone");
     EXPECT_EQ(box->Icon, QMessageBox::Critical);
   }
 }

@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include "ui/TApplication.h"
 
 // The window tests need one application object for the whole run, made before any widget.
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+#ifdef BRELVIK_OFFSCREEN_SCREEN
+  // The screen the tests are written for, 1280 by 1024 at 96 dpi on Qt's offscreen platform, run
+  // from ctest or by hand alike; QT_QPA_PLATFORM, where set, picks another (tests/CMakeLists.txt).
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + BRELVIK_OFFSCREEN_SCREEN);
+#endif
   TApplication app(argc, argv);
   // The tests work the file dialog's widgets, which Qt's own dialog has and the native one of
   // Windows has not.

@@ -73,6 +73,31 @@ TEST_F(SpinEditTest, TypedValueIsBroughtToTheNearerBound) {
   }
 }
 
+// Whether the value lies within the bounds, and whether the text shows it: a typed number outside
+// them is used brought within them while the text still shows it as typed, until the editing
+// ends. Each change of the text is announced.
+TEST_F(SpinEditTest, SaysWhetherItsValueIsWithinTheBoundsAndShown) {
+  QSignalSpy shown(&spin_, &TSpinEdit::TextShown);
+  EXPECT_FALSE(spin_.IsWithinBounds());
+  EXPECT_FALSE(spin_.ShowsOtherValue());
+  Type("300");
+  EXPECT_GT(shown.count(), 0);
+  EXPECT_EQ(spin_.Value(), 255);
+  EXPECT_EQ(spin_.text(), "300");
+  EXPECT_TRUE(spin_.IsWithinBounds());
+  EXPECT_TRUE(spin_.ShowsOtherValue());
+  shown.clear();
+  QTest::keyClick(&spin_, Qt::Key_Return);
+  EXPECT_EQ(shown.count(), 1);
+  EXPECT_EQ(spin_.text(), "255");
+  EXPECT_FALSE(spin_.ShowsOtherValue());
+  // An emptied text stands for the value it is read as.
+  Type("");
+  EXPECT_TRUE(spin_.ShowsOtherValue());
+  Type("17");
+  EXPECT_FALSE(spin_.ShowsOtherValue());
+}
+
 TEST_F(SpinEditTest, EmptyTextReadsAsZeroWithinTheBounds) {
   spin_.SetValue(100);
   Type("");

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QClipboard>
@@ -17,9 +15,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,6 +23,7 @@
 #include <vector>
 
 #include "calc/FrameTable.h"
+#include "calc/TableSet.h"
 #include "calc/TableText.h"
 #include "cli/FrameCli.h"
 #include "tests/BuiltInCatalog.h"
@@ -43,6 +39,7 @@
 #include "ui/TfrmDecode.h"
 #include "ui/TfrmMain.h"
 #include "ui/TfrmTable.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 
@@ -133,16 +130,67 @@ TEST_F(TableWindowTest, AnAddressThatCannotBeEncodedGivesAReasonAndNoRows) {
   form_->editSlave->setCursorPosition(7);
   QTest::keyClick(form_->editSlave, Qt::Key_Delete);
   ASSERT_EQ(form_->editSlave->displayText(), "05 00 0 ");
+  // Quoted as typed, without the emptied positions after it.
   ASSERT_TRUE(QTest::qWaitFor([table] {
-    return table->lblSource->text().contains("the slave address \"05 00 0 \" cannot be encoded");
+    return table->lblSource->text().contains("the slave address \"05 00 0\" cannot be encoded");
   })) << table->lblSource->text().toStdString();
   EXPECT_EQ(table->Model->rowCount(), 0);
+  TypeAddress(form_->editHost, "FG");
+  ASSERT_EQ(form_->editHost->displayText(), "FG      ");
+  ASSERT_TRUE(QTest::qWaitFor([table] {
+    return table->lblSource->text().contains(
+        "the host address \"FG\" cannot be encoded: \"G\" at position 2");
+  })) << table->lblSource->text().toStdString();
+  form_->editHost->setText("FF FF 00");
 
   // Mended in the main window, the table is back at once, in the window's own text colour.
   form_->editSlave->setText("05 00 02");
   ASSERT_TRUE(QTest::qWaitFor([table] { return table->Model->rowCount() == 64; }));
   EXPECT_TRUE(table->btnSave->isEnabled());
   EXPECT_EQ(TextColor(table->lblSource), table->palette().color(QPalette::WindowText));
+}
+
+// The values of a number parameter other than the channel are chosen in the window, one value,
+// several or a range, as --set chooses them on the command line; a value the parameter does not
+// allow is said beside the fields and gives no rows.
+TEST_F(TableWindowTest, ChoosesTheValuesOfANumberParameterAsSetDoes) {
+  Choose("CTRL_DIM");
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->editValues.size(), 1);
+  QLineEdit* dimming = table->editValues.front();
+  EXPECT_EQ(dimming->text(), "1");
+  EXPECT_EQ(table->Model->rowCount(), 32);
+
+  dimming->setText("1-127");
+  ASSERT_TRUE(QTest::qWaitFor([table] { return table->Model->rowCount() == 16 * 2 * 127; }));
+  const TCommand* dim = form_->Commands.Find("CTRL_DIM");
+  TTableCommand expected = DefaultTableCommand(*dim);
+  expected.Sets[2] = ReadTableSet(*dim, "Dimming value=1-127").Values;
+  const TTable rows = CalcTable(std::vector<TTableCommand>{expected}, "FF FF 00", "05 00 02");
+  for (int row = 0; row < table->Model->rowCount(); row += 97) {
+    EXPECT_EQ(Cell(table, row, TTableModel::kLoxoneColumn),
+              QString::fromStdString(rows.Rows[static_cast<std::size_t>(row)].Frame.Loxone));
+  }
+  EXPECT_EQ(table->SuggestedFileName().isEmpty(), false);
+
+  dimming->setText("5, 200");
+  ASSERT_TRUE(QTest::qWaitFor([table] { return table->Model->rowCount() == 0; }));
+  EXPECT_EQ(table->lblValuesFault->text(), "\"Dimming value\": 200 lies outside 1 to 127");
+  EXPECT_TRUE(table->lblSource->text().contains("200 lies outside 1 to 127"))
+      << table->lblSource->text().toStdString();
+  EXPECT_FALSE(table->btnSave->isEnabled());
+
+  // Another command and back: the values typed are kept for the run.
+  dimming->setText("10,20");
+  ASSERT_TRUE(QTest::qWaitFor([table] { return table->Model->rowCount() == 64; }));
+  table->cbCommand->setCurrentIndex(table->cbCommand->findText("CTRL_TILT"));
+  ASSERT_EQ(table->editValues.size(), 1);
+  EXPECT_EQ(table->editValues.front()->text(), "1");
+  table->cbCommand->setCurrentIndex(table->cbCommand->findText("CTRL_DIM"));
+  EXPECT_EQ(table->editValues.front()->text(), "10,20");
+  table->cbCommand->setCurrentIndex(0);
+  EXPECT_TRUE(table->editValues.isEmpty());
 }
 
 TEST_F(TableWindowTest, SortsValuesAsNumbersAndKeepsTheSelectionOnItsRows) {
@@ -381,6 +429,61 @@ TEST_F(TableWindowTest, EveryTextIsWholeAtTheSmallestSize) {
   EXPECT_EQ(texts.size(), table->Model->rowCount());
 }
 
+// The line that says what Copy did stands between the rows and the buttons, which never move.
+TEST_F(TableWindowTest, TheStatusAfterCopyMovesNoButton) {
+  Choose("CTRL_POSITION");
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  SelectRows(table, 0, 2);
+  QTest::qWait(0);
+  const QRect copy = table->btnCopy->geometry();
+  const int rows = table->grdStrings->height();
+  QTest::mouseClick(table->btnCopy, Qt::LeftButton);
+  QTest::qWait(0);
+  EXPECT_EQ(table->lblStatus->text(), "3 Loxone strings copied to the clipboard.");
+  EXPECT_EQ(table->btnCopy->geometry(), copy);
+  EXPECT_EQ(table->grdStrings->height(), rows);
+}
+
+// Opened beside the centred main window on 1280x1024, neither covers the other, and the table has
+// room for at least twelve rows.
+TEST_F(TableWindowTest, OpensWithRoomForTwelveRowsBesideTheMainWindow) {
+  Choose("CTRL_POSITION");
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  const QRect main = form_->frameGeometry();
+  EXPECT_FALSE(main.intersects(table->geometry()));
+  int shown = 0;
+  for (int row = 0; row < table->Model->rowCount(); ++row) {
+    shown += table->grdStrings->viewport()->rect().contains(
+        table->grdStrings->visualRect(table->Model->index(row, 0)));
+  }
+  EXPECT_GE(shown, 12);
+}
+
+// As the window widens beside a long channel name, the parameters get room as the names do.
+TEST_F(TableWindowTest, WidenedTheParametersGetRoomBesideLongNames) {
+  Choose("SET_CHANNEL_MODE");
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  TChannelNames names;
+  names[0] = "Living room window left, east facade";
+  table->SetChannelNames(names);
+  const QHeaderView* columns = table->grdStrings->horizontalHeader();
+  table->resize(900, 500);
+  QTest::qWait(0);
+  const int parameters = columns->sectionSize(TTableModel::kParametersColumn);
+  const int namesWidth = columns->sectionSize(TTableModel::kNameColumn);
+  table->resize(1250, 500);
+  QTest::qWait(0);
+  EXPECT_GT(columns->sectionSize(TTableModel::kParametersColumn), parameters + 100);
+  EXPECT_GE(columns->sectionSize(TTableModel::kNameColumn), namesWidth);
+  // The Loxone strings stay whole.
+  const QFontMetrics loxone(ResultFont());
+  EXPECT_GE(columns->sectionSize(TTableModel::kLoxoneColumn),
+            loxone.horizontalAdvance(Cell(table, 0, TTableModel::kLoxoneColumn)));
+}
+
 // The status lines of both windows read on the light palette and on the dark one that
 // BRELVIK_PALETTE=dark gives: a contrast of at least 4.5:1 with the window's background.
 TEST(StatusColourTest, TheWindowsStatusLinesReadOnEitherPalette) {
@@ -451,6 +554,48 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     kCaseName);
 
+struct TPairCase {
+  const char* Name;
+  QRect Screen;
+  QRect MainFrame;
+  QSize MainLeast;  // The least frame size of the main window.
+  QRect ExpectedMain;
+  QRect Expected;  // The client area of the table window.
+};
+
+class PlaceWithMainTest : public testing::TestWithParam<TPairCase> {};
+
+// Neither window covers the other: the main window moves, or where it scrolls becomes smaller,
+// so that the table has room for at least its least size (twelve rows) beside it.
+TEST_P(PlaceWithMainTest, GivesTheTableRoomBesideTheMainWindow) {
+  const TPairCase& c = GetParam();
+  const QSize least(560, 400);
+  const TPlacePair placed =
+      PlaceWithMain(c.Screen, c.MainFrame, kFrame, QSize(1100, 600), least, c.MainLeast);
+  EXPECT_EQ(placed.MainFrame, c.ExpectedMain);
+  EXPECT_EQ(placed.Window, c.Expected);
+  EXPECT_TRUE(c.Screen.contains(placed.Window.marginsAdded(kFrame)));
+  EXPECT_TRUE(c.Screen.contains(placed.MainFrame));
+  EXPECT_FALSE(placed.MainFrame.intersects(placed.Window.marginsAdded(kFrame)));
+  EXPECT_GE(placed.Window.height(), least.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PlaceWithMainTest,
+    testing::ValuesIn(std::vector<TPairCase>{
+        // Centred on 1280x1024: the main window moves up as far as the table wants below it.
+        {"Centred1280x1024", QRect(0, 0, 1280, 1024), QRect(181, 251, 917, 501), QSize(917, 501),
+         QRect(181, 0, 917, 501), QRect(179, 522, 1100, 501)},
+        // Centred on 1920x1080: moved up a little, the table whole below it.
+        {"Centred1920x1080", QRect(0, 0, 1920, 1080), QRect(501, 289, 917, 501), QSize(917, 501),
+         QRect(501, 0, 917, 501), QRect(502, 522, 1100, 557)},
+        // At a scale of 1.5 the scrolling main window fills most of the screen: it becomes
+        // lower, down to what the table needs.
+        {"ScaleOneAndAHalf", QRect(0, 0, 853, 683), QRect(0, 0, 853, 520), QSize(322, 240),
+         QRect(0, 0, 853, 261), QRect(1, 282, 851, 400)},
+    }),
+    kCaseName);
+
 // A folder of the test's own, removed with everything in it at the end.
 class SaveTest : public TableWindowTest {
  protected:
@@ -460,15 +605,25 @@ class SaveTest : public TableWindowTest {
     QDir(folder_).removeRecursively();
     QDir().mkpath(folder_);
   }
-  ~SaveTest() override {
-    chmod(folder_.toLocal8Bit().constData(), 0755);
-    QDir(folder_).removeRecursively();
-  }
+  ~SaveTest() override { QDir(folder_).removeRecursively(); }
 
   QString Path(const QString& name) const { return QDir(folder_).filePath(name); }
 
   QString folder_;
 };
+
+TEST_F(SaveTest, ChosenValuesAreSavedAsTheCommandLineSavesThem) {
+  Choose("SET_TILT_FRAMECOUNT");
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->editValues.size(), 2);
+  table->editValues[0]->setText("4-6");
+  table->editValues[1]->setText("13");
+  ASSERT_TRUE(QTest::qWaitFor([table] { return table->Model->rowCount() == 16 * 3; }));
+  ASSERT_TRUE(table->SaveCsv(Path("set.csv")));
+  EXPECT_EQ(ReadBytes(Path("set.csv")), CommandLineOutput({"table", "SET_TILT_FRAMECOUNT", "--set",
+                                                           "US mode=4-6", "--set", "CE mode=13"}));
+}
 
 TEST_F(SaveTest, WritesExactlyWhatTheCommandLineWrites) {
   TypeAddress(form_->editHost, "FFFF01");
@@ -567,40 +722,31 @@ struct TRefusalCase {
   QString (*Prepare)(const QString& folder);
   // The reason, "%1" standing for the test's folder; the message may go on after it.
   const char* Reason;
-  bool AsOtherUser;  // Saved as an ordinary user: the superuser writes into any folder.
 };
 
+// A folder that its permission bits make read-only: in posix/refused_save_window_test.cpp.
 const TRefusalCase kRefusals[] = {
-    {"ReadOnlyFolder",
-     [](const QString& folder) {
-       const QString place = folder + "/read-only";
-       QDir().mkpath(place);
-       WriteBytes(place + "/table.csv", kEarlierTable);
-       chmod(place.toLocal8Bit().constData(), 0555);
-       return place + "/table.csv";
-     },
-     "the folder \"%1/read-only\" takes no new files (Permission denied)", true},
     {"MissingFolder", [](const QString& folder) { return folder + "/missing/table.csv"; },
-     "the folder \"%1/missing\" does not exist", false},
+     "the folder \"%1/missing\" does not exist"},
     {"FolderIsAFile",
      [](const QString& folder) {
        WriteBytes(folder + "/a-file", kEarlierTable);
        return folder + "/a-file/table.csv";
      },
-     "\"%1/a-file\" is not a folder", false},
+     "\"%1/a-file\" is not a folder"},
     {"NameOfAFolder",
      [](const QString& folder) {
        QDir().mkpath(folder + "/a-folder");
        return folder + "/a-folder";
      },
-     "\"%1/a-folder\" is a folder", false},
+     "\"%1/a-folder\" is a folder"},
     // A folder of the system that takes no files, which says "No such file or directory".
     {"FolderOfTheSystem",
      [](const QString&) {
        return QFileInfo(QStringLiteral("/proc/self")).exists() ? QStringLiteral("/proc/table.csv")
                                                                : QString();
      },
-     "the folder \"/proc\" takes no new files (", false},
+     "the folder \"/proc\" takes no new files ("},
 };
 
 class RefusedSaveTest : public SaveTest, public testing::WithParamInterface<TRefusalCase> {};
@@ -615,15 +761,8 @@ TEST_P(RefusedSaveTest, SaysWhyAndKeepsTheEarlierFile) {
   TfrmTable* table = OpenTable();
   ASSERT_NE(table, nullptr);
 
-  const bool root = c.AsOtherUser && geteuid() == 0;
-  if (root) {
-    ASSERT_EQ(seteuid(65534), 0);
-  }
   const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
   const bool saved = table->SaveCsv(fileName);
-  if (root) {
-    ASSERT_EQ(seteuid(0), 0);
-  }
 
   EXPECT_FALSE(saved);
   ASSERT_TRUE(box->Shown);
@@ -640,58 +779,5 @@ TEST_P(RefusedSaveTest, SaysWhyAndKeepsTheEarlierFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, RefusedSaveTest, testing::ValuesIn(kRefusals), kCaseName);
-
-// A write that the system stops halfway: the message gives the system's reason, the earlier file
-// stays as it was and no temporary file is left behind.
-class FailedWriteTest : public SaveTest {
- protected:
-  void ExpectRefusedWithReason(const QString& folder, const QString& reason) {
-    const QString fileName = QDir(folder).filePath(QStringLiteral("table.csv"));
-    WriteBytes(fileName, kEarlierTable);
-    TfrmTable* table = OpenTable();
-    ASSERT_NE(table, nullptr);
-    const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
-    EXPECT_FALSE(Save(table, fileName));
-    ASSERT_TRUE(box->Shown);
-    EXPECT_EQ(box->Text, "The table could not be saved to \"" + QDir::toNativeSeparators(fileName) +
-                             "\": " + reason + ".\nThe earlier file is left as it was.");
-    EXPECT_EQ(ReadBytes(fileName), kEarlierTable);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"table.csv"});
-    EXPECT_EQ(table->lblStatus->text(), "Not saved.");
-  }
-
-  // Saves the table, all fifteen commands of some 60 kB, as Save as CSV does.
-  virtual bool Save(TfrmTable* table, const QString& fileName) { return table->SaveCsv(fileName); }
-};
-
-// The limit of a file's size that every Unix process can set for itself: the system stops the
-// write with "File too large" (EFBIG), through the same path as a full disk.
-class FileSizeLimitTest : public FailedWriteTest {
- protected:
-  bool Save(TfrmTable* table, const QString& fileName) override {
-    constexpr rlim_t kLimit = 8192;
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    const rlimit limit{kLimit, previous.rlim_max};
-    void (*previousHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const bool saved = table->SaveCsv(fileName);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    signal(SIGXFSZ, previousHandler);
-    return saved;
-  }
-};
-
-TEST_F(FileSizeLimitTest, SaysFileTooLarge) {
-  ExpectRefusedWithReason(folder_, QString::fromLocal8Bit(strerror(EFBIG)));
-}
-
-// A full disk: a tmpfs of a few kilobytes that tests/full_disk_test.sh mounts in a user namespace
-// of its own and names in BRELVIK_SMALL_FILESYSTEM; skipped where none is given.
-TEST_F(FailedWriteTest, AFullDiskSaysNoSpaceLeftOnDevice) {
-  const QString folder = qEnvironmentVariable("BRELVIK_SMALL_FILESYSTEM");
-  if (folder.isEmpty()) GTEST_SKIP() << "no small file system (run by tests/full_disk_test.sh)";
-  ExpectRefusedWithReason(folder, QString::fromLocal8Bit(strerror(ENOSPC)));
-}
 
 }  // namespace

@@ -60,6 +60,12 @@ QColor Blend(const QColor& base, const QColor& tint, double share) {
           mix(base.blue(), tint.blue())};
 }
 
+// A secondary text takes up to this share of the window colour, in steps of kSecondaryStep, and
+// keeps a contrast of kSecondaryContrast with it, a little above WCAG 2's least of 4.5:1.
+constexpr double kMostSecondaryShare = 0.45;
+constexpr double kSecondaryStep = 0.05;
+constexpr double kSecondaryContrast = 5.0;
+
 }  // namespace
 
 QPalette DarkPalette() {
@@ -93,6 +99,19 @@ double ContrastRatio(const QColor& a, const QColor& b) {
   const double lighter = std::max(Luminance(a), Luminance(b));
   const double darker = std::min(Luminance(a), Luminance(b));
   return (lighter + 0.05) / (darker + 0.05);
+}
+
+QColor SecondaryTextColor(const QPalette& palette) {
+  const QColor text = palette.color(QPalette::WindowText);
+  const QColor window = palette.color(QPalette::Window);
+  // Towards the window colour in small steps, as far as the contrast allows.
+  QColor subdued = text;
+  for (double share = kSecondaryStep; share <= kMostSecondaryShare; share += kSecondaryStep) {
+    const QColor next = Blend(text, window, share);
+    if (ContrastRatio(next, window) < kSecondaryContrast) break;
+    subdued = next;
+  }
+  return subdued;
 }
 
 QColor StatusTextColor(TStatusKind kind, const QPalette& palette) {

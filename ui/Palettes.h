@@ -23,6 +23,11 @@ enum class TStatusKind {
 // Returns the text colour of "kind" on the background colours of "palette".
 QColor StatusTextColor(TStatusKind kind, const QPalette& palette);
 
+// Returns a colour for a text of less weight than the others on "palette", such as a version
+// line: between its window text and window colours, still with a contrast of at least 4.5:1 on
+// the window.
+QColor SecondaryTextColor(const QPalette& palette);
+
 // Returns the contrast ratio of the colours "a" and "b" as WCAG 2 defines it, from 1 to 21.
 double ContrastRatio(const QColor& a, const QColor& b);
 

@@ -15,13 +15,12 @@
 #include <string_view>
 
 #include "calc/FrameCalc.h"
+#include "calc/ResultText.h"
 
 namespace {
 
 // Six letter-or-digit positions in three pairs with fixed blanks, upper-cased as typed.
 constexpr char kAddressMask[] = ">NN NN NN";
-// The digits of a whole address: two per byte.
-constexpr qsizetype kAddressDigits = 2 * static_cast<qsizetype>(kAddressByteCount);
 // Characters that a copied address may have between its pairs, besides blanks.
 constexpr char16_t kPastedSeparators[] = u"-:,.;";
 
@@ -43,20 +42,34 @@ QAction* PasteAction(const QMenu* menu) {
 // at positions 0, 1, 3, 4, 6 and 7.
 bool IsDigitPosition(qsizetype position) { return position % 3 != 2; }
 
-}  // namespace
-
-TAddressEdit::TAddressEdit(QWidget* parent) : QLineEdit(parent) { setInputMask(kAddressMask); }
-
-std::optional<QString> TAddressEdit::ReadPastedAddress(const QString& text) {
+// Reads the pasted "text" as an address, every separator standing for a blank, so that a fault's
+// position is the one in "text".
+TAddressBytes ReadPasted(const QString& text) {
   QString spaced = text;
   for (QChar& c : spaced) {
     if (IsPastedSeparator(c)) c = u' ';
   }
-  const std::string address = spaced.trimmed().toStdString();
-  if (address.empty()) return std::nullopt;
-  const TAddressBytes read = ReadAddress(address, TCalcInput::Host);
+  return ReadAddress(spaced.toStdString(), TCalcInput::Host);
+}
+
+}  // namespace
+
+TAddressEdit::TAddressEdit(QWidget* parent) : QLineEdit(parent) {
+  setInputMask(kAddressMask);
+  // A refused paste is said until the field changes.
+  connect(this, &QLineEdit::textChanged, this, [this] { refusal_.clear(); });
+}
+
+std::optional<QString> TAddressEdit::ReadPastedAddress(const QString& text) {
+  const TAddressBytes read = ReadPasted(text);
   if (read.Error || read.Bytes.empty()) return std::nullopt;
   return QString::fromStdString(ByteGroupText(read.Bytes)).remove(u' ');
+}
+
+QString TAddressEdit::TypedText(const QString& shown) {
+  qsizetype end = shown.size();
+  while (end > 0 && shown[end - 1] == u' ') --end;
+  return shown.left(end);
 }
 
 QString TAddressEdit::PasteRule() {
@@ -71,20 +84,32 @@ QString TAddressEdit::PasteRule() {
 
 void TAddressEdit::PasteText(const QString& text) {
   if (isReadOnly()) return;
-  const std::optional<QString> digits = ReadPastedAddress(text);
-  if (!digits) {
-    // Not an address: the mask takes what it can, and the window says what is wrong with it.
-    insert(text.trimmed());
+  const TAddressBytes read = ReadPasted(text);
+  const QString quoted = QString::fromStdString(Echo(text.toStdString()));
+  if (read.Error) {
+    // Not an address: the mask would take some of its letters and give another address.
+    RefusePaste(tr("not pasted: %1 is no address: %2")
+                    .arg(quoted, QString::fromStdString(DescribeCalcFault(*read.Error))));
     return;
   }
-  if (digits->size() > kAddressDigits) {
+  if (read.Bytes.empty()) return;
+  if (read.Bytes.size() > kAddressByteCount) {
     // More bytes than the field holds: cutting some off would change the address unseen.
-    QApplication::beep();
+    RefusePaste(tr("not pasted: %1 holds %n bytes; the field takes %2", nullptr,
+                   static_cast<int>(read.Bytes.size()))
+                    .arg(quoted)
+                    .arg(kAddressByteCount));
     return;
   }
   // A whole address replaces the field; a part goes in from the cursor, as typing it would.
-  if (digits->size() == kAddressDigits) selectAll();
-  insert(*digits);
+  if (read.Bytes.size() == kAddressByteCount) selectAll();
+  insert(QString::fromStdString(ByteGroupText(read.Bytes)).remove(u' '));
+}
+
+void TAddressEdit::RefusePaste(const QString& reason) {
+  QApplication::beep();
+  refusal_ = reason;
+  emit PasteRefused(reason);
 }
 
 int TAddressEdit::FirstEmptiedPosition() const {

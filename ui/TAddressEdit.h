@@ -26,13 +26,23 @@ class TAddressEdit : public QLineEdit {
   // "05-00-03", "05:00:03" and "050003" all give "050003". The digits are read as the frame
   // calculation reads an address: a run of digits must hold whole bytes.
   static std::optional<QString> ReadPastedAddress(const QString& text);
+  // Returns the text "shown" in an address field as the user typed it, for a message to quote:
+  // without the blanks of the emptied positions at its end.
+  static QString TypedText(const QString& shown);
   // The sentence that tells the user what a pasted address may hold between its pairs.
   static QString PasteRule();
 
   // Puts "text" into the field as a paste does: three bytes replace the whole address, fewer
-  // go in from the cursor as if typed; a text that holds no bytes goes in as the mask takes it,
-  // and one with more bytes than fit leaves the field as it is.
+  // go in from the cursor as if typed. A text that is no address or holds more bytes than fit
+  // leaves the field as it is, and PasteRefused says why; blanks alone change nothing.
   void PasteText(const QString& text);
+  // Why the last paste was not taken, e.g. "not pasted: \"05-00-03-04\" holds 4 bytes; the field
+  // takes 3"; empty once the field changes, and when the last paste was taken.
+  QString PasteRefusal() const { return refusal_; }
+
+ signals:
+  // A paste was not taken, for "reason" (PasteRefusal).
+  void PasteRefused(const QString& reason);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -43,4 +53,7 @@ class TAddressEdit : public QLineEdit {
  private:
   // The first emptied digit position, or -1 when every position holds a character.
   int FirstEmptiedPosition() const;
+  void RefusePaste(const QString& reason);
+
+  QString refusal_;
 };

@@ -17,6 +17,7 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
   setFocusPolicy(Qt::StrongFocus);  // Not Qt::WheelFocus: the wheel gives no focus.
   ShowValue();
   connect(lineEdit(), &QLineEdit::textEdited, this, &TSpinEdit::EditorTextEdited);
+  connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::TextShown);
   connect(this, &QAbstractSpinBox::editingFinished, this, &TSpinEdit::ValidateEntry);
 }
 
@@ -27,6 +28,14 @@ void TSpinEdit::SetMaxValue(int maxValue) { maxValue_ = maxValue; }
 void TSpinEdit::SetValue(int value) {
   value_ = value;
   ShowValue();
+}
+
+bool TSpinEdit::IsWithinBounds() const {
+  return BringWithinBounds(value_, minValue_, maxValue_) == value_;
+}
+
+bool TSpinEdit::ShowsOtherValue() const {
+  return ReadEditorText(lineEdit()->text().toStdString()) != std::optional<std::int64_t>(value_);
 }
 
 void TSpinEdit::ChangeByUser(int value) {

@@ -22,6 +22,11 @@ class TSpinEdit : public QAbstractSpinBox {
   int Value() const { return value_; }
   // Shows "value" as it is, even outside the bounds; raises no ValueChanged.
   void SetValue(int value);
+  // Whether the current value lies within the bounds; always when they do not count.
+  bool IsWithinBounds() const;
+  // Whether the text shows another number than Value(): while the user types a number outside
+  // the bounds, or empties the text, which Value() brings within them until the editing ends.
+  bool ShowsOtherValue() const;
 
   void stepBy(int steps) override;
   QValidator::State validate(QString& input, int& pos) const override;
@@ -30,6 +35,8 @@ class TSpinEdit : public QAbstractSpinBox {
  signals:
   // The user changed the value, by typing or stepping.
   void ValueChanged(int value);
+  // The text shown changed: typed, stepped, set, or the value shown again once the editing ended.
+  void TextShown();
 
  protected:
   StepEnabled stepEnabled() const override;

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,29 +10,27 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string>
 
+#include "calc/LoxoneTemplate.h"
 #include "calc/ResultText.h"
 #include "ui/Files.h"
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 
 constexpr int kMargin = 8;
-// The name fields show this many characters of an average width, over half of the longest name.
-constexpr int kNameCharacters = 36;
+// The name fields show the longest name whole, in characters of an average width.
+constexpr int kNameCharacters = kMaxChannelNameCharacters;
 constexpr char kDefaultFileName[] = "channel-names.txt";
-// Room for the title bar and frame that a window manager puts around the window.
-constexpr QSize kWindowFrameRoom(16, 48);
 
 // "text" with a capital first letter, for a reason that begins a message.
 QString Capitalized(QString text) {
@@ -41,14 +38,13 @@ QString Capitalized(QString text) {
   return text;
 }
 
-std::int32_t ChannelNumber(std::size_t channel) {
-  return kChannelParameter.First + static_cast<std::int32_t>(channel);
-}
-
 }  // namespace
 
 TfrmChannelNames::TfrmChannelNames(QWidget* parent) : QDialog(parent) {
   setFont(FormFont());
+  probe_.MessageName = "CHANNEL";
+  probe_.AddInteger(std::string(kChannelParameter.Name), kChannelParameter.First,
+                    kChannelParameter.Last, kChannelParameter.First);
   MakeFields();
   MakeButtons();
   UpdateButtons();
@@ -141,30 +137,35 @@ void TfrmChannelNames::showEvent(QShowEvent* event) {
 }
 
 void TfrmChannelNames::FitToScreen() {
-  const QScreen* display = screen();
-  if (display == nullptr) return;
-  const QSize room = display->availableGeometry().size() - kWindowFrameRoom;
-  auto* grid = qobject_cast<QGridLayout*>(fieldsPanel_->layout());
+  if (screen() == nullptr) return;
+  const QSize room = ScreenRoom(this);
   // Narrower than the screen: the reasons beside the fields wrap where they must.
+  FitWidth(room.width());
+  // Lower than the screen: as many fields as fit, the others reached by scrolling, the scroll bar
+  // beside them taking its width from the reasons.
+  if (layout()->minimumSize().height() > room.height()) {
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollFields_);
+    FitWidth(room.width() - bar);
+    const int high = layout()->minimumSize().height() - room.height();
+    const QSize fields = fieldsPanel_->sizeHint();
+    scrollFields_->setMinimumSize(fields.width() + bar,
+                                  std::max(fields.height() / 4, fields.height() - high));
+    layout()->activate();
+  }
+  resize(minimumSize());
+}
+
+void TfrmChannelNames::FitWidth(int width) {
+  auto* grid = qobject_cast<QGridLayout*>(fieldsPanel_->layout());
   grid->setColumnMinimumWidth(2, faultWidth_);
   scrollFields_->setMinimumSize(fieldsPanel_->sizeHint());
   layout()->activate();
-  const int wide = layout()->minimumSize().width() - room.width();
+  const int wide = layout()->minimumSize().width() - width;
   if (wide > 0) {
     grid->setColumnMinimumWidth(2, std::max(faultWidth_ / 3, faultWidth_ - wide));
     scrollFields_->setMinimumSize(fieldsPanel_->sizeHint());
     layout()->activate();
   }
-  // Lower than the screen: as many fields as fit, the others reached by scrolling.
-  const int high = layout()->minimumSize().height() - room.height();
-  if (high > 0) {
-    const QSize fields = fieldsPanel_->sizeHint();
-    scrollFields_->setMinimumSize(
-        fields.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollFields_),
-        std::max(fields.height() / 4, fields.height() - high));
-    layout()->activate();
-  }
-  resize(minimumSize());
 }
 
 void TfrmChannelNames::MakeButtons() {
@@ -215,19 +216,57 @@ TChannelNames TfrmChannelNames::Names() const {
 }
 
 bool TfrmChannelNames::HasFault() const {
-  return std::any_of(lblFaults.begin(), lblFaults.end(),
-                     [](const QLabel* fault) { return !fault->text().isEmpty(); });
+  return std::any_of(refused_.begin(), refused_.end(), [](bool refused) { return refused; });
 }
 
-void TfrmChannelNames::editNameChange(std::size_t channel) {
-  const std::optional<TNamesError> error =
-      CheckChannelName(ChannelNumber(channel), editNames[channel]->text().toStdString());
-  const QString reason = error ? ToQString(DescribeNamesFault(*error)) : QString();
-  QLabel* fault = lblFaults[channel];
-  fault->setText(reason);
-  fault->setToolTip(reason);
-  MarkField(editNames[channel], TStatusKind::Error, !reason.isEmpty());
+void TfrmChannelNames::editNameChange(std::size_t /*channel*/) {
+  ShowNameNotes();
   UpdateButtons();
+}
+
+void TfrmChannelNames::ShowNameNotes() {
+  // The names that a names file takes; a refused one says its own fault.
+  TChannelNames names = Names();
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+    refused_[channel] =
+        CheckChannelName(ChannelNumber(channel), editNames[channel]->text().toStdString())
+            .has_value();
+    if (refused_[channel]) names[channel].clear();
+  }
+  // The template's own rule decides which titles collide, for each pair of named channels.
+  std::array<std::optional<std::size_t>, kChannelCount> twin;
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+    if (names[channel].empty()) continue;
+    for (std::size_t other = 0; other < kChannelCount && !twin[channel]; ++other) {
+      if (other == channel) continue;
+      const std::array<TTableRow, 2> rows = {TTableRow{&probe_, {ChannelNumber(channel)}, {}},
+                                             TTableRow{&probe_, {ChannelNumber(other)}, {}}};
+      const TLoxoneTemplate made =
+          MakeLoxoneTemplate(rows, names, kDefaultHost, kDefaultSlave, TTemplateSettings{});
+      if (made.Error && made.Error->Fault == TTemplateFault::TitlesCollide) twin[channel] = other;
+    }
+  }
+  for (std::size_t channel = 0; channel < kChannelCount; ++channel) {
+    const std::optional<TNamesError> error =
+        CheckChannelName(ChannelNumber(channel), editNames[channel]->text().toStdString());
+    QString note;
+    if (error) {
+      note = ToQString(DescribeNamesFault(*error));
+    } else if (twin[channel] && names[*twin[channel]].empty()) {
+      note = tr("channel %1 is called so without a name; a Loxone template needs names that "
+                "differ")
+                 .arg(ChannelNumber(*twin[channel]));
+    } else if (twin[channel]) {
+      note = tr("channel %1 has this name too; a Loxone template needs names that differ")
+                 .arg(ChannelNumber(*twin[channel]));
+    }
+    const TStatusKind kind = error ? TStatusKind::Error : TStatusKind::Warning;
+    QLabel* fault = lblFaults[channel];
+    fault->setText(note);
+    fault->setToolTip(note);
+    SetStatusTextColor(fault, kind);
+    MarkField(editNames[channel], kind, !note.isEmpty());
+  }
 }
 
 void TfrmChannelNames::UpdateButtons() {
@@ -238,24 +277,13 @@ void TfrmChannelNames::UpdateButtons() {
 }
 
 QString TfrmChannelNames::AskFileName(const QString& title, bool save) {
-  QString start = fileName_;
-  if (start.isEmpty()) {
-    QString folder = folder_;
-    if (folder.isEmpty()) {
-      folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-      if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-    }
-    start = QDir(folder).filePath(QString::fromLatin1(kDefaultFileName));
-  }
-  QFileDialog dialog(this, title, start, tr("Text files (*.txt);;All files (*)"));
-  if (save) {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-  } else {
-    dialog.setFileMode(QFileDialog::ExistingFile);
-  }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
+  const QString start =
+      !fileName_.isEmpty()
+          ? fileName_
+          : QDir(StartFolder(folder_)).filePath(QString::fromLatin1(kDefaultFileName));
+  const QString filter = tr("Text files (*.txt);;All files (*)");
+  return save ? AskSaveFileName(this, title, start, filter, QStringLiteral("txt"))
+              : AskOpenFileName(this, title, start, filter);
 }
 
 void TfrmChannelNames::ShowBox(const QString& title, const QString& text) {

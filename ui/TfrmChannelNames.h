@@ -5,6 +5,7 @@
 #include <array>
 
 #include "calc/ChannelNames.h"
+#include "catalog/TCommand.h"
 
 class QLabel;
 class QLineEdit;
@@ -52,11 +53,13 @@ class TfrmChannelNames : public QDialog {
   void btnApplyClick();
   // Hands the names on and closes.
   void accept() override;
-  // Checks the name of "channel" and says beside its field what is wrong with it.
+  // Checks the name of "channel" and says beside its field what is wrong with it; says beside
+  // every field whose name a Loxone template would take for another channel's.
   void editNameChange(std::size_t channel);
 
   std::array<QLineEdit*, kChannelCount> editNames{};
-  // What is wrong with each name, beside its field; empty when nothing is.
+  // What is wrong with each name, beside its field, or in the warning colour which channel a
+  // template would give the same title; empty when nothing is.
   std::array<QLabel*, kChannelCount> lblFaults{};
   QPushButton* btnOpen;
   QPushButton* btnSave;
@@ -77,6 +80,8 @@ class TfrmChannelNames : public QDialog {
   // Shows every field where the screen is high enough, else as many as fit, the others reached
   // by scrolling.
   void FitToScreen();
+  // Makes the window no wider than "width" where it can, the reasons beside the fields wrapping.
+  void FitWidth(int width);
   void MakeButtons();
   void UpdateButtons();
   // Asks in a file dialog of "title" for a names file to open, or with "save" a file name to save
@@ -84,7 +89,15 @@ class TfrmChannelNames : public QDialog {
   QString AskFileName(const QString& title, bool save);
   void ShowBox(const QString& title, const QString& text);
 
+  // Says beside each name that is refused what is wrong with it, else which other channel a
+  // Loxone template would give the same title.
+  void ShowNameNotes();
+
   QWidget* fieldsPanel_;
+  // Whether each name is one that a names file refuses.
+  std::array<bool, kChannelCount> refused_{};
+  // A command of the channel alone, whose rows ask the template's rule which titles collide.
+  TCommand probe_{"Status"};
   // The width of the longest reason beside a field, on one line.
   int faultWidth_ = 0;
   QScrollArea* scrollFields_;

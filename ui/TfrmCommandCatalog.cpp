@@ -12,22 +12,22 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "ui/Fonts.h"
 #include "ui/QtText.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 
 enum Column { kMessageColumn = 0, kDescriptionColumn = 1 };
 
 constexpr QSize kInitialClientSize(691, 275);
-// What a window frame adds to the client area, as on Windows.
-constexpr QSize kFrameSize(16, 39);
-// 400 by 300 with the window frame, the smallest window in which the tree stays usable.
-constexpr QSize kMinimumClientSize(QSize(400, 300) - kFrameSize);
+// 400 by 300 with Windows' frame, the smallest window in which the tree stays usable.
+constexpr QSize kMinimumClientSize(QSize(400, 300) - kWindowsFrameSize);
 constexpr int kMessageColumnWidth = 200;
 constexpr int kButtonBarHeight = 41;
 constexpr QSize kButtonSize(75, 27);
@@ -156,6 +156,9 @@ TfrmCommandCatalog::TfrmCommandCatalog(QWidget* parent) : QDialog(parent) {
   connect(vstCommands, &QWidget::customContextMenuRequested, this,
           &TfrmCommandCatalog::ShowContextMenu);
   connect(Properties1, &QAction::triggered, this, &TfrmCommandCatalog::Properties1Click);
+  // A description that the mouse showed goes once the keyboard moves on.
+  connect(vstCommands->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [] { QToolTip::hideText(); });
   connect(cxButton1, &QPushButton::clicked, this, &TfrmCommandCatalog::cxButton1Click);
   connect(cxButton2, &QPushButton::clicked, this, &TfrmCommandCatalog::btnOkClick);
 
@@ -294,6 +297,18 @@ void TfrmCommandCatalog::FormShow() {
   vstCommands->horizontalScrollBar()->setValue(0);
   vstCommands->setUpdatesEnabled(true);
   vstCommands->expandAll();
+  // The caller's command, selected and in sight.
+  if (Chosen != nullptr) {
+    const QModelIndexList rows =
+        model_->match(model_->index(0, kMessageColumn), Qt::DisplayRole,
+                      ToQString(Chosen->MessageName), -1, Qt::MatchExactly | Qt::MatchRecursive);
+    for (const QModelIndex& row : rows) {
+      if (NodeData(row).Command != Chosen) continue;
+      vstCommands->setCurrentIndex(row);
+      vstCommands->scrollTo(row);
+      break;
+    }
+  }
 }
 
 void TfrmCommandCatalog::vstCommandsNodeDblClick(const QModelIndex& index) {
@@ -335,7 +350,7 @@ void TfrmCommandCatalog::showEvent(QShowEvent* event) {
     if (const QScreen* display = screen()) {
       // On a small or strongly scaled screen the window shrinks to fit it, frame and all.
       const QRect area = display->availableGeometry();
-      resize(size().boundedTo(area.size() - kFrameSize).expandedTo(minimumSize()));
+      resize(FittedSize(this, size(), minimumSize()));
       // Centred frame and all, where the frame is known by now: on Windows it is, while an X11
       // window manager adds its own only later.
       move(area.center() - QRect(QPoint(), frameGeometry().size()).center());

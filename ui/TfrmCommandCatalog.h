@@ -59,6 +59,9 @@ class TfrmCommandCatalog : public QDialog {
   QPushButton* cxButton2;
   // The list to show; borrowed from the caller, set before every opening.
   const TListCommands* Commands = nullptr;
+  // The command whose row is focused and selected when the window opens, the caller's current
+  // one; none for null. Set before every opening.
+  const TCommand* Chosen = nullptr;
 
  public slots:
   // Closing by the close box, or any other way, counts as Cancel.

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTextDocument>
@@ -23,13 +22,12 @@
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
 #include "ui/TInputMemo.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 
 constexpr QSize kInitialClientSize(720, 440);
 constexpr QSize kMinimumClientSize(460, 300);
-// What a window frame adds to the client area, as on Windows.
-constexpr QSize kFrameSize(16, 39);
 // The decoded lines are as wide as a result block's; the window shows this many characters of
 // them beside each other when the screen allows.
 constexpr int kDecodedColumns = 80;
@@ -118,14 +116,11 @@ TfrmDecode::TfrmDecode(const TListCommands& commands, QWidget* parent)
                  Qt::WindowCloseButtonHint);
   setMinimumSize(kMinimumClientSize);
   // Wide enough for the decoded lines beside each other, where the screen allows.
-  QSize size = kInitialClientSize.expandedTo(
+  const QSize size = kInitialClientSize.expandedTo(
       QSize(memoDecoded->fontMetrics().horizontalAdvance(QString(kDecodedColumns, u'F')) +
                 2 * kMargin + memoDecoded->verticalScrollBar()->sizeHint().width(),
             0));
-  if (const QScreen* display = screen()) {
-    size = size.boundedTo(display->availableSize() - kFrameSize).expandedTo(kMinimumClientSize);
-  }
-  resize(size);
+  resize(FittedSize(this, size, kMinimumClientSize));
   setWindowTitle(tr("Check a Loxone string"));
   DecodeInput();
 }
@@ -154,9 +149,6 @@ void TfrmDecode::MakeFields() {
   editCorrected = new QLineEdit(this);
   editCorrected->setReadOnly(true);
   editCorrected->setFont(ResultFont());
-  editCorrected->setToolTip(
-      tr("The string with its command, addresses and values encoded afresh: with the right "
-         "codes and checksum, and without bytes beyond its parameters"));
   lblCorrected->setBuddy(editCorrected);
 
   memoDecoded = new QPlainTextEdit(this);
@@ -279,16 +271,37 @@ void TfrmDecode::memoInputCursorChange() {
 void TfrmDecode::ShowCurrent() {
   const std::optional<TFrameTexts> corrected =
       inputs_.empty() ? std::nullopt : CorrectedFrame(decoded_);
-  lblCorrected->setText(
-      inputs_.size() > 1
-          ? tr("As it should be (line %1):").arg(static_cast<qulonglong>(inputs_[current_].Line))
-          : tr("As it should be:"));
+  // A valid string is as it should be; another is encoded afresh from what its bytes say, which
+  // need not be what was meant where a byte was changed.
+  const bool valid = !inputs_.empty() && decoded_.Valid();
+  if (inputs_.size() > 1) {
+    const auto line = static_cast<qulonglong>(inputs_[current_].Line);
+    lblCorrected->setText(valid ? tr("As it should be (line %1):").arg(line)
+                                : tr("Re-encoded from its bytes (line %1):").arg(line));
+  } else {
+    lblCorrected->setText(valid || inputs_.empty() ? tr("As it should be:")
+                                                   : tr("Re-encoded from its bytes:"));
+  }
   editCorrected->setText(corrected ? ToQString(corrected->Loxone) : QString());
   editCorrected->setCursorPosition(0);
-  editCorrected->setPlaceholderText(
-      inputs_.empty() ? QString()
-                      : tr("none: the string names no known command, or lacks an address or a "
-                           "parameter"));
+  QString none;
+  if (inputs_.empty()) {
+    // Nothing to say until a string is pasted.
+  } else if (!decoded_.Readable()) {
+    none = tr("none: the text cannot be read");
+  } else if (decoded_.Command == nullptr) {
+    none = tr("none: no known command has its code");
+  } else {
+    none = tr("none: too short for its addresses and values");
+  }
+  editCorrected->setPlaceholderText(none);
+  editCorrected->setToolTip(
+      valid ? tr("The string with its command, addresses and values encoded afresh: the same "
+                 "string, as it is valid")
+            : tr("The string's command, addresses and values as its bytes give them, encoded "
+                 "afresh with the right codes and checksum and without bytes beyond its "
+                 "parameters. Where a byte was changed, it stands for what the changed byte "
+                 "says, which need not be what was meant."));
   btnCopyCorrected->setEnabled(corrected.has_value());
   btnUseInCalculator->setEnabled(decoded_.Readable() && decoded_.Command != nullptr);
 }

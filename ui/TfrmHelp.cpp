@@ -1,15 +1,22 @@
 #include "ui/TfrmHelp.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <string_view>
 
 #include "calc/FrameCalc.h"
+#include "calc/ResultBlock.h"
 #include "ui/AppInfo.h"
 #include "ui/QtText.h"
 #include "ui/TAddressEdit.h"
@@ -25,6 +32,13 @@ constexpr int kAboutIconSize = 64;
 QString TableRow(const QString& left, const QString& right) {
   return QStringLiteral("<tr><td style='padding-right:12px'><b>%1</b></td><td>%2</td></tr>")
       .arg(left, right);
+}
+
+// A label of the result area as the help names it, without its colon. The result area shows its
+// labels as they are, in every language, so the help names them so too.
+QString LabelName(std::string_view label) {
+  if (label.ends_with(':')) label.remove_suffix(1);
+  return ToQString(label);
 }
 
 // The licence as paragraphs of running text: its lines joined, its blank lines parting them.
@@ -50,6 +64,101 @@ QString CommandLineManual() {
 #endif
 }
 
+QString IntroPart() {
+  return TfrmHelp::tr(
+             "<h3>%1</h3><p>It composes the frame of one command for the Veltram Brelvik RS485 "
+             "radio transmitter and shows it as the Loxone string to paste into the Loxone "
+             "Config.</p>")
+      .arg(TfrmHelp::tr(kApplicationTitle));
+}
+
+QString FieldsPart() {
+  return TfrmHelp::tr("<h4>The fields</h4><table>") +
+         TableRow(TfrmHelp::tr("Host"),
+                  TfrmHelp::tr("The host address that the frame carries: three bytes as pairs of "
+                               "hexadecimal digits, %1 at the start.")
+                      .arg(ToQString(kDefaultHost))) +
+         TableRow(TfrmHelp::tr("Slave"),
+                  TfrmHelp::tr("The address of the transmitter that is to carry out the "
+                               "command, %1 at the start.")
+                      .arg(ToQString(kDefaultSlave))) +
+         TableRow(TfrmHelp::tr("Command"),
+                  TfrmHelp::tr("Type its first letters in the list, or choose it with \"...\" "
+                               "from the commands grouped by category. Its parameters are set on "
+                               "the right.")) +
+         QStringLiteral("</table><p>") + TAddressEdit::PasteRule().toHtmlEscaped() + u' ' +
+         TfrmHelp::tr(
+             "A paste that is no address, or holds more than three bytes, is not taken, and the "
+             "reason stands beside the field. A field that cannot be encoded is marked and the "
+             "reason stands beside it; the result area then shows \"Invalid settings...\" and "
+             "there is nothing to copy. An address of other than three bytes is encoded as "
+             "typed, with a warning beside its field. A number that lies outside its parameter's "
+             "range is sent as shown and marked in the warning colour; a number typed beyond the "
+             "range is brought within it at once, and the value used stands beside the "
+             "field.</p>");
+}
+
+QString ResultPart() {
+  return TfrmHelp::tr("<h4>The result area</h4><table>") +
+         TableRow(TfrmHelp::tr("Cmd"), TfrmHelp::tr("Over the raw data: the message code and "
+                                                    "the length code of the command.")) +
+         TableRow(TfrmHelp::tr("Re"), TfrmHelp::tr("The fixed byte 05.")) +
+         TableRow(TfrmHelp::tr("Host, Slave"),
+                  TfrmHelp::tr("The two addresses, last byte first.")) +
+         TableRow(TfrmHelp::tr("Param"),
+                  TfrmHelp::tr("One byte for every parameter, in their order.")) +
+         TableRow(LabelName(kRawLabel), TfrmHelp::tr("The bytes of the frame as composed.")) +
+         TableRow(LabelName(kActualLabel),
+                  TfrmHelp::tr("Every raw byte inverted (FF minus the byte): what goes on the "
+                               "line.")) +
+         TableRow(LabelName(kChecksumLabel),
+                  TfrmHelp::tr("The sum of the actual bytes, most significant byte first.")) +
+         TableRow(LabelName(kDataToSendLabel),
+                  TfrmHelp::tr("The actual data, then the checksum.")) +
+         TableRow(LabelName(kLoxoneLabel),
+                  TfrmHelp::tr("The data to send as the Loxone Config writes it, \\x and two "
+                               "hexadecimal digits for every byte.")) +
+         QStringLiteral("</table>");
+}
+
+QString BrowserPart() {
+  return TfrmHelp::tr(
+      "<h4>Commands</h4><p>\"...\" beside the command list opens the commands grouped by "
+      "category, with their descriptions, the chosen command selected. A double click or OK "
+      "chooses the selected command; Cancel keeps the one chosen before. A right click on a "
+      "command shows its message name and length code.</p>");
+}
+
+QString CheckPart() {
+  return TfrmHelp::tr(
+      "<h4>Check a Loxone string</h4><p>The magnifier in the black band (Ctrl+D) opens a window "
+      "to paste strings into: Loxone strings, hexadecimal pairs or the lines of the result area, "
+      "several one per line. Each is checked as <code>brelvik-frame decode</code> checks it: the "
+      "verdict in its colour, the decoded lines, and the string \"As it should be\" when it is "
+      "valid, or \"Re-encoded from its bytes\" when it is not: its command, addresses and "
+      "values as its bytes give them, encoded afresh, with \"Copy\" beside it. \"Use in "
+      "calculator\" sets the main window's fields to the string at the cursor.</p>");
+}
+
+QString TablePart() {
+  return TfrmHelp::tr(
+             "<h4>Strings for all channels</h4><p>The table button in the black band (Ctrl+T) "
+             "opens the Loxone strings of every channel for the main window's command and "
+             "addresses, or of all commands, and follows the main window while it is open. Its "
+             "own chooser picks another command; the values of a number parameter, one value or "
+             "a range such as 1-127, are set beside it. A click on a column header sorts; "
+             "\"Copy\" (Ctrl+C) puts the Loxone strings of the selected rows on the "
+             "clipboard.</p>") +
+         TfrmHelp::tr(
+             "<p>\"Save as CSV...\" (Ctrl+S) writes the whole table as <code>brelvik-frame table "
+             "--format csv</code> does. \"Channel names...\" (Alt+N) opens a field for the name "
+             "of each channel, shown in the table and its files; Alt and a channel's last digit "
+             "go to its field, \"Open...\" and \"Save...\" read and write a channel-names "
+             "file, OK and Apply show the names. \"Save as Loxone template...\" (Alt+L) writes "
+             "a device template for the RS485 Extension, one command per row titled with the "
+             "channel names, after a dialog for the device's title, its Baud rate, parity and "
+             "stop bits, which must be the transmitter's.</p>");
+}
 }  // namespace
 
 QString LicenseText() {
@@ -66,60 +175,37 @@ TfrmHelp::TfrmHelp(const QList<THelpShortcut>& shortcuts, QWidget* parent) : QDi
   for (const THelpShortcut& shortcut : shortcuts) {
     keys += TableRow(shortcut.Keys.toString(QKeySequence::NativeText), shortcut.What);
   }
+  // One part for each window, in the order a user meets them; a window added later gets a part
+  // of its own before the manual's.
   const QStringList parts = {
-      tr("<h3>%1</h3><p>It composes the frame of one command for the Veltram Brelvik RS485 radio "
-         "transmitter and shows it as the Loxone string to paste into the Loxone Config.</p>")
-          .arg(tr(kApplicationTitle)),
-      tr("<h4>The fields</h4><table>") +
-          TableRow(tr("Host"),
-                   tr("The host address that the frame carries: three bytes as pairs of "
-                      "hexadecimal digits, %1 at the start.")
-                       .arg(ToQString(kDefaultHost))) +
-          TableRow(tr("Slave"), tr("The address of the transmitter that is to carry out the "
-                                   "command, %1 at the start.")
-                                    .arg(ToQString(kDefaultSlave))) +
-          TableRow(tr("Command"), tr("Type its first letters in the list, or choose it with "
-                                     "\"...\" from the commands grouped by category. Its "
-                                     "parameters are set on the right.")) +
-          QStringLiteral("</table>"),
-      QStringLiteral("<p>") + TAddressEdit::PasteRule().toHtmlEscaped() + u' ' +
-          tr("A field that cannot be encoded is marked and the reason stands beside it; the result "
-             "area then "
-             "shows \"Invalid settings...\" and there is nothing to copy. An address of other than "
-             "three bytes is encoded as typed, with a warning beside its field.</p>"),
-      tr("<h4>The result area</h4><table>") +
-          TableRow(tr("Cmd"), tr("Over the raw data: the message code and the length code of "
-                                 "the command.")) +
-          TableRow(tr("Re"), tr("The fixed byte 05.")) +
-          TableRow(tr("Host, Slave"), tr("The two addresses, last byte first.")) +
-          TableRow(tr("Param"), tr("One byte for every parameter, in their order.")) +
-          TableRow(tr("Raw Data"), tr("The bytes of the frame as composed.")) +
-          TableRow(tr("Actual Data"),
-                   tr("Every raw byte inverted (FF minus the byte): what goes on the line.")) +
-          TableRow(tr("Checksum"),
-                   tr("The sum of the actual bytes, most significant byte first.")) +
-          TableRow(tr("Data to send"), tr("The actual data, then the checksum.")) +
-          TableRow(tr("Loxone"), tr("The data to send as the Loxone Config writes it, \\x and "
-                                    "two hexadecimal digits for every byte.")) +
-          QStringLiteral("</table>"),
+      IntroPart(),
+      FieldsPart(),
+      ResultPart(),
       tr("<h4>In the Loxone Config</h4><p>Paste the Loxone string as the command of the RS485 "
          "actuator. It already ends with its checksum, so the RS485 extension's own checksum "
          "option stays off.</p>"),
       tr("<h4>Shortcuts</h4><table>") + keys + QStringLiteral("</table>") +
           tr("<p>A right click in the result area copies the Loxone string or the data to send. "
              "The mouse wheel changes a list or a number only while it has the focus.</p>"),
-      tr("<h4>The manual</h4><p>The README of the program's source describes the windows "
-         "(\"Using the calculator\"). The command line <code>brelvik-frame</code>, installed "
-         "with the calculator, computes the same frames and reads strings back; %1</p>")
+      BrowserPart(),
+      CheckPart(),
+      TablePart(),
+      tr("<h4>The manual</h4><p>\"Manual\" below opens the manual, installed with the program, "
+         "which describes every window in full. The command line <code>brelvik-frame</code>, "
+         "installed with the calculator, computes the same frames, tables and templates and "
+         "reads strings back; %1</p>")
           .arg(CommandLineManual()),
   };
   memoHelp->setHtml(parts.join(QString()));
 
+  btnManual = new QPushButton(tr("&Manual"), this);
+  btnManual->setToolTip(tr("Open the manual of every window, installed with the program"));
   btnAbout = new QPushButton(tr("About..."), this);
   btnClose = new QPushButton(tr("Close"), this);
   btnClose->setDefault(true);
 
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(btnManual);
   buttons->addWidget(btnAbout);
   buttons->addStretch();
   buttons->addWidget(btnClose);
@@ -127,11 +213,20 @@ TfrmHelp::TfrmHelp(const QList<THelpShortcut>& shortcuts, QWidget* parent) : QDi
   mainLayout->addWidget(memoHelp);
   mainLayout->addLayout(buttons);
 
+  connect(btnManual, &QPushButton::clicked, this, &TfrmHelp::btnManualClick);
   connect(btnAbout, &QPushButton::clicked, this, &TfrmHelp::btnAboutClick);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
   resize(kHelpSize);
   setWindowTitle(tr("Help"));
+}
+
+QString TfrmHelp::ManualLanguage() {
+  return tr("en", "the language code of the manual that Manual opens: manual.CODE.html");
+}
+
+void TfrmHelp::btnManualClick() {
+  OpenManual(this, QCoreApplication::applicationDirPath(), ManualLanguage());
 }
 
 void TfrmHelp::btnAboutClick() {
@@ -142,4 +237,41 @@ void TfrmHelp::btnAboutClick() {
   box.setIconPixmap(QApplication::windowIcon().pixmap(kAboutIconSize));
   box.setInformativeText(LicenseParagraphs());
   box.exec();
+}
+
+QStringList ManualPlaces(const QString& programFolder, const QString& language) {
+  QStringList places;
+  const QDir program(programFolder);
+  for (const QString& code : {language, QStringLiteral("en")}) {
+    const QString name = QStringLiteral("manual.%1.html").arg(code);
+    for (const QString& place :
+         {program.filePath(QStringLiteral("doc/") + name),
+          program.filePath(QStringLiteral("../share/doc/brelvik-calc/") + name)}) {
+      const QString clean = QDir::cleanPath(place);
+      if (!places.contains(clean)) places.append(clean);
+    }
+  }
+  return places;
+}
+
+bool OpenManual(QWidget* parent, const QString& programFolder, const QString& language) {
+  const QStringList places = ManualPlaces(programFolder, language);
+  const auto found = std::find_if(places.cbegin(), places.cend(),
+                                  [](const QString& place) { return QFileInfo(place).isFile(); });
+  QString failure;
+  if (found == places.cend()) {
+    QStringList looked;
+    for (const QString& place : places) looked.append(QDir::toNativeSeparators(place));
+    failure =
+        TfrmHelp::tr("The manual was not found. It was looked for in:\n%1").arg(looked.join(u'\n'));
+  } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(*found))) {
+    failure = TfrmHelp::tr(
+                  "The manual \"%1\" could not be opened: the system has no program "
+                  "for HTML files.")
+                  .arg(QDir::toNativeSeparators(*found));
+  }
+  if (failure.isEmpty()) return true;
+  QMessageBox box(QMessageBox::Warning, TfrmHelp::tr("Manual"), failure, QMessageBox::Ok, parent);
+  box.exec();
+  return false;
 }

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStringList>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "calc/FrameCalc.h"
+#include "calc/FrameDecode.h"
 #include "calc/ResultText.h"
 #include "catalog/BuiltInCommands.h"
 #include "catalog/OptionList.h"
@@ -40,6 +43,7 @@
 #include "ui/TfrmDecode.h"
 #include "ui/TfrmHelp.h"
 #include "ui/TfrmTable.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 
@@ -63,11 +67,18 @@ constexpr QRect kParametersPlace(472, 177, 425, 123);
 constexpr QRect kResultPlace(14, 306, 883, 135);
 constexpr QRect kCopyButtonPlace(16, 447, 113, 25);
 constexpr QPoint kStatusAt(135, 450);
-// The version line ends at the right edge of the window.
-constexpr int kVersionTop = 464;
 // The reasons beside the fields start a little right of them and end where the result area ends.
 constexpr int kReasonGap = 8;
 constexpr int kReasonRight = kResultPlace.left() + kResultPlace.width();
+
+// Stacked for a narrow screen: the description's lines (the longest built-in description has
+// five), the gap between the stacked parts, and the result area's longest line, SET_CHANNEL_MODE's
+// Loxone string of 15 bytes after its label, in characters, which the result font shrinks to fit,
+// down to a smallest size in pixels.
+constexpr int kStackedDescriptionLines = 6;
+constexpr int kStackedGap = 6;
+constexpr int kWidestResultLine = static_cast<int>(kLabelWidth) + 1 + 15 * 4;
+constexpr int kSmallestResultPixels = 9;
 
 // Parameter rows: one every 28 pixels from the top of the panel, name, editor and range label
 // at fixed columns.
@@ -80,9 +91,6 @@ constexpr int kListWidth = 250;
 
 // The logical resolution the layout is made for; a larger one makes the font larger in pixels.
 constexpr double kLayoutDpi = 96.0;
-// What a window manager's frame and title bar may take around the window, before the window is
-// shown and its real frame is known.
-constexpr QMargins kFrameAllowance(8, 40, 8, 8);
 // The smallest size of a window that scrolls because the screen is too small for it.
 constexpr QSize kSmallestScrollingSize(320, 240);
 
@@ -95,12 +103,11 @@ constexpr int kHeaderButtonGap = 6;
 // The face of a header button under the mouse or pressed: a dark grey that the glyph shows on.
 constexpr QColor kHeaderButtonFace(72, 72, 72);
 
-// The copy button's face and, whatever the palette, its caption: black, and a dark grey while
-// there is nothing to copy, both readable on the light green (contrast 16:1 and 4.7:1).
+// The copy button's face and, whatever the palette, its caption: black on the light green
+// (contrast 16:1). While there is nothing to copy it looks as the palette's other disabled
+// buttons do.
 constexpr QColor kCopyButtonColor(128, 255, 128);
 constexpr QColor kCopyButtonText(0, 0, 0);
-constexpr QColor kCopyButtonDisabledText(100, 100, 100);
-constexpr QColor kVersionColor(192, 192, 192);
 
 // The data role that marks the item a list gets for a value of none of its options.
 constexpr int kExtraItemRole = Qt::UserRole + 1;
@@ -149,6 +156,11 @@ void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
   widget->setPalette(palette);
 }
 
+// The range of the number parameter "property" beside its editor: "(1 to 127)".
+QString RangeText(const TProperty& property) {
+  return QStringLiteral("(%1 to %2)").arg(property.Min).arg(property.Max);
+}
+
 // Removes the items that "list" got for a value of none of its options; the chosen one stays when
 // "keepChosen" is true.
 void RemoveExtraItems(QComboBox* list, bool keepChosen) {
@@ -167,6 +179,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
   MakeBody();
   MakeInputs();
   MakeResultArea();
+  // A screen narrower than the layout gets its parts stacked rather than a sideways scroll.
+  const int room = ScreenRoom(this).width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  if (screen() != nullptr && client_->width() > room) StackForWidth(room);
   MakeCopyActions();
   UpdateTabOrder();
   // The first control of the tab order has the focus when the window opens.
@@ -175,6 +190,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
   // Connected only now, so that the initial texts above run no calculation.
   connect(editHost, &QLineEdit::textChanged, this, &TfrmMain::UpdateCalc);
   connect(editSlave, &QLineEdit::textChanged, this, &TfrmMain::UpdateCalc);
+  connect(editHost, &TAddressEdit::PasteRefused, this,
+          [this] { ShowAddressReason(editHost, lblHostReason, TCalcInput::Host); });
+  connect(editSlave, &TAddressEdit::PasteRefused, this,
+          [this] { ShowAddressReason(editSlave, lblSlaveReason, TCalcInput::Slave); });
   connect(cbCommand, &QComboBox::currentIndexChanged, this, &TfrmMain::cbCommandPropertiesChange);
   connect(cxButton1, &QPushButton::clicked, this, &TfrmMain::cxButton1Click);
   connect(cxButton2, &QPushButton::clicked, this, &TfrmMain::cxButton2Click);
@@ -182,10 +201,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
   connect(btnTable, &QToolButton::clicked, this, &TfrmMain::btnTableClick);
   connect(btnHelp, &QToolButton::clicked, this, &TfrmMain::btnHelpClick);
 
+  FitToScreen();
+  // A window of a fixed size offers no maximise button; one that scrolls grows to show more.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
-  FitToScreen();
+                 Qt::WindowCloseButtonHint |
+                 (fitsScreen_ ? Qt::WindowFlags() : Qt::WindowMaximizeButtonHint));
   setGeometry(
       QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
   setWindowTitle(tr(kMainWindowCaption));
@@ -225,13 +246,7 @@ void TfrmMain::Place(QWidget* control, const QRect& place) const {
 
 void TfrmMain::FitToScreen() {
   const QSize layout(client_->width(), HeaderHeight() + client_->height());
-  const QRect inner = geometry();
-  const QRect outer = frameGeometry();
-  const QMargins frame =
-      outer == inner ? kFrameAllowance
-                     : QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                                outer.right() - inner.right(), outer.bottom() - inner.bottom());
-  const QSize room = screen()->availableGeometry().size().shrunkBy(frame);
+  const QSize room = ScreenRoom(this);
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   const bool tooWide = layout.width() > room.width();
   const bool tooHigh = layout.height() + (tooWide ? bar : 0) > room.height();
@@ -250,16 +265,10 @@ void TfrmMain::FitToScreen() {
 }
 
 void TfrmMain::FitToFrame() {
-  if (fitsScreen_ || frameFitted_ || frameGeometry() == geometry()) return;
+  if (fitsScreen_ || frameFitted_ || !IsFramed(this)) return;
   frameFitted_ = true;
   FitToScreen();
-  // Within the screen, frame and all.
-  const QRect available = screen()->availableGeometry();
-  const QRect frame = frameGeometry();
-  move(std::clamp(frame.left(), available.left(),
-                  std::max(available.left(), available.right() + 1 - frame.width())),
-       std::clamp(frame.top(), available.top(),
-                  std::max(available.top(), available.bottom() + 1 - frame.height())));
+  KeepOnScreen(this);
 }
 
 void TfrmMain::moveEvent(QMoveEvent* event) {
@@ -408,19 +417,24 @@ void TfrmMain::MakeResultArea() {
 
   cxButton2 = new TColorButton(tr("Copy Loxone string"), client_);
   Place(cxButton2, kCopyButtonPlace);
-  SetColor(cxButton2, QPalette::Button, kCopyButtonColor);
   QPalette copyColours = cxButton2->palette();
-  copyColours.setColor(QPalette::ButtonText, kCopyButtonText);
-  copyColours.setColor(QPalette::Disabled, QPalette::ButtonText, kCopyButtonDisabledText);
+  for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+    copyColours.setColor(group, QPalette::Button, kCopyButtonColor);
+    copyColours.setColor(group, QPalette::ButtonText, kCopyButtonText);
+  }
   cxButton2->setPalette(copyColours);
 
   lblStatus = MakeLabel(client_, QString(), BodyPoint(kStatusAt));
 
+  // Subdued beside the status line, yet readable, level with the copy button and ending where the
+  // result area ends.
   cxLabel6 = new QLabel(tr(kVersionText), client_);
-  SetColor(cxLabel6, QPalette::WindowText, kVersionColor);
+  SetColor(cxLabel6, QPalette::WindowText, SecondaryTextColor(cxLabel6->palette()));
   cxLabel6->setAlignment(Qt::AlignRight);
   cxLabel6->adjustSize();
-  cxLabel6->move(client_->width() - cxLabel6->width(), BodyPoint(QPoint(0, kVersionTop)).y());
+  const QRect copy = cxButton2->geometry();
+  cxLabel6->move(Scaled(kReasonRight) - cxLabel6->width(),
+                 copy.center().y() - cxLabel6->height() / 2);
 }
 
 void TfrmMain::MakeCopyActions() {
@@ -433,6 +447,49 @@ void TfrmMain::MakeCopyActions() {
   // Their shortcuts work anywhere in the window.
   addActions({actCopyLoxone, actCopyDataToSend});
   ShowCopyState(TCalcOutcome::NoCommand);
+}
+
+void TfrmMain::StackForWidth(int width) {
+  // In the layout's units: the description as high as the longest built-in one needs, the
+  // parameters below it, both as wide as the window allows, then the result area, the copy button
+  // and the lines beside it.
+  const int wide = static_cast<int>(width / layoutScale_);
+  const int right = wide - kResultPlace.left();
+  const int fieldsLeft = kDescriptionPlace.left();
+  const int lines = static_cast<int>(
+      std::ceil((lblDescription->fontMetrics().lineSpacing() * kStackedDescriptionLines +
+                 2 * lblDescription->frameWidth() + 2) /
+                layoutScale_));
+  Place(lblDescription, QRect(fieldsLeft, kDescriptionPlace.top(), right - fieldsLeft, lines));
+  int top = kDescriptionPlace.top() + lines + kStackedGap;
+  cxLabel2->move(BodyPoint(QPoint(kDescriptionLabelAt.x(), top)));
+  Place(sbProperties, QRect(fieldsLeft, top, right - fieldsLeft, kParametersPlace.height()));
+  top += kParametersPlace.height() + kStackedGap;
+  Place(memoResult,
+        QRect(kResultPlace.left(), top, right - kResultPlace.left(), kResultPlace.height()));
+  top += kResultPlace.height() + (kCopyButtonPlace.top() - kResultPlace.bottom() - 1);
+  Place(cxButton2,
+        QRect(kCopyButtonPlace.left(), top, kCopyButtonPlace.width(), kCopyButtonPlace.height()));
+  lblStatus->move(BodyPoint(QPoint(kStatusAt.x(), top + kStatusAt.y() - kCopyButtonPlace.top())));
+  cxLabel6->move(Scaled(right) - cxLabel6->width(),
+                 cxButton2->geometry().center().y() - cxLabel6->height() / 2);
+  for (QLabel* reason : {lblHostReason, lblSlaveReason, lblCommandReason}) {
+    reason->resize(Scaled(right) - reason->x(), reason->height());
+  }
+  client_->resize(Scaled(wide), Scaled(top + kCopyButtonPlace.height() +
+                                       (kClientSize.height() - kCopyButtonPlace.top() -
+                                        kCopyButtonPlace.height())) -
+                                    HeaderHeight());
+  // The longest result line whole: the result font no larger than fits it.
+  QFont font = memoResult->font();
+  const int room = memoResult->width() - 2 * memoResult->frameWidth() -
+                   2 * static_cast<int>(memoResult->document()->documentMargin()) -
+                   memoResult->verticalScrollBar()->sizeHint().width();
+  while (font.pixelSize() > kSmallestResultPixels &&
+         QFontMetricsF(font).horizontalAdvance(QString(kWidestResultLine, u'F')) > room) {
+    font.setPixelSize(font.pixelSize() - 1);
+  }
+  memoResult->setFont(font);
 }
 
 QLabel* TfrmMain::MakeReasonLabel(const QWidget* field, int lines) {
@@ -557,6 +614,11 @@ void TfrmMain::ShowAddressReason(TAddressEdit* field, QLabel* label, TCalcInput 
     ShowReason(field, label, TStatusKind::Error, ToQString(DescribeCalcFault(*read.Error)));
     return;
   }
+  // A paste the field did not take, until the field changes.
+  if (!field->PasteRefusal().isEmpty()) {
+    ShowReason(field, label, TStatusKind::Warning, field->PasteRefusal());
+    return;
+  }
   // The frame is made as typed; the field says that it differs from the frame layout.
   ShowReason(field, label, TStatusKind::Warning, ToQString(DescribeAddressSize(read.Bytes.size())));
 }
@@ -581,7 +643,14 @@ void TfrmMain::ShowFieldReasons(const TCalcResult& result) {
                                            editSlave->displayText().toStdString(), error));
     }
   }
-  for (QWidget* editor : ParamEditors) MarkField(editor, TStatusKind::Error, editor == atFault);
+  for (qsizetype i = 0; i < ParamEditors.size(); ++i) {
+    if (ParamEditors[i] == atFault) {
+      MarkField(ParamEditors[i], TStatusKind::Error, true);
+    } else {
+      MarkField(ParamEditors[i], TStatusKind::Error, false);
+      ShowValueNote(i);
+    }
+  }
   MarkField(cbCommand, TStatusKind::Error, atFault == cbCommand);
   ShowReason(atFault != nullptr ? atFault : cbCommand, lblCommandReason, TStatusKind::Error,
              reason);
@@ -602,6 +671,8 @@ void TfrmMain::cbCommandPropertiesChange() {
   // editor is deleted while one of its own signals might still be on the stack.
   if (QWidget* previous = sbProperties->takeWidget()) previous->deleteLater();
   ParamEditors.clear();
+  ParamRanges.clear();
+  paramProperties_.clear();
 
   const TCommand* command = ChosenCommand();
   if (command == nullptr) {
@@ -619,21 +690,22 @@ void TfrmMain::cbCommandPropertiesChange() {
     }
     int top = kRowTop;
     for (std::int32_t i = 0; i < command->PropertyCount(); ++i) {
-      if (QWidget* editor = MakeParamRow(panel, command->GetProperty(i), top)) {
-        ParamEditors.append(editor);
-      }
+      MakeParamRow(panel, command->GetProperty(i), top);
       top += kRowHeight;
     }
   } catch (...) {
     // A failure while building leaves the rows made so far; the calculation runs on them.
   }
+  // At least as wide as the panel's view, so that a note beside an editor that grows later stays
+  // whole.
   const QPoint farCorner = panel->childrenRect().bottomRight();
-  panel->resize(farCorner.x() + Scaled(kRowTop), farCorner.y() + Scaled(kRowTop));
+  panel->resize(std::max(farCorner.x() + Scaled(kRowTop), sbProperties->viewport()->width()),
+                farCorner.y() + Scaled(kRowTop));
   UpdateTabOrder();
   UpdateCalc();
 }
 
-QWidget* TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int layoutTop) {
+void TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int layoutTop) {
   const int top = Scaled(layoutTop);
   MakeLabel(panel, ToQString(property.Name), QPoint(Scaled(kNameLeft), top));
 
@@ -645,10 +717,13 @@ QWidget* TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int l
     spin->SetMaxValue(property.Max);
     spin->SetValue(property.Default);
     connect(spin, &TSpinEdit::ValueChanged, this, &TfrmMain::UpdateCalc);
+    const qsizetype index = ParamEditors.size();
+    connect(spin, &TSpinEdit::TextShown, this, [this, index] { ShowValueNote(index); });
     spin->show();
-    MakeLabel(panel, QStringLiteral("(%1 to %2)").arg(property.Min).arg(property.Max),
-              QPoint(Scaled(kRangeLeft), top));
-    return spin;
+    ParamEditors.append(spin);
+    ParamRanges.append(MakeLabel(panel, RangeText(property), QPoint(Scaled(kRangeLeft), top)));
+    paramProperties_.append(&property);
+    return;
   }
 
   if (property.Type == kTypeList) {
@@ -664,13 +739,47 @@ QWidget* TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int l
     // An item made for a value of none of the options goes once another item is chosen.
     connect(list, &QComboBox::currentIndexChanged, list, [list] { RemoveExtraItems(list, true); });
     list->show();
-    return list;
+    ParamEditors.append(list);
+    ParamRanges.append(nullptr);
+    paramProperties_.append(&property);
+    return;
   }
 
   QMessageBox box(QMessageBox::NoIcon, tr(kApplicationTitle),
                   tr("Unknown type: ") + ToQString(property.Type), QMessageBox::Ok, this);
   box.exec();
-  return nullptr;
+}
+
+void TfrmMain::ShowValueNote(qsizetype index) {
+  auto* spin = qobject_cast<TSpinEdit*>(ParamEditors.value(index));
+  QLabel* range = ParamRanges.value(index);
+  if (spin == nullptr || range == nullptr) return;
+  const TProperty& property = *paramProperties_[index];
+  QString note;
+  QString why;
+  if (spin->ShowsOtherValue()) {
+    note = tr("%1 is used (%2 to %3)").arg(spin->Value()).arg(property.Min).arg(property.Max);
+    why = tr("The number typed lies outside %1 to %2: the frame takes %3, which the field shows "
+             "once the typing ends.")
+              .arg(property.Min)
+              .arg(property.Max)
+              .arg(spin->Value());
+  } else if (!spin->IsWithinBounds()) {
+    note = tr("%1 lies outside %2 to %3").arg(spin->Value()).arg(property.Min).arg(property.Max);
+    why = tr("The check window warns of this string: %1. It is sent as shown until another value "
+             "is chosen.")
+              .arg(ToQString(ValueWarningText(property, spin->Value())));
+  }
+  const bool noted = !note.isEmpty();
+  MarkField(spin, TStatusKind::Warning, noted);
+  range->setText(noted ? note : RangeText(property));
+  range->setToolTip(why);
+  if (noted) {
+    SetStatusTextColor(range, TStatusKind::Warning);
+  } else {
+    range->setPalette(QPalette());
+  }
+  range->adjustSize();
 }
 
 TParamValue TfrmMain::ReadEditorValue(const QWidget* editor) {
@@ -711,6 +820,7 @@ void TfrmMain::UpdateTabOrder() {
 void TfrmMain::cxButton1Click() {
   if (frmCommandCatalog_ == nullptr) return;
   frmCommandCatalog_->Commands = &Commands;
+  frmCommandCatalog_->Chosen = ChosenCommand();
   if (frmCommandCatalog_->exec() != kModalOk) return;
 
   // Rebuilds the panel only when the choice changes; the same command keeps the user's values.

@@ -111,6 +111,9 @@ class TfrmMain : public QWidget {
   TListCommands Commands;
   // The editors of the parameter panel in parameter order; owned by the panel.
   QList<QWidget*> ParamEditors;
+  // Beside each editor of ParamEditors, the label of its range: "(1 to 127)", or in the warning
+  // colour that its value lies outside it or which value is used; null beside a list.
+  QList<QLabel*> ParamRanges;
   // The Loxone string and the data to send of the frame that the result area shows; empty while
   // it shows none.
   QString LoxoneString;
@@ -148,6 +151,10 @@ class TfrmMain : public QWidget {
   QRect BodyRect(const QRect& place) const;
   // Puts "control" at "place" of the layout table; a height of 0 keeps the control's own height.
   void Place(QWidget* control, const QRect& place) const;
+  // Stacks the description, the parameters, the result area and the copy button below each other
+  // in a client area "width" pixels wide, for a screen narrower than the layout, and makes the
+  // result font no larger than its longest line fits.
+  void StackForWidth(int width);
   // Makes the window as large as its layout when the screen has room for it, else as large as
   // the screen allows, with the body scrolling.
   void FitToScreen();
@@ -160,9 +167,12 @@ class TfrmMain : public QWidget {
   // Makes a small button in the header band, "slot" places from its right end.
   QToolButton* MakeHeaderButton(const QIcon& icon, const QString& toolTip,
                                 const QKeySequence& shortcut, int slot);
-  // Makes the row of "property" at "layoutTop" of the layout in "panel"; returns its editor, or
-  // null for a type without one.
-  QWidget* MakeParamRow(QWidget* panel, const TProperty& property, int layoutTop);
+  // Makes the row of "property" at "layoutTop" of the layout in "panel" and appends its editor
+  // to ParamEditors; a type without an editor gets none.
+  void MakeParamRow(QWidget* panel, const TProperty& property, int layoutTop);
+  // Marks the number editor "index" of ParamEditors and says beside it, in the warning colour,
+  // when its value lies outside its parameter's range or another value is used than it shows.
+  void ShowValueNote(qsizetype index);
   // The value that the editor "editor" of MakeParamRow shows, as the calculation takes it.
   static TParamValue ReadEditorValue(const QWidget* editor);
   // Makes "editor" show "value"; a list that has no option with the value gets an item for it.
@@ -185,6 +195,8 @@ class TfrmMain : public QWidget {
   void UseDecoded(const TDecodeResult& decoded);
 
   TfrmCommandCatalog* frmCommandCatalog_ = nullptr;
+  // The parameter of each editor of ParamEditors.
+  QList<const TProperty*> paramProperties_;
   // The window of the strings for all channels; owned by this window, made when first opened.
   TfrmTable* frmTable_ = nullptr;
   // The window that checks a string; made at its first opening, owned by this window.

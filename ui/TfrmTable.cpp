@@ -3,10 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -15,11 +12,10 @@
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
-#include <QMessageBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -35,15 +31,16 @@
 
 #include "calc/FrameCalc.h"
 #include "calc/ResultText.h"
+#include "calc/TableSet.h"
 #include "calc/TableText.h"
+#include "catalog/BuiltInCommands.h"
 #include "ui/CommandItems.h"
-#include "ui/Files.h"
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
+#include "ui/TAddressEdit.h"
 #include "ui/TTableModel.h"
-#include "ui/TfrmChannelNames.h"
-#include "ui/TfrmTemplate.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 
@@ -74,6 +71,34 @@ constexpr int kRowPadding = 6;
 constexpr int kNameCharacters = 24;
 constexpr int kNameLeastCharacters = 10;
 
+// Where the screen allows, the window opens with room for this many rows of one line.
+constexpr int kLeastRows = 12;
+// A value field shows this many characters of an average width.
+constexpr int kValueCharacters = 10;
+
+// Why the values "error" of a value field for "property" cannot be taken, as ReadTableSet found.
+QString ValueSetFault(const TProperty& property, const TSetError& error) {
+  const QString piece = QString::fromStdString(Echo(error.Text));
+  switch (error.Fault) {
+    case TSetFault::EmptySet:
+      return TfrmTable::tr("give at least one value");
+    case TSetFault::NotAllowed:
+      return TfrmTable::tr("%1 lies outside %2 to %3")
+          .arg(error.Value)
+          .arg(property.Min)
+          .arg(property.Max);
+    case TSetFault::BackwardRange:
+      return TfrmTable::tr("the range %1 ends below its start").arg(piece);
+    case TSetFault::TooManyValues:
+      return TfrmTable::tr("more than %1 values").arg(kMaxTableRows);
+    case TSetFault::NotAValue:
+    case TSetFault::NotParamEqualsValues:
+    case TSetFault::UnknownParameter:
+      break;
+  }
+  return TfrmTable::tr("%1 is neither a number nor a range A-B").arg(piece);
+}
+
 // Draws a Loxone string on as many lines as its column needs, each holding whole escapes, so that
 // a narrow column never hides a string and never breaks one inside an escape.
 class TLoxoneDelegate : public QStyledItemDelegate {
@@ -103,13 +128,6 @@ class TLoxoneDelegate : public QStyledItemDelegate {
   }
 };
 
-// The bytes of the address text "text" for a file name: two digits each, joined by dashes, e.g.
-// "05-00-03".
-QString AddressFileText(const QString& text, TCalcInput input) {
-  const TAddressBytes address = ReadAddress(text.toStdString(), input);
-  return ToQString(ByteGroupText(address.Bytes)).replace(u' ', u'-');
-}
-
 }  // namespace
 
 TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
@@ -122,6 +140,7 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
   MakeHeader();
   MakeGrid();
   MakeButtons();
+  files_ = new TTableFiles(*Model, this);
 
   auto* chooser = new QHBoxLayout;
   auto* commandLabel = new QLabel(tr("Co&mmand:"), this);
@@ -139,12 +158,13 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
   layout->addLayout(chooser);
+  layout->addWidget(valuesRow_);
   layout->addWidget(lblWarning);
   layout->addWidget(grdStrings, 1);
-  layout->addLayout(buttons);
-  // What the last action did, below the buttons, whose row has no room for it in a narrow window;
-  // shown while it has something to say.
+  // What the last action did, between the rows and the buttons, whose row has no room for it in a
+  // narrow window; its line is kept when it is empty, so that the buttons never move.
   layout->addWidget(lblStatus);
+  layout->addLayout(buttons);
   MakeShortcuts();
 
   connect(showTimer_, &QTimer::timeout, this, &TfrmTable::ShowTable);
@@ -152,9 +172,11 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
   connect(Model, &QAbstractItemModel::layoutChanged, this, &TfrmTable::FitRows);
   connect(cbCommand, &QComboBox::currentIndexChanged, this, &TfrmTable::cbCommandChange);
   connect(btnCopy, &QPushButton::clicked, this, &TfrmTable::btnCopyClick);
-  connect(btnSave, &QPushButton::clicked, this, &TfrmTable::btnSaveClick);
-  connect(btnTemplate, &QPushButton::clicked, this, &TfrmTable::btnTemplateClick);
-  connect(btnNames, &QPushButton::clicked, this, &TfrmTable::btnNamesClick);
+  connect(btnSave, &QPushButton::clicked, files_, &TTableFiles::AskSaveCsv);
+  connect(btnTemplate, &QPushButton::clicked, files_, &TTableFiles::AskSaveTemplate);
+  connect(btnNames, &QPushButton::clicked, files_, &TTableFiles::EditNames);
+  connect(files_, &TTableFiles::Reported, this, &TfrmTable::SetStatus);
+  connect(files_, &TTableFiles::NamesApplied, this, &TfrmTable::SetChannelNames);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
   connect(grdStrings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TfrmTable::UpdateButtons);
@@ -186,6 +208,15 @@ void TfrmTable::MakeHeader() {
   lblSource = new QLabel(this);
   lblSource->setTextFormat(Qt::PlainText);
   lblSource->setWordWrap(true);
+  valuesRow_ = new QWidget(this);
+  auto* values = new QHBoxLayout(valuesRow_);
+  values->setContentsMargins(0, 0, 0, 0);
+  lblValuesFault = new QLabel(valuesRow_);
+  lblValuesFault->setTextFormat(Qt::PlainText);
+  lblValuesFault->setWordWrap(true);
+  SetStatusTextColor(lblValuesFault, TStatusKind::Error);
+  values->addWidget(lblValuesFault, 1);
+  valuesRow_->hide();
   lblWarning = new QLabel(this);
   lblWarning->setTextFormat(Qt::PlainText);
   lblWarning->setWordWrap(true);
@@ -255,7 +286,11 @@ void TfrmTable::MakeButtons() {
   lblStatus = new QLabel(this);
   lblStatus->setTextFormat(Qt::PlainText);
   lblStatus->setWordWrap(true);
-  lblStatus->hide();
+  // As high as one line of text is laid out, which on some platforms is a pixel more than the
+  // font's line spacing, so that the first status shown moves nothing.
+  lblStatus->setText(QStringLiteral("X"));
+  lblStatus->setMinimumHeight(lblStatus->sizeHint().height());
+  lblStatus->clear();
 }
 
 void TfrmTable::MakeShortcuts() {
@@ -290,7 +325,7 @@ void TfrmTable::Open(const TTableInputs& inputs) {
   showTimer_->stop();
   ShowTable();
   if (!isVisible()) {
-    PlaceBeside(parentWidget());
+    PlaceBeside(this, parentWidget(), LeastSize());
     show();
   } else {
     raise();
@@ -317,12 +352,84 @@ void TfrmTable::cbCommandChange() {
   ShowTable();
 }
 
+void TfrmTable::MakeValueFields(const TCommand* command) {
+  valuesCommand_ = command;
+  for (QLineEdit* edit : editValues) {
+    edit->parentWidget()->hide();
+    edit->parentWidget()->deleteLater();
+  }
+  editValues.clear();
+  valueParameters_.clear();
+  auto* row = qobject_cast<QHBoxLayout*>(valuesRow_->layout());
+  const std::int32_t count = command != nullptr ? command->PropertyCount() : 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const TProperty& property = command->GetProperty(i);
+    if (property.Type != kTypeInteger || property.Name == kChannelParameter.Name) continue;
+    // A label and its field, which go together when another command is chosen.
+    auto* pair = new QWidget(valuesRow_);
+    auto* pairLayout = new QHBoxLayout(pair);
+    pairLayout->setContentsMargins(0, 0, 0, 0);
+    auto* name = new QLabel(ToQString(property.Name) + u':', pair);
+    auto* edit = new QLineEdit(pair);
+    name->setBuddy(edit);
+    const auto kept = valueTexts_.find({command, i});
+    QStringList start;
+    for (const std::int32_t value : DefaultValueSet(property)) start.append(QString::number(value));
+    edit->setText(kept != valueTexts_.end() ? kept->second : start.join(u','));
+    edit->setMinimumWidth(fontMetrics().averageCharWidth() * kValueCharacters);
+    edit->setToolTip(tr("The values of \"%1\" for the table, %2 to %3: one value, several "
+                        "separated by commas or a range, e.g. 1-%3, as brelvik-frame table "
+                        "--set takes them")
+                         .arg(ToQString(property.Name))
+                         .arg(property.Min)
+                         .arg(property.Max));
+    pairLayout->addWidget(name);
+    pairLayout->addWidget(edit);
+    row->insertWidget(static_cast<int>(editValues.size()), pair);
+    connect(edit, &QLineEdit::textChanged, this, [this, command, i](const QString& text) {
+      valueTexts_[{command, i}] = text;
+      showTimer_->start();
+    });
+    editValues.append(edit);
+    valueParameters_.append(i);
+  }
+  valuesRow_->setVisible(!editValues.isEmpty());
+}
+
+QString TfrmTable::ReadValueSets(TTableCommand& entry) {
+  QString refused;
+  for (qsizetype k = 0; k < editValues.size(); ++k) {
+    const std::int32_t parameter = valueParameters_[k];
+    const TProperty& property = entry.Command->GetProperty(parameter);
+    // Read as --set "PARAM=VALUES" is read for the command.
+    const TSetReading reading =
+        ReadTableSet(*entry.Command, property.Name + '=' + editValues[k]->text().toStdString());
+    QString fault;
+    if (reading.Error) {
+      fault = ValueSetFault(property, *reading.Error);
+    } else {
+      entry.Sets[static_cast<std::size_t>(parameter)] = reading.Values;
+    }
+    MarkField(editValues[k], TStatusKind::Error, !fault.isEmpty());
+    if (refused.isEmpty() && !fault.isEmpty()) {
+      refused = tr("\"%1\": %2").arg(ToQString(property.Name), fault);
+    }
+  }
+  lblValuesFault->setText(refused);
+  return refused;
+}
+
 void TfrmTable::ShowTable() {
   const TCommand* command = ChosenCommand();
-  TTable table = CalcTable(DefaultTableCommands(commands_, command), main_.Host.toStdString(),
-                           main_.Slave.toStdString());
-  ShowSource(table);
+  if (command != valuesCommand_) MakeValueFields(command);
+  std::vector<TTableCommand> wanted = DefaultTableCommands(commands_, command);
+  const QString refused = command != nullptr ? ReadValueSets(wanted.front()) : QString();
+  TTable table = refused.isEmpty()
+                     ? CalcTable(wanted, main_.Host.toStdString(), main_.Slave.toStdString())
+                     : TTable{};
+  ShowSource(table, refused);
   ShowAddressWarning();
+  files_->SetShown({main_.Host, main_.Slave, command});
 
   // The rows and the selection of the table shown until now, to keep through a table of the same
   // rows, even across tables without rows while an address is being retyped.
@@ -368,21 +475,26 @@ void TfrmTable::ShowTable() {
   UpdateButtons();
 }
 
-void TfrmTable::ShowSource(const TTable& table) {
+void TfrmTable::ShowSource(const TTable& table, const QString& refused) {
   const QString host = main_.Host.trimmed();
   const QString slave = main_.Slave.trimmed();
   const TCommand* command = ChosenCommand();
   const QString name = command != nullptr ? ToQString(command->MessageName) : QString();
   QString source;
-  if (!table.Error) {
+  if (!refused.isEmpty()) {
+    source = tr("No strings for %1: the values of %2.").arg(name, refused);
+    SetStatusTextColor(lblSource, TStatusKind::Error);
+  } else if (!table.Error) {
     const auto count = static_cast<qulonglong>(table.Rows.size());
     const QString strings = count == 1 ? tr("1 string") : tr("%1 strings").arg(count);
     const QString what = command != nullptr ? name : tr("All %1 commands").arg(commands_.Count());
     source = tr("%1, host \"%2\", slave \"%3\": %4").arg(what, host, slave, strings);
     lblSource->setPalette(QPalette());
   } else {
+    // The addresses quoted as typed, without the emptied positions at their ends.
     const QString reason = ToQString(DescribeTableError(
-        *table.Error, main_.Host.toStdString(), main_.Slave.toStdString(), TReasonStyle::Window));
+        *table.Error, TAddressEdit::TypedText(main_.Host).toStdString(),
+        TAddressEdit::TypedText(main_.Slave).toStdString(), TReasonStyle::Window));
     const QString what = command != nullptr ? name : tr("all %1 commands").arg(commands_.Count());
     source = tr("No strings for %1: %2 Correct it in the main window.").arg(what, reason);
     SetStatusTextColor(lblSource, TStatusKind::Error);
@@ -451,11 +563,25 @@ void TfrmTable::FitColumns() {
     columns->resizeSection(TTableModel::kLoxoneColumn, loxone);
   }
   if (!names) return;
-  const int name =
-      std::clamp(rest - loxone - parametersLeast, namesLeast, std::max(namesLeast, namesWidth_));
+  // The room beside the Loxone strings goes to the names and the parameters in proportion to the
+  // widths they want, so that both grow as the window widens, each keeping its least.
+  const int room = rest - loxone;
+  const int parametersWant = parametersWidth_ + kCellPadding;
+  const int share =
+      static_cast<int>(qint64{room} * namesWidth_ / std::max(1, namesWidth_ + parametersWant));
+  const int name = std::clamp(std::min(share, room - parametersLeast), namesLeast,
+                              std::max(namesLeast, namesWidth_));
   if (columns->sectionSize(TTableModel::kNameColumn) != name) {
     columns->resizeSection(TTableModel::kNameColumn, name);
   }
+}
+
+QSize TfrmTable::LeastSize() const {
+  // The parts of the window around its rows, and the rows' header and frame.
+  const int around = layout()->sizeHint().height() - grdStrings->sizeHint().height();
+  const int rows = grdStrings->horizontalHeader()->sizeHint().height() +
+                   2 * grdStrings->frameWidth() + kLeastRows * OneLineRowHeight();
+  return {minimumWidth(), around + rows};
 }
 
 int TfrmTable::OneLineRowHeight() const {
@@ -500,8 +626,8 @@ void TfrmTable::FitRows() {
                             kRowPadding);
     }
     const std::optional<std::int32_t> channel = RowChannel(tableRow);
-    if (names != nullptr && channel &&
-        nameWidths_[static_cast<std::size_t>(*channel - kChannelParameter.First)] > nameWidth) {
+    const std::optional<std::size_t> nameAt = channel ? ChannelIndex(*channel) : std::nullopt;
+    if (names != nullptr && nameAt && nameWidths_[*nameAt] > nameWidth) {
       height = std::max(height, text.boundingRect(QRect(0, 0, nameWidth, 1 << 20), Qt::TextWordWrap,
                                                   ToQString(RowChannelName(*names, tableRow)))
                                         .height() +
@@ -520,59 +646,6 @@ bool TfrmTable::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-QRect BesideRect(const QRect& screen, const QRect& mainFrame, const QMargins& frame,
-                 const QSize& wanted, const QSize& minimum) {
-  // The free parts of the screen right of, left of, below and above the main window.
-  const std::array<QRect, 4> rooms = {
-      QRect(QPoint(mainFrame.right() + 1, screen.top()), screen.bottomRight()),
-      QRect(screen.topLeft(), QPoint(mainFrame.left() - 1, screen.bottom())),
-      QRect(QPoint(screen.left(), mainFrame.bottom() + 1), screen.bottomRight()),
-      QRect(screen.topLeft(), QPoint(screen.right(), mainFrame.top() - 1))};
-  const QRect inside = screen.marginsRemoved(frame);
-  QRect best;
-  bool bestFits = false;
-  qint64 bestArea = -1;
-  for (std::size_t side = 0; side < rooms.size(); ++side) {
-    const QRect room = rooms[side].marginsRemoved(frame);
-    const QSize client = wanted.boundedTo(room.size()).expandedTo(minimum);
-    // A side where the window fits beside the main window comes first; then the one that holds
-    // most of the window.
-    const bool fits = room.width() >= client.width() && room.height() >= client.height();
-    const qint64 area = qint64{std::clamp(room.width(), 0, client.width())} *
-                        std::clamp(room.height(), 0, client.height());
-    if (bestFits && !fits) continue;
-    if (fits == bestFits && area <= bestArea) continue;
-    bestFits = fits;
-    bestArea = area;
-    // Level with the main window's top or left edge, next to it, and within the screen.
-    QPoint at(mainFrame.left() + frame.left(), mainFrame.top() + frame.top());
-    if (side == 0) at.setX(room.left());
-    if (side == 1) at.setX(room.right() - client.width() + 1);
-    if (side == 2) at.setY(room.top());
-    if (side == 3) at.setY(room.bottom() - client.height() + 1);
-    at.setX(std::clamp(at.x(), inside.left(),
-                       std::max(inside.left(), inside.right() - client.width() + 1)));
-    at.setY(std::clamp(at.y(), inside.top(),
-                       std::max(inside.top(), inside.bottom() - client.height() + 1)));
-    best = QRect(at, client);
-  }
-  return best;
-}
-
-void TfrmTable::PlaceBeside(const QWidget* main) {
-  if (main == nullptr || main->screen() == nullptr) return;
-  const QRect mainFrame = main->frameGeometry();
-  // The frame the window manager draws around this window, known once it has been shown;
-  // before, that of the main window.
-  const QWidget* framed = frameGeometry() != geometry() ? this : main;
-  const QRect outer = framed->frameGeometry();
-  const QRect inner = framed->geometry();
-  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
-  setGeometry(
-      BesideRect(main->screen()->availableGeometry(), mainFrame, frame, size(), minimumSize()));
-}
-
 void TfrmTable::btnCopyClick() {
   QModelIndexList rows = grdStrings->selectionModel()->selectedRows();
   if (rows.isEmpty()) {
@@ -588,67 +661,6 @@ void TfrmTable::btnCopyClick() {
   QGuiApplication::clipboard()->setText(strings.join(u'\n'));
   SetStatus(rows.size() == 1 ? tr("1 Loxone string copied to the clipboard.")
                              : tr("%1 Loxone strings copied to the clipboard.").arg(rows.size()));
-}
-
-QString TfrmTable::SuggestedFileName(const QString& suffix) const {
-  QString folder = folder_;
-  if (folder.isEmpty()) {
-    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-  }
-  const TCommand* command = ChosenCommand();
-  QStringList parts = {command != nullptr ? ToQString(command->MessageName)
-                                          : QStringLiteral("all-commands")};
-  const QString host = AddressFileText(main_.Host, TCalcInput::Host);
-  if (host != AddressFileText(ToQString(kDefaultHost), TCalcInput::Host)) parts.append(host);
-  parts.append(AddressFileText(main_.Slave, TCalcInput::Slave));
-  parts.removeAll(QString());
-  return QDir(folder).filePath(parts.join(u'_') + u'.' + suffix);
-}
-
-void TfrmTable::btnSaveClick() {
-  QFileDialog dialog(this, tr("Save as CSV"), SuggestedFileName(),
-                     tr("CSV files (*.csv);;All files (*)"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  SaveCsv(dialog.selectedFiles().constFirst());
-}
-
-bool TfrmTable::SaveCsv(const QString& fileName) {
-  return SaveText(
-      fileName,
-      TableText(Model->Table().Rows, TTableFormat::Csv, kCsvDelimiter, Model->ChannelNames()),
-      tr("Save as CSV"), tr("The table could not be saved to \"%1\": %2."),
-      Model->Table().Rows.size() == 1
-          ? tr("1 row saved to %1.")
-          : tr("%1 rows saved to %2.").arg(static_cast<qulonglong>(Model->Table().Rows.size())));
-}
-
-bool TfrmTable::SaveText(const QString& fileName, const std::string& text, const QString& title,
-                         const QString& failure, const QString& done) {
-  const QString reason = SaveWhole(fileName, text);
-  if (!reason.isEmpty()) {
-    QMessageBox box(QMessageBox::Warning, title, SaveFailureMessage(failure, fileName, reason),
-                    QMessageBox::Ok, this);
-    box.exec();
-    SetStatus(tr("Not saved."));
-    return false;
-  }
-  folder_ = QFileInfo(fileName).absolutePath();
-  SetStatus(done.arg(NativePath(fileName)));
-  return true;
-}
-
-void TfrmTable::btnNamesClick() {
-  TfrmChannelNames dialog(this);
-  const TChannelNames* names = Model->ChannelNames();
-  dialog.SetNames(names != nullptr ? *names : TChannelNames{});
-  dialog.SetFileName(namesFile_);
-  dialog.SetFolder(folder_);
-  connect(&dialog, &TfrmChannelNames::Applied, this, &TfrmTable::SetChannelNames);
-  dialog.exec();
-  namesFile_ = dialog.FileName();
 }
 
 void TfrmTable::SetChannelNames(const TChannelNames& names) {
@@ -674,66 +686,12 @@ void TfrmTable::SetChannelNames(const TChannelNames& names) {
                          : tr("%1 channels named.").arg(static_cast<qulonglong>(named)));
 }
 
-bool TfrmTable::TemplateText(const TTemplateSettings& settings, std::string& text) {
-  const TChannelNames* names = Model->ChannelNames();
-  TLoxoneTemplate made =
-      MakeLoxoneTemplate(Model->Table().Rows, names != nullptr ? *names : TChannelNames{},
-                         main_.Host.toStdString(), main_.Slave.toStdString(), settings);
-  if (made.Error) {
-    QMessageBox box(QMessageBox::Warning, tr("Save as Loxone template"),
-                    tr("The table cannot be saved as a Loxone template: %1")
-                        .arg(ToQString(DescribeTemplateError(*made.Error, TReasonStyle::Window))),
-                    QMessageBox::Ok, this);
-    box.exec();
-    SetStatus(tr("Not saved."));
-    return false;
-  }
-  text = std::move(made.Text);
-  return true;
-}
-
-void TfrmTable::btnTemplateClick() {
-  // What refuses the template whatever its settings (too many rows, titles that collide) is said
-  // before anything is asked.
-  std::string text;
-  if (!TemplateText(TTemplateSettings{}, text)) return;
-  TfrmTemplate settingsDialog(Model->Table().Rows.size(), main_.Host, main_.Slave, this);
-  settingsDialog.SetSettings(templateSettings_);
-  if (settingsDialog.exec() != QDialog::Accepted) return;
-  const TTemplateSettings settings = settingsDialog.Settings();
-  templateSettings_ = settings;
-  if (templateSettings_.Title == settingsDialog.DefaultTitle().toStdString()) {
-    templateSettings_.Title.reset();
-  }
-
-  QFileDialog dialog(this, tr("Save as Loxone template"), SuggestedFileName(QStringLiteral("xml")),
-                     tr("Loxone templates (*.xml);;All files (*)"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("xml"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  SaveTemplate(dialog.selectedFiles().constFirst(), settings);
-}
-
-bool TfrmTable::SaveTemplate(const QString& fileName, const TTemplateSettings& settings) {
-  std::string text;
-  if (!TemplateText(settings, text)) return false;
-  return SaveText(fileName, text, tr("Save as Loxone template"),
-                  tr("The template could not be saved to \"%1\": %2."),
-                  Model->Table().Rows.size() == 1
-                      ? tr("Template of 1 command saved to %1.")
-                      : tr("Template of %1 commands saved to %2.")
-                            .arg(static_cast<qulonglong>(Model->Table().Rows.size())));
-}
-
 int TfrmTable::ShownWidth(int column) const {
   return grdStrings->isColumnHidden(column) ? 0
                                             : grdStrings->horizontalHeader()->sectionSize(column);
 }
 
-void TfrmTable::SetStatus(const QString& text) {
-  lblStatus->setText(text);
-  lblStatus->setVisible(!text.isEmpty());
-}
+void TfrmTable::SetStatus(const QString& text) { lblStatus->setText(text); }
 
 void TfrmTable::UpdateButtons() {
   btnCopy->setEnabled(grdStrings->selectionModel()->hasSelection());

@@ -1,45 +1,28 @@
 #pragma once
 
 #include <QDialog>
-#include <QMargins>
-#include <QRect>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "calc/ChannelNames.h"
 #include "calc/FrameTable.h"
 #include "calc/LoxoneTemplate.h"
 #include "catalog/TListCommands.h"
+#include "ui/TTableFiles.h"
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 class QTimer;
 class TTableModel;
-
-// What the table is made of in the main window: its address texts as shown and its command
-// (null when none is chosen).
-struct TTableInputs {
-  QString Host;
-  QString Slave;
-  const TCommand* Command = nullptr;
-
-  friend bool operator==(const TTableInputs&, const TTableInputs&) = default;
-};
-
-// Returns the place of a window with the client size "wanted", never below "minimum", and the
-// window frame "frame", beside the main window whose frame is "mainFrame" on the screen area
-// "screen": on the side where most of it fits, level with the main window and within the screen.
-// Where no side has room for its smallest size it covers as little of the main window as it can.
-QRect BesideRect(const QRect& screen, const QRect& mainFrame, const QMargins& frame,
-                 const QSize& wanted, const QSize& minimum);
 
 // The strings for all channels: the table of one command, or of every command, with the main
 // window's address texts, each row calculated by the core. It follows the main window: a change
@@ -48,8 +31,7 @@ QRect BesideRect(const QRect& screen, const QRect& mainFrame, const QMargins& fr
 // sorted and selected; the selected Loxone strings go to the clipboard. The installer's names of
 // the channels, typed in "Channel names" (TfrmChannelNames) and kept for the run, show in a column
 // of their own. The whole table goes to a CSV file, or as a device template to the Loxone Config,
-// written exactly as "brelvik-frame table --format csv" and "--format loxone" write them with the
-// same names.
+// through TTableFiles, which also opens the names editor.
 class TfrmTable : public QDialog {
   Q_OBJECT
 
@@ -71,31 +53,29 @@ class TfrmTable : public QDialog {
   // Puts the Loxone strings of the selected rows on the clipboard, one per line, in the order
   // shown.
   void btnCopyClick();
-  // Asks for a file and saves the table there as CSV.
-  void btnSaveClick();
-  // Writes the table as CSV to "fileName" through a temporary file that replaces it only once
-  // complete, so a failed write leaves an earlier file intact; reports a failure, with the
-  // system's reason, in a message box. With channel names, the CSV has their column.
-  bool SaveCsv(const QString& fileName);
-  // Opens the names editor with the names shown; OK and Apply show the names typed.
-  void btnNamesClick();
   // Shows "names" in the table, in a column of their own; without any name, the table is as
   // without names.
   void SetChannelNames(const TChannelNames& names);
-  // Says at once why the table cannot be a template, else asks for the template's settings and
-  // a file, and saves the template there.
-  void btnTemplateClick();
-  // Writes the table as a Loxone template with "settings" and the channel names to "fileName",
-  // as SaveCsv writes CSV; a refused template is said in a message box and nothing is written.
-  bool SaveTemplate(const QString& fileName, const TTemplateSettings& settings);
-  // The file name the save dialog suggests, in the folder it starts in: the command's name (or
-  // "all-commands") and the addresses, e.g. "CTRL_POSITION_05-00-03.csv"; the host is named too
-  // when it is not the usual FF FF 00. "suffix" ends it.
-  QString SuggestedFileName(const QString& suffix = QStringLiteral("csv")) const;
+  // Saves the table shown as "Save as CSV..." and "Save as Loxone template..." do, without their
+  // dialogs (TTableFiles::SaveCsv, TTableFiles::SaveTemplate), and the name their dialogs suggest.
+  bool SaveCsv(const QString& fileName) { return files_->SaveCsv(fileName); }
+  bool SaveTemplate(const QString& fileName, const TTemplateSettings& settings) {
+    return files_->SaveTemplate(fileName, settings);
+  }
+  QString SuggestedFileName(const QString& suffix = QStringLiteral("csv")) const {
+    return files_->SuggestedFileName(suffix);
+  }
   // The command whose table is shown; null for all commands.
   const TCommand* ChosenCommand() const;
 
   QComboBox* cbCommand;
+  // Below the chooser, for each number parameter of the chosen command other than the channel,
+  // its name and a field with its values for the table: one value or several ("5", "1-127",
+  // "10,20"), as "brelvik-frame table --set" reads them. Kept for each command while the window
+  // lives; none for all commands, which take their start values.
+  QList<QLineEdit*> editValues;
+  // Beside the fields: why the values of one cannot be taken, which leaves the table empty.
+  QLabel* lblValuesFault;
   QLabel* lblSource;
   // The warning about an address of other than three bytes; hidden when there is none.
   QLabel* lblWarning;
@@ -119,10 +99,17 @@ class TfrmTable : public QDialog {
   void MakeShortcuts();
   // Chooses "command" in the chooser without showing its table yet.
   void ChooseCommand(const TCommand* command);
+  // Makes the value fields of "command" (none for null) in the row below the chooser.
+  void MakeValueFields(const TCommand* command);
+  // Reads the value fields into the sets of "entry", the chosen command's; returns why a field
+  // cannot be taken, which is marked, or nothing.
+  QString ReadValueSets(TTableCommand& entry);
   // Calculates and shows the table of the chosen command with the main window's addresses; keeps
   // the selection when the rows stand for the same commands and values as before.
   void ShowTable();
-  void ShowSource(const TTable& table);
+  // Names the table and its count, or says why it has no rows: "table"'s error, or "refused"
+  // when the values of a field cannot be taken.
+  void ShowSource(const TTable& table, const QString& refused);
   void ShowAddressWarning();
   // Selects again the rows of the table that were selected before the last new table.
   void RestoreSelection();
@@ -133,21 +120,21 @@ class TfrmTable : public QDialog {
   // columns: one line for most rows.
   void FitRows();
   int OneLineRowHeight() const;
-  // Puts the window beside "main" on its screen, on the side with the most room.
-  void PlaceBeside(const QWidget* main);
+  // The least client size the window opens with where the screen allows: its smallest width, and
+  // room for kLeastRows rows of one line.
+  QSize LeastSize() const;
   void SetStatus(const QString& text);
   void UpdateButtons();
   // The width of "column" as the view shows it: none while it is hidden.
   int ShownWidth(int column) const;
-  // The table as a template with "settings" and the channel names, in "text"; false, and a
-  // message box that says why, when it is refused.
-  bool TemplateText(const TTemplateSettings& settings, std::string& text);
-  // Writes "text" to "fileName" as SaveCsv does; "title" and "failure" (with the file name and the
-  // reason for "%1" and "%2") word a message box, "done" (with the file name) the status line.
-  bool SaveText(const QString& fileName, const std::string& text, const QString& title,
-                const QString& failure, const QString& done);
 
   const TListCommands& commands_;
+  // The row of the value fields, the command they are for, the parameter of each field, and the
+  // texts typed, by command and parameter.
+  QWidget* valuesRow_;
+  const TCommand* valuesCommand_ = nullptr;
+  QList<std::int32_t> valueParameters_;
+  std::map<std::pair<const TCommand*, std::int32_t>, QString> valueTexts_;
   TTableInputs main_;
   // Runs ShowTable once the event loop is back, for changes that come while the main window works.
   QTimer* showTimer_;
@@ -170,14 +157,10 @@ class TfrmTable : public QDialog {
   std::size_t keptCurrent_ = 0;
   bool hasKeptCurrent_ = false;
   int keptScroll_ = 0;
-  QString folder_;
   // The widths of the channels' names on one line, in pixels, by channel, and the width their
   // column wants.
   std::array<int, kChannelCount> nameWidths_{};
   int namesWidth_ = 0;
-  // The names file last opened or saved in the names editor.
-  QString namesFile_;
-  // The settings of the last template saved; a title only where another than the default was
-  // typed.
-  TTemplateSettings templateSettings_;
+  // Saves the table and opens the names editor.
+  TTableFiles* files_;
 };

@@ -19,58 +19,17 @@
 # folder.
 #
 # Usage: e2e_test.sh BRELVIK_CALC BRELVIK_FRAME OUTPUT_DIR
+# The display is BRELVIK_TEST_DISPLAY (":91"), else the first free one from :99 on.
 set -euo pipefail
-
-if [ "${1:-}" != --inside ]; then
-  # A display of its own, with a fixed size and resolution, whatever the machine has.
-  exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -dpi 96 -nolisten tcp" \
-    "$0" --inside "$@"
-fi
-shift
 calc=$1 frame=$2 out=$3
 mkdir -p "$out"
 
-fail() {
-  echo "FAIL: $*" >&2
-  import -window root "$out/e2e-failure.png" 2>/dev/null || true
-  exit 1
-}
-
-# Runs "$@" every 0.1 s until it succeeds, for up to 20 s.
-wait_for() {
-  for _ in $(seq 200); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Prints the id of a visible window whose title matches $1.
-find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep .; }
-no_window() { ! find_window "$1" >/dev/null; }
-is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-clipboard_is() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
-no_process() { ! kill -0 "$1" 2>/dev/null; }
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-
-# Waits for a visible window whose title matches $1 and prints its id.
-wait_window() { wait_for find_window "$1"; }
-wait_gone() { wait_for no_window "$1"; }
-
-# Makes window $1 the active one, as a click on its title bar would.
-activate() {
-  xdotool windowactivate --sync "$1" 2>/dev/null || true
-  wait_for is_active "$1" || fail "window $1 did not become active"
-}
+# shellcheck source=SCRIPTDIR/../lib/display.sh
+. "$(dirname "$0")/../lib/display.sh"
+failure_screenshot=$out/e2e-failure.png
 
 # Waits up to 2 s for the file $1.
-wait_file() {
-  for _ in $(seq 20); do
-    [ -f "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_file() { wait_seconds=2 wait_for test -f "$1"; }
 
 click() {  # window x y: a left click at x, y within the window's client area
   xdotool mousemove --window "$1" "$2" "$3" click 1
@@ -95,7 +54,7 @@ row_colours() {
 # Waits until the pixel column $2 of window $1 differs from $3 and has settled (two pictures
 # alike), and prints its colours. With $3 empty, waits only for it to settle.
 wait_column_change() {
-  local previous= colours
+  local previous='' colours
   for _ in $(seq 50); do
     colours=$(column_colours "$1" "$2")
     # More than one colour: the window has painted.
@@ -110,10 +69,12 @@ wait_column_change() {
   return 1
 }
 
-# The middle row of the band of rows in which two pixel columns differ.
-band_middle() {
-  paste <(echo "$1") <(echo "$2") | awk '$1 != $2 { if (!n++) first = NR - 1; last = NR - 1 }
-    END { if (n) print int((first + last) / 2); else exit 1 }'
+# The middle rows of each band of rows in which two pixel columns differ, top to bottom.
+band_middles() {
+  paste <(echo "$1") <(echo "$2") | awk '
+    $1 != $2 { if (!inside) first = NR - 1; inside = 1; last = NR - 1; next }
+    inside { print int((first + last) / 2); inside = 0 }
+    END { if (inside) print int((first + last) / 2) }'
 }
 
 # The colour of the pixel $2, $3 of the picture file $1.
@@ -349,25 +310,17 @@ check_huge_paste() {
   rm -f "$huge"
 }
 
-wm_pid= calc_pid=
+calc_pid=
 cleanup() {
   [ -z "$calc_pid" ] || kill "$calc_pid" 2>/dev/null || true
-  [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
+  stop_display
 }
 trap cleanup EXIT
 
-# Succeeds once openbox runs; starts it again if it gave up, as it does when the display does not
-# answer yet.
-start_wm() {
-  wm_running && return 0
-  if [ -z "$wm_pid" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
-    openbox >>"$out/e2e-openbox.log" 2>&1 &
-    wm_pid=$!
-  fi
-  return 1
-}
-: >"$out/e2e-openbox.log"
-wait_for start_wm || fail "the window manager did not start"
+# A display of its own, with a fixed size and resolution, whatever the machine has.
+display_log=$out/e2e-display.log
+: >"$display_log"
+start_display || fail "the display or its window manager did not start"
 
 "$calc" >"$out/e2e-brelvik-calc.log" 2>&1 &
 calc_pid=$!
@@ -416,13 +369,16 @@ browser=$(wait_window "^Commands$") || fail "the command browser did not open"
 activate "$browser"
 eval "$(xdotool getwindowgeometry --shell "$browser")"
 probe_x=$((WIDTH - 30))
-blank=$(wait_column_change "$browser" "$probe_x" "") || fail "the browser showed nothing"
-xdotool key Down  # "Control"
-first=$(wait_column_change "$browser" "$probe_x" "$blank") || fail "no selection showed"
-xdotool key Down  # CTRL_POSITION
-second=$(wait_column_change "$browser" "$probe_x" "$first") || fail "the selection did not move"
-control_y=$(band_middle "$blank" "$first")
-row_step=$(($(band_middle "$blank" "$second") - control_y))
+# It opens on the main window's command, CTRL_POSITION, selected below "Control".
+second=$(wait_column_change "$browser" "$probe_x" "") || fail "the browser showed nothing"
+xdotool key Up  # "Control"
+first=$(wait_column_change "$browser" "$probe_x" "$second") || fail "the selection did not move"
+xdotool key Down  # CTRL_POSITION again
+[ "$(wait_column_change "$browser" "$probe_x" "$first")" = "$second" ] ||
+  fail "the browser did not open on the chosen command"
+middles=$(band_middles "$first" "$second")
+control_y=$(echo "$middles" | sed -n 1p)
+row_step=$(($(echo "$middles" | sed -n 2p) - control_y))
 selected_colour=$(echo "$second" | sed -n "$((control_y + row_step + 1))p")
 [ "$row_step" -gt 0 ] || fail "rows not found"
 
@@ -508,21 +464,33 @@ printf 'e2e-kept' | xclip -selection clipboard
 click "$main" 124 100
 xdotool key Home Right
 xdotool type G
-sleep 0.3
+# Copy is tried once the window has taken the G: the field marked, the reason beside it.
+host_refused() {
+  import -window "$main" "$out/e2e-bad-host.png"
+  [ "$(pixel_colour "$out/e2e-bad-host.png" 215 100)" != "#FFFFFF" ] &&
+    [ "$(box_colours "$out/e2e-bad-host.png" 400x16+233+93)" -gt 1 ]
+}
+wait_for host_refused || fail "the window did not refuse the host FG 0B 0C"
 click "$main" 72 459
 xdotool key ctrl+shift+c
-sleep 0.5
-clipboard_is e2e-kept ||
-  fail "with the host FG 0B 0C Copy changed the clipboard to '$(xclip -selection clipboard -o)'"
 import -window "$main" "$out/e2e-bad-host.png"
 [ "$(pixel_colour "$out/e2e-bad-host.png" 215 100)" != "#FFFFFF" ] ||
   fail "the host field that cannot be encoded is not marked"
 [ "$(box_colours "$out/e2e-bad-host.png" 400x16+233+93)" -gt 1 ] ||
   fail "no reason beside the host field that cannot be encoded"
-echo "ok: with a host that cannot be encoded, Copy leaves the clipboard alone"
+# The host mended. Once the reason beside it is gone, the window has taken every event before, the
+# click on Copy and its shortcut too: the clipboard then shows what they did.
 click "$main" 124 100
 xdotool key Home Right
 xdotool type F
+host_mended() {
+  import -window "$main" "$out/e2e-mended-host.png"
+  [ "$(box_colours "$out/e2e-mended-host.png" 400x16+233+93)" = 1 ]
+}
+wait_for host_mended || fail "the reason beside the mended host field stayed"
+clipboard_is e2e-kept ||
+  fail "with the host FG 0B 0C Copy changed the clipboard to '$(xclip -selection clipboard -o)'"
+echo "ok: with a host that cannot be encoded, Copy leaves the clipboard alone"
 # An emptied slave: the frame as typed, as brelvik-frame gives it, with a warning beside it.
 click "$main" 124 127
 xdotool key ctrl+a Delete

@@ -1,12 +1,25 @@
 #!/usr/bin/env bash
 # Installs Brelvik Code Calculator with "setup.exe /S" into the Wine prefix WINEPREFIX names (a
-# fresh one), checks the folder in Program Files, the Start-menu entry and the entry in Windows'
-# list of programs, runs the installed brelvik-frame.exe, then uninstalls with "uninstall.exe /S"
-# and checks that all of it is gone.
+# fresh one) and uninstalls it with "uninstall.exe /S", twice:
 #
-# Usage: installer_test.sh SETUP_EXE BRELVIK_FRAME
+# 1. In the prefix's language, English: the folder in Program Files holds exactly the files of
+#    the zip (FOLDER, the zip unpacked) and the uninstaller; the Start-menu entry "Brelvik Code
+#    Calculator" and the entry in Windows' list of programs, whose help link is the English
+#    manual; the installed brelvik-frame.exe encodes as the Linux one; the folder is on the
+#    machine's PATH, where a new "cmd /c brelvik-frame" finds it. The uninstaller removes all of
+#    it and takes the folder off the PATH again, leaving an entry added after it.
+# 2. In German (Wine takes the language from LC_ALL; the locale de_DE.UTF-8 is made here with
+#    localedef): the Start-menu entry and the list of programs say "Brelvik Code-Rechner", with
+#    the German manual. The machine's PATH is made longer than the installer can change safely:
+#    installing and uninstalling leave it exactly as it was.
+#
+# Before them, MachinePathWithout (data/windows/MachinePath.nsh), which finds the folder among the
+# PATH's entries, runs over a table of cases (tests/windows/machine_path_test.nsi).
+#
+# Usage: installer_test.sh SETUP_EXE BRELVIK_FRAME FOLDER
 set -euo pipefail
-setup=$1 frame=$2
+setup=$1 frame=$2 zip_folder=$3
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 : "${WINEPREFIX:?the Wine prefix to install into}"
 
@@ -16,47 +29,151 @@ fail() {
 }
 
 folder="$WINEPREFIX/drive_c/Program Files/Brelvik Code Calculator"
+windows_folder='C:\Program Files\Brelvik Code Calculator'
 programs="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
-link="$programs/Brelvik Code Calculator.lnk"
+english_link="$programs/Brelvik Code Calculator.lnk"
+german_link="$programs/Brelvik Code-Rechner.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\BrelvikCalc'
+environment='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
 [ ! -e "$folder" ] || fail "the prefix already holds $folder"
 # What Wine programs print goes into files, not through pipes: a Wine service that a program
 # starts may keep a pipe open after the program has ended.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-start=$(date +%s%N)
-wine "$setup" /S || fail "setup.exe /S ended with exit code $?"
-wineserver -w
-echo "ok: setup.exe /S installed in $((($(date +%s%N) - start) / 1000000)) ms"
+# Prints the time since $1 (from date +%s%N) in milliseconds.
+ms_since() { echo "$((($(date +%s%N) - $1) / 1000000)) ms"; }
 
+# Prints the machine's PATH, as the registry holds it.
+machine_path() {
+  wine reg query "$environment" /v Path /reg:64 >"$scratch/path" 2>/dev/null ||
+    fail "the machine's PATH cannot be read"
+  tr -d '\r' <"$scratch/path" | sed -n 's/^ *Path *REG_[A-Z_]*SZ    //ip'
+}
+
+set_machine_path() {
+  wine reg add "$environment" /v Path /t REG_EXPAND_SZ /d "$1" /f /reg:64 >/dev/null 2>&1 ||
+    fail "the machine's PATH cannot be set"
+  [ "$(machine_path)" = "$1" ] || fail "the machine's PATH was not set to $1"
+}
+
+# Prints the uninstall entry.
+uninstall_entry() {
+  wine reg query "$key" /reg:64 >"$scratch/entry" 2>/dev/null ||
+    fail "no entry in the list of programs"
+  tr -d '\r' <"$scratch/entry"
+}
+
+# Runs "setup.exe /S", with the environment variables given (NAME=VALUE) set.
+run_setup() {
+  local start
+  start=$(date +%s%N)
+  env "$@" wine "$setup" /S || fail "setup.exe /S ended with exit code $?"
+  wineserver -w
+  echo "ok: setup.exe /S installed in $(ms_since "$start")"
+}
+
+# Runs "uninstall.exe /S" and checks that the folder, the Start-menu entry and the uninstall entry
+# are gone.
+run_uninstaller() {
+  wine "$windows_folder\\uninstall.exe" /S || fail "uninstall.exe /S ended with exit code $?"
+  # The uninstaller runs from a copy of itself, which ends after it: wait for both.
+  wineserver -w
+  [ ! -e "$folder" ] || fail "left after uninstalling: $(find "$folder" | head -n 5)"
+  [ ! -e "$english_link" ] || fail "the Start-menu entry was left"
+  [ ! -e "$german_link" ] || fail "the German Start-menu entry was left"
+  if wine reg query "$key" /reg:64 >/dev/null 2>&1; then fail "the uninstall entry was left"; fi
+}
+
+# MachinePathWithout over its table, in an installer of its own.
+makensis -V2 -DMACHINE_PATH_NSH="$source_dir/data/windows/MachinePath.nsh" \
+  -DOUTFILE="$scratch/machine_path_test.exe" "$source_dir/tests/windows/machine_path_test.nsi" \
+  >"$scratch/makensis.log" 2>&1 || fail "machine_path_test.nsi: $(cat "$scratch/makensis.log")"
+wine "$scratch/machine_path_test.exe" /S || fail "machine_path_test.exe ended with exit code $?"
+wineserver -w
+results=$(tr -d '\r' <"$scratch/machine_path_results.txt")
+if grep -q '^FAIL' <<<"$results" || ! grep -qx 'done' <<<"$results"; then
+  fail "MachinePathWithout: $results"
+fi
+echo "ok: MachinePathWithout keeps every other entry of a PATH"
+
+# 1. English.
+original_path=$(machine_path)
+run_setup
 for file in brelvik-calc.exe brelvik-frame.exe uninstall.exe LICENSE.txt Qt6Core.dll \
-  platforms/qwindows.dll licenses/Qt-LGPL-3.0.txt; do
+  platforms/qwindows.dll licenses/Qt-LGPL-3.0.txt translations/qtbase_de.qm; do
   [ -f "$folder/$file" ] || fail "$file was not installed"
 done
-[ -f "$link" ] || fail "no Start-menu entry"
-wine reg query "$key" /reg:64 >"$scratch/entry" 2>/dev/null ||
-  fail "no entry in the list of programs"
-entry=$(tr -d '\r' <"$scratch/entry")
-for value in 'DisplayName.*Brelvik Code Calculator' 'UninstallString.*uninstall\.exe' \
-  'DisplayIcon.*brelvik-calc\.exe' 'DisplayVersion'; do
+(cd "$folder" && find . -type f ! -path ./uninstall.exe | sort) >"$scratch/installed-files"
+(cd "$zip_folder" && find . -type f | sort) >"$scratch/zip-files"
+diff "$scratch/zip-files" "$scratch/installed-files" >"$scratch/files.diff" ||
+  fail "the installer and the zip hold different files: $(cat "$scratch/files.diff")"
+diff -r --exclude=uninstall.exe "$zip_folder" "$folder" >/dev/null ||
+  fail "files of the installer differ from those of the zip"
+[ -f "$english_link" ] || fail "no Start-menu entry"
+[ ! -e "$german_link" ] || fail "a German Start-menu entry in an English installation"
+entry=$(uninstall_entry)
+for value in 'DisplayName.*REG_SZ *Brelvik Code Calculator$' 'UninstallString.*uninstall\.exe' \
+  'DisplayIcon.*brelvik-calc\.exe' 'DisplayVersion' \
+  'URLInfoAbout.*Brelvik Code Calculator\\doc\\manual\.en\.html' \
+  'HelpLink.*Brelvik Code Calculator\\doc\\manual\.en\.html'; do
   grep -q "$value" <<<"$entry" || fail "the uninstall entry lacks $value: $entry"
 done
-echo "ok: $(find "$folder" -type f | wc -l) files, the Start-menu entry and the uninstall entry"
+echo "ok: $(wc -l <"$scratch/installed-files") files as in the zip, the Start-menu entry and" \
+  "the uninstall entry"
 
 expected=$("$frame" encode --loxone CTRL_POSITION)
-wine 'C:\Program Files\Brelvik Code Calculator\brelvik-frame.exe' encode --loxone CTRL_POSITION \
+wine "$windows_folder\\brelvik-frame.exe" encode --loxone CTRL_POSITION \
   >"$scratch/installed" || fail "the installed brelvik-frame.exe failed"
 installed=$(cat "$scratch/installed")
 [ "$installed" = "$expected" ] ||
   fail "the installed brelvik-frame.exe printed '$installed', not '$expected'"
 echo "ok: the installed brelvik-frame.exe encodes $installed"
 
-wine 'C:\Program Files\Brelvik Code Calculator\uninstall.exe' /S ||
-  fail "uninstall.exe /S ended with exit code $?"
-# The uninstaller runs from a copy of itself, which ends after it: wait for both.
-wineserver -w
-[ ! -e "$folder" ] || fail "left after uninstalling: $(find "$folder" | head -n 5)"
-[ ! -e "$link" ] || fail "the Start-menu entry was left"
-if wine reg query "$key" /reg:64 >/dev/null 2>&1; then fail "the uninstall entry was left"; fi
-echo "ok: uninstall.exe /S removed the folder, the Start-menu entry and the uninstall entry"
+path=$(machine_path)
+[ "$path" = "$original_path;$windows_folder" ] ||
+  fail "the machine's PATH is '$path', not '$original_path;$windows_folder'"
+# A new process reads the PATH from the registry; the folder it is started in holds no program.
+(cd "$scratch" && wine cmd /c brelvik-frame --version >"$scratch/version") ||
+  fail "cmd /c brelvik-frame --version ended with exit code $?"
+version=$(tr -d '\r' <"$scratch/version")
+[ "$version" = "$("$frame" --version)" ] || fail "cmd /c brelvik-frame --version printed '$version'"
+echo "ok: the folder on the machine's PATH, where cmd finds $version"
+
+# An entry the user adds after the installation stays when the folder goes.
+set_machine_path "$path;C:\\Later"
+run_uninstaller
+path=$(machine_path)
+[ "$path" = "$original_path;C:\\Later" ] ||
+  fail "after uninstalling the machine's PATH is '$path', not '$original_path;C:\\Later'"
+if (cd "$scratch" && wine cmd /c brelvik-frame --version >/dev/null 2>&1); then
+  fail "cmd still finds brelvik-frame after uninstalling"
+fi
+echo "ok: uninstall.exe /S removed the folder, the Start-menu entry, the uninstall entry and" \
+  "the folder from the PATH"
+set_machine_path "$original_path"
+
+# 2. German, with a PATH too long to change safely: NSIS holds 1024 characters at most.
+long_path=$original_path
+for n in $(seq 1 50); do long_path="$long_path;C:\\Tools\\Vendor $n\\bin"; done
+[ ${#long_path} -gt 1100 ] || fail "the long PATH has only ${#long_path} characters"
+set_machine_path "$long_path"
+mkdir "$scratch/locales"
+localedef -i de_DE -f UTF-8 "$scratch/locales/de_DE.UTF-8" >"$scratch/localedef.log" 2>&1 ||
+  fail "localedef cannot make de_DE.UTF-8 (package locales): $(cat "$scratch/localedef.log")"
+run_setup LOCPATH="$scratch/locales" LC_ALL=de_DE.UTF-8
+[ -f "$german_link" ] || fail "no German Start-menu entry: $(ls "$programs")"
+[ ! -e "$english_link" ] || fail "an English Start-menu entry in a German installation"
+entry=$(uninstall_entry)
+for value in 'DisplayName.*REG_SZ *Brelvik Code-Rechner$' \
+  'HelpLink.*Brelvik Code Calculator\\doc\\manual\.de\.html' 'Installer Language.*1031'; do
+  grep -q "$value" <<<"$entry" || fail "the German uninstall entry lacks $value: $entry"
+done
+[ "$(machine_path)" = "$long_path" ] || fail "the installer changed a PATH too long for it"
+echo "ok: in German, the Start-menu entry and the uninstall entry say Brelvik Code-Rechner;" \
+  "a PATH of ${#long_path} characters left as it was"
+# The uninstaller speaks the installation's language, whatever the system's.
+run_uninstaller
+[ "$(machine_path)" = "$long_path" ] || fail "the uninstaller changed a PATH too long for it"
+set_machine_path "$original_path"
+echo "ok: the German installation uninstalled, the long PATH left as it was"

@@ -19,32 +19,15 @@ mkdir -p "$out"
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 title='^Veltram Brelvik Command Calculator'
 
-fail() {
-  echo "FAIL: $*" >&2
-  import -window root "$out/failure.png" 2>/dev/null || true
-  exit 1
-}
-
-# Runs "$@" every 0.1 s until it succeeds, for up to 30 s.
-wait_for() {
-  for _ in $(seq 300); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# shellcheck source=SCRIPTDIR/../lib/display.sh
+. "$(dirname "$0")/../lib/display.sh"
+wait_seconds=30 failure_screenshot=$out/failure.png
 
 calc_pid=''
 cleanup() {
   if [ -n "$calc_pid" ]; then kill "$calc_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
-
-# Prints the id of the visible main window, if there is one.
-main_window() { xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1 | grep .; }
-is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-clipboard_is() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
-gone() { ! kill -0 "$1" 2>/dev/null; }
 
 # Starts "$@" and waits for its main window, polling every 20 ms; sets "window" to its id and
 # "started_ms" to the milliseconds from the start until it was shown.
@@ -54,7 +37,7 @@ start_calc() {
   "$@" >>"$out/calc.log" 2>&1 &
   calc_pid=$!
   for _ in $(seq 1500); do
-    if window=$(main_window); then
+    if window=$(find_window "$title"); then
       now=$(date +%s%N)
       started_ms=$(((now - start) / 1000000))
       return 0
@@ -67,10 +50,9 @@ start_calc() {
 # Closes the main window with Alt+F4 and checks that the program ended with exit code 0.
 close_calc() {
   local code=0
-  xdotool windowactivate --sync "$window" 2>/dev/null || true
-  wait_for is_active "$window" || fail "the main window did not become active"
+  activate "$window" "the main window"
   xdotool key alt+F4
-  wait_for gone "$calc_pid" || fail "the program did not end after Alt+F4"
+  wait_for no_process "$calc_pid" || fail "the program did not end after Alt+F4"
   wait "$calc_pid" || code=$?
   calc_pid=
   [ "$code" -eq 0 ] || fail "the program ended with exit code $code"
@@ -85,8 +67,7 @@ copy_string() {
   # Something else on the clipboard first, which the copy must replace.
   echo -n "not copied yet" | xclip -selection clipboard -i
   start_calc "$@"
-  xdotool windowactivate --sync "$window" 2>/dev/null || true
-  wait_for is_active "$window" || fail "$name: the main window did not become active"
+  activate "$window" "$name: the main window"
   # The focus starts in the command chooser: its first letters choose a command.
   xdotool type --delay 60 CTRL_D
   sleep 1

@@ -1,0 +1,136 @@
+#include "ui/TTableFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+#include <QWidget>
+#include <utility>
+
+#include "calc/FrameCalc.h"
+#include "calc/ResultText.h"
+#include "calc/TableText.h"
+#include "ui/Files.h"
+#include "ui/ModalResult.h"
+#include "ui/QtText.h"
+#include "ui/TTableModel.h"
+#include "ui/TfrmChannelNames.h"
+#include "ui/TfrmTemplate.h"
+#include "ui/WindowPlacement.h"
+
+namespace {
+
+// The bytes of the address text "text" for a file name: two digits each, joined by dashes, e.g.
+// "05-00-03".
+QString AddressFileText(const QString& text, TCalcInput input) {
+  const TAddressBytes address = ReadAddress(text.toStdString(), input);
+  return ToQString(ByteGroupText(address.Bytes)).replace(u' ', u'-');
+}
+
+}  // namespace
+
+TTableFiles::TTableFiles(const TTableModel& model, QWidget* window)
+    : QObject(window), model_(model), window_(window) {}
+
+QString TTableFiles::SuggestedFileName(const QString& suffix) const {
+  const TCommand* command = shown_.Command;
+  QStringList parts = {command != nullptr ? ToQString(command->MessageName)
+                                          : QStringLiteral("all-commands")};
+  const QString host = AddressFileText(shown_.Host, TCalcInput::Host);
+  if (host != AddressFileText(ToQString(kDefaultHost), TCalcInput::Host)) parts.append(host);
+  parts.append(AddressFileText(shown_.Slave, TCalcInput::Slave));
+  parts.removeAll(QString());
+  return QDir(StartFolder(folder_)).filePath(parts.join(u'_') + u'.' + suffix);
+}
+
+void TTableFiles::AskSaveCsv() {
+  const QString fileName =
+      AskSaveFileName(window_, tr("Save as CSV"), SuggestedFileName(),
+                      tr("CSV files (*.csv);;All files (*)"), QStringLiteral("csv"));
+  if (!fileName.isEmpty()) SaveCsv(fileName);
+}
+
+bool TTableFiles::SaveCsv(const QString& fileName) {
+  const std::size_t rows = model_.Table().Rows.size();
+  return SaveText(
+      fileName,
+      TableText(model_.Table().Rows, TTableFormat::Csv, kCsvDelimiter, model_.ChannelNames()),
+      tr("Save as CSV"), tr("The table could not be saved to \"%1\": %2."),
+      rows == 1 ? tr("1 row saved to %1.")
+                : tr("%1 rows saved to %2.").arg(static_cast<qulonglong>(rows)));
+}
+
+bool TTableFiles::SaveText(const QString& fileName, const std::string& text, const QString& title,
+                           const QString& failure, const QString& done) {
+  const QString reason = SaveWhole(fileName, text);
+  if (!reason.isEmpty()) {
+    QMessageBox box(QMessageBox::Warning, title, SaveFailureMessage(failure, fileName, reason),
+                    QMessageBox::Ok, window_);
+    box.exec();
+    emit Reported(tr("Not saved."));
+    return false;
+  }
+  folder_ = QFileInfo(fileName).absolutePath();
+  emit Reported(done.arg(NativePath(fileName)));
+  return true;
+}
+
+void TTableFiles::EditNames() {
+  TfrmChannelNames dialog(window_);
+  const TChannelNames* names = model_.ChannelNames();
+  dialog.SetNames(names != nullptr ? *names : TChannelNames{});
+  dialog.SetFileName(namesFile_);
+  dialog.SetFolder(folder_);
+  connect(&dialog, &TfrmChannelNames::Applied, this, &TTableFiles::NamesApplied);
+  dialog.exec();
+  namesFile_ = dialog.FileName();
+}
+
+bool TTableFiles::TemplateText(const TTemplateSettings& settings, std::string& text) {
+  const TChannelNames* names = model_.ChannelNames();
+  TLoxoneTemplate made =
+      MakeLoxoneTemplate(model_.Table().Rows, names != nullptr ? *names : TChannelNames{},
+                         shown_.Host.toStdString(), shown_.Slave.toStdString(), settings);
+  if (made.Error) {
+    QMessageBox box(QMessageBox::Warning, tr("Save as Loxone template"),
+                    tr("The table cannot be saved as a Loxone template: %1")
+                        .arg(ToQString(DescribeTemplateError(*made.Error, TReasonStyle::Window))),
+                    QMessageBox::Ok, window_);
+    box.exec();
+    emit Reported(tr("Not saved."));
+    return false;
+  }
+  text = std::move(made.Text);
+  return true;
+}
+
+void TTableFiles::AskSaveTemplate() {
+  // What refuses the template whatever its settings (too many rows, titles that collide) is said
+  // before anything is asked.
+  std::string text;
+  if (!TemplateText(TTemplateSettings{}, text)) return;
+  TfrmTemplate settingsDialog(model_.Table().Rows.size(), shown_.Host, shown_.Slave, window_);
+  settingsDialog.SetSettings(templateSettings_);
+  if (settingsDialog.exec() != kModalOk) return;
+  const TTemplateSettings settings = settingsDialog.Settings();
+  templateSettings_ = settings;
+  if (templateSettings_.Title == settingsDialog.DefaultTitle().toStdString()) {
+    templateSettings_.Title.reset();
+  }
+
+  const QString fileName = AskSaveFileName(
+      window_, tr("Save as Loxone template"), SuggestedFileName(QStringLiteral("xml")),
+      tr("Loxone templates (*.xml);;All files (*)"), QStringLiteral("xml"));
+  if (!fileName.isEmpty()) SaveTemplate(fileName, settings);
+}
+
+bool TTableFiles::SaveTemplate(const QString& fileName, const TTemplateSettings& settings) {
+  std::string text;
+  if (!TemplateText(settings, text)) return false;
+  const std::size_t rows = model_.Table().Rows.size();
+  return SaveText(
+      fileName, text, tr("Save as Loxone template"),
+      tr("The template could not be saved to \"%1\": %2."),
+      rows == 1 ? tr("Template of 1 command saved to %1.")
+                : tr("Template of %1 commands saved to %2.").arg(static_cast<qulonglong>(rows)));
+}
