@@ -331,8 +331,8 @@ void TfrmMain::MakeHeaderBand() {
   btnTable = MakeHeaderButton(TableIcon(), tr("Strings for all channels (Ctrl+T)"),
                               QKeySequence(Qt::CTRL | Qt::Key_T), 1);
   btnSerial = MakeHeaderButton(SerialPortIcon(), tr("Serial port: send and listen (Ctrl+R)"),
-                               QKeySequence(Qt::CTRL | Qt::Key_R), 2);
-  btnHelp = MakeHeaderButton(HelpIcon(), tr("Help and About (F1)"), QKeySequence(Qt::Key_F1), 3);
+                               QKeySequence(Qt::CTRL | Qt::Key_R), 3);
+  btnHelp = MakeHeaderButton(HelpIcon(), tr("Help and About (F1)"), QKeySequence(Qt::Key_F1), 2);
 }
 
 void TfrmMain::MakeBody() {
