@@ -1,6 +1,7 @@
 #include "ui/TSerialLog.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 #include "calc/ResultText.h"
 #include "ui/Palettes.h"
@@ -37,7 +38,11 @@ QString TSerialLog::LineText(int row) const {
   const TLogLine& line = Line(row);
   const QString time =
       QDateTime::fromMSecsSinceEpoch(line.Time).toString(QStringLiteral("HH:mm:ss.zzz"));
-  const QString direction = line.Kind == TLogKind::Sent ? tr("sent") : tr("received");
+  // Both directions as wide as the wider, so that the bytes of every line start in one column.
+  const QString sent = tr("sent");
+  const QString received = tr("received");
+  const QString direction = (line.Kind == TLogKind::Sent ? sent : received)
+                                .leftJustified(std::max(sent.size(), received.size()));
   return QStringLiteral("%1  %2  %3  %4")
       .arg(time, direction, ToQString(ByteGroupText(line.Bytes)), line.Text);
 }
@@ -53,7 +58,8 @@ int TSerialLog::rowCount(const QModelIndex& parent) const {
 
 QVariant TSerialLog::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  if (role == Qt::DisplayRole) return LineText(index.row());
+  // The tooltip shows the whole line, however narrow the window.
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return LineText(index.row());
   if (role != Qt::ForegroundRole) return {};
   switch (Line(index.row()).Kind) {
     case TLogKind::Sent:

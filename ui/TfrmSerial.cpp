@@ -37,7 +37,7 @@ namespace {
 constexpr int kMargin = 8;
 // The least client size the window opens with where the screen allows.
 constexpr QSize kLeastSize(560, 360);
-constexpr QSize kWantedSize(760, 480);
+constexpr QSize kWantedSize(980, 480);
 constexpr int kMaxRepeat = 1000;
 constexpr int kMaxGapMs = 60000;
 constexpr int kDefaultGapMs = 100;
@@ -74,14 +74,14 @@ TfrmSerial::TfrmSerial(const TListCommands& commands, QWidget* parent)
     settingsRow->addWidget(field);
   };
   addLabelled(tr("&Rate:"), cbBaud);
-  addLabelled(tr("Pa&rity:"), cbParity);
-  addLabelled(tr("S&top bits:"), cbStopBits);
+  addLabelled(tr("Parit&y:"), cbParity);
+  addLabelled(tr("Stop &bits:"), cbStopBits);
   settingsRow->addStretch(1);
   settingsRow->addWidget(btnOpen);
   settingsRow->addWidget(btnClosePort);
   auto* sendRow = new QHBoxLayout;
   sendRow->addWidget(btnSend);
-  auto* repeatLabel = new QLabel(tr("Re&peat:"), this);
+  auto* repeatLabel = new QLabel(tr("Repea&t:"), this);
   repeatLabel->setBuddy(spinRepeat);
   sendRow->addWidget(repeatLabel);
   sendRow->addWidget(spinRepeat);
@@ -138,7 +138,7 @@ TfrmSerial::~TfrmSerial() {
 }
 
 void TfrmSerial::MakePortRow() {
-  lblPort = new QLabel(tr("P&ort:"), this);
+  lblPort = new QLabel(tr("&Port:"), this);
   cbPort = new QComboBox(this);
   cbPort->setEditable(true);
   cbPort->setInsertPolicy(QComboBox::NoInsert);
@@ -162,7 +162,7 @@ void TfrmSerial::MakePortRow() {
   cbStopBits->addItem(QStringLiteral("2"), static_cast<int>(TStopBits::Two));
   cbStopBits->setToolTip(tr("The stop bits, those of the transmitter"));
   btnOpen = MakeButton(tr("&Open"), tr("Open the port with these settings and listen to it"), this);
-  btnClosePort = MakeButton(tr("C&lose port"), tr("Close the port"), this);
+  btnClosePort = MakeButton(tr("Clos&e port"), tr("Close the port"), this);
   lblPortState = new QLabel(this);
   lblPortState->setTextFormat(Qt::PlainText);
 }
@@ -216,9 +216,9 @@ void TfrmSerial::MakeButtons() {
                  this);
   btnCopy = MakeButton(tr("&Copy"), tr("Copy the selected lines of the log (Ctrl+C)"), this);
   btnSaveLog =
-      MakeButton(tr("Save lo&g..."), tr("Save the whole log as a text file (Ctrl+S)"), this);
+      MakeButton(tr("Save log..."), tr("Save the whole log as a text file (Ctrl+S)"), this);
   btnSaveLog->setShortcut(QKeySequence::Save);
-  btnClear = MakeButton(tr("Cl&ear"), tr("Empty the log"), this);
+  btnClear = MakeButton(tr("Cle&ar"), tr("Empty the log"), this);
   btnClose = MakeButton(tr("Close"), tr("Close the window and the port"), this);
 }
 
@@ -358,6 +358,8 @@ void TfrmSerial::PortOpened(const QString& port, const TSerialSettings& settings
     btnClosePortClick();
     return;
   }
+  // The fields of the port are disabled now; Send takes the focus where it can.
+  if (btnSend->isEnabled()) btnSend->setFocus();
   SetStatus(chkListen->isChecked() ? tr("Port %1 open; listening.").arg(port)
                                    : tr("Port %1 open.").arg(port));
 }
