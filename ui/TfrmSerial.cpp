@@ -20,8 +20,10 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "port/ListSerialPorts.h"
 #include "port/PortAdvice.h"
@@ -41,6 +43,8 @@ constexpr QSize kWantedSize(980, 480);
 constexpr int kMaxRepeat = 1000;
 constexpr int kMaxGapMs = 60000;
 constexpr int kDefaultGapMs = 100;
+// How long lines for the log wait for more, so that a burst updates the view once.
+constexpr int kLogFlushMs = 50;
 
 QPushButton* MakeButton(const QString& text, const QString& toolTip, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
@@ -55,7 +59,11 @@ TfrmSerial::TfrmSerial(const TListCommands& commands, QWidget* parent)
     : QDialog(parent),
       commands_(commands),
       thread_(new QThread(this)),
-      worker_(new TSerialWorker(commands)) {
+      worker_(new TSerialWorker(commands)),
+      logTimer_(new QTimer(this)) {
+  logTimer_->setSingleShot(true);
+  logTimer_->setInterval(kLogFlushMs);
+  connect(logTimer_, &QTimer::timeout, this, &TfrmSerial::FlushLog);
   setFont(FormFont());
   MakePortRow();
   MakeSendRow();
@@ -254,7 +262,7 @@ void TfrmSerial::ConnectWorker() {
   connect(worker_, &TSerialWorker::Opened, this, &TfrmSerial::PortOpened);
   connect(worker_, &TSerialWorker::Closed, this, &TfrmSerial::PortClosed);
   connect(worker_, &TSerialWorker::Failed, this, &TfrmSerial::PortFailed);
-  connect(worker_, &TSerialWorker::Logged, this, &TfrmSerial::Logged);
+  connect(worker_, &TSerialWorker::Logged, this, &TfrmSerial::AddLogLines);
   connect(worker_, &TSerialWorker::SendsDone, this, &TfrmSerial::SendsDone);
   thread_->start();
 }
@@ -374,11 +382,20 @@ void TfrmSerial::PortFailed(const TPortError& error) {
   SetStatus(ErrorText(error), true);
 }
 
-void TfrmSerial::Logged(const QList<TLogLine>& lines) {
+void TfrmSerial::AddLogLines(const QList<TLogLine>& lines) {
+  pendingLines_.append(lines);
+  // More than the log holds would only be dropped by it.
+  if (static_cast<std::size_t>(pendingLines_.size()) > 2 * kLogCapacity) FlushLog();
+  if (!logTimer_->isActive()) logTimer_->start();
+}
+
+void TfrmSerial::FlushLog() {
+  logTimer_->stop();
+  if (pendingLines_.isEmpty()) return;
   const QScrollBar* bar = lvLog->verticalScrollBar();
   // The log follows the newest line unless the user has scrolled up to read.
   const bool atEnd = bar->value() == bar->maximum();
-  Log->Append(lines);
+  Log->Append(std::exchange(pendingLines_, {}));
   if (atEnd) lvLog->scrollToBottom();
   UpdateLogCount();
 }

@@ -19,6 +19,7 @@ class QListView;
 class QPushButton;
 class QSpinBox;
 class QThread;
+class QTimer;
 class TSerialLog;
 
 // "Serial port": sends the main window's data to send to the transmitter through a USB-RS485
@@ -70,6 +71,11 @@ class TfrmSerial : public QDialog {
   void btnClearClick();
   // The settings chosen.
   TSerialSettings ChosenSettings() const;
+  // Takes "lines" for the log, which shows them with the others that come within kLogFlush: one
+  // update of the view for a burst of lines, however fast they come.
+  void AddLogLines(const QList<TLogLine>& lines);
+  // Shows the lines taken and not yet shown at once.
+  void FlushLog();
 
   QLabel* lblPort;
   QComboBox* cbPort;
@@ -122,7 +128,6 @@ class TfrmSerial : public QDialog {
   void PortOpened(const QString& port, const TSerialSettings& settings);
   void PortClosed();
   void PortFailed(const TPortError& error);
-  void Logged(const QList<TLogLine>& lines);
   void SendsDone(int sent);
 
   // Shows the state of the port and what can be done.
@@ -148,4 +153,7 @@ class TfrmSerial : public QDialog {
   TNoFrame noFrame_ = TNoFrame::NoCommand;
   bool sending_ = false;
   QString lastFolder_;
+  // The lines for the log that wait for logTimer_.
+  QList<TLogLine> pendingLines_;
+  QTimer* logTimer_;
 };
