@@ -98,7 +98,8 @@ TEST_F(SerialWindowTest, SendPutsExactlyTheMainWindowsBytesOnTheBus) {
   // Nothing more than the three frames.
   EXPECT_TRUE(bus.Read(1, std::chrono::milliseconds(50)).empty());
   ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnSend->isEnabled(); }));
-  ASSERT_EQ(serial_->Log->rowCount(), 3);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->Log->rowCount() == 3; }))
+      << serial_->Log->rowCount() << " lines";
   for (int row = 0; row < 3; ++row) {
     EXPECT_EQ(serial_->Log->Line(row).Kind, TLogKind::Sent);
     EXPECT_EQ(serial_->Log->Line(row).Bytes, frame);
