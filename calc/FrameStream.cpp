@@ -51,14 +51,13 @@ void TFrameStream::Push(std::span<const std::uint8_t> bytes, TStreamTime time,
 
 void TFrameStream::Idle(TStreamTime now, std::vector<TStreamEvent>& events) {
   if (!last_) return;
-  if (now - *last_ >= gap_) EndRun(events);
   if (now - *last_ >= kResumeWait) Finish(events);
   if (bytes_.empty() && run_.empty()) last_.reset();
 }
 
 std::optional<TStreamTime> TFrameStream::Deadline() const {
   if (!last_) return std::nullopt;
-  return *last_ + (run_.empty() ? std::chrono::microseconds(kResumeWait) : gap_);
+  return *last_ + kResumeWait;
 }
 
 void TFrameStream::Finish(std::vector<TStreamEvent>& events) {
@@ -68,48 +67,60 @@ void TFrameStream::Finish(std::vector<TStreamEvent>& events) {
   last_.reset();
 }
 
-// Finds frames from begin_ on: a frame of a size its first bytes give whose checksum holds, or
+// Finds frames from begin_ on, one step at a time, until the bytes run out or a step must wait
+// for more.
+void TFrameStream::Process(bool final, std::vector<TStreamEvent>& events) {
+  while (begin_ < bytes_.size() && Step(final, events)) {
+  }
+}
+
+// Reports what starts at begin_: a frame of a size its first bytes give whose checksum holds, or
 // else an unframed byte; where a frame still lacks bytes, a frame after it that ends first. A
 // frame that a pause cut short is incomplete once the bytes after the pause fail to complete it,
 // or a frame after it ends first. With "final" no more bytes come: what lacks bytes is an
-// incomplete frame up to the next pause, or unframed bytes.
-void TFrameStream::Process(bool final, std::vector<TStreamEvent>& events) {
-  while (begin_ < bytes_.size()) {
-    const std::size_t available = bytes_.size() - begin_;
-    if (available < 2 && !final) return;
-    const TSizes sizes = available >= 2 ? SizesAt(begin_) : TSizes{};
-    std::optional<std::size_t> frameSize;
-    bool lacksBytes = false;
-    for (const std::size_t size : sizes.View()) {
-      if (size > available) {
-        lacksBytes = true;
-      } else if (ChecksumHolds(begin_, size)) {
-        frameSize = size;
-        break;
-      }
-    }
-    if (frameSize) {
-      Take(TStreamEventKind::Frame, {begin_, *frameSize}, events);
-      continue;
-    }
-    // Where the bytes after a pause start, if a pause cut short the frame that starts here.
-    const std::optional<std::size_t> cut =
-        sizes.Count > 0 ? CutShort(sizes.View().back()) : std::nullopt;
-    std::optional<TWindow> after;
-    if (lacksBytes) after = FirstEndingFrame();
-    if (cut && (!lacksBytes || final || (after && *cut <= after->Begin))) {
-      Take(TStreamEventKind::Incomplete, {begin_, *cut - begin_}, events);
-    } else if (after) {
-      Skip(after->Begin - begin_, events);
-      Take(TStreamEventKind::Frame, *after, events);
-    } else if (lacksBytes && !final) {
-      return;
-    } else if (lacksBytes && available >= 3 && bytes_[begin_ + 2] == kSentConstantByte) {
-      Take(TStreamEventKind::Incomplete, {begin_, available}, events);
-    } else {
-      Skip(1, events);
+// incomplete frame up to the next pause, or unframed bytes. False when it must wait for more.
+bool TFrameStream::Step(bool final, std::vector<TStreamEvent>& events) {
+  const std::size_t available = bytes_.size() - begin_;
+  if (available < 2 && !final) return false;
+  const TSizes sizes = available >= 2 ? SizesAt(begin_) : TSizes{};
+  const TMatch match = MatchAt(sizes, available);
+  if (match.FrameSize) {
+    Take(TStreamEventKind::Frame, {begin_, *match.FrameSize}, events);
+    return true;
+  }
+  // Where the bytes after a pause start, if a pause cut short the frame that starts here.
+  const std::optional<std::size_t> cut =
+      sizes.Count > 0 ? CutShort(sizes.View().back()) : std::nullopt;
+  std::optional<TWindow> after;
+  if (match.LacksBytes) after = FirstEndingFrame();
+  if (cut && (!match.LacksBytes || final || (after && *cut <= after->Begin))) {
+    Take(TStreamEventKind::Incomplete, {begin_, *cut - begin_}, events);
+  } else if (after) {
+    Skip(after->Begin - begin_, events);
+    Take(TStreamEventKind::Frame, *after, events);
+  } else if (match.LacksBytes && !final) {
+    return false;
+  } else if (match.LacksBytes && available >= 3 && bytes_[begin_ + 2] == kSentConstantByte) {
+    Take(TStreamEventKind::Incomplete, {begin_, available}, events);
+  } else {
+    Skip(1, events);
+  }
+  return true;
+}
+
+// Of "sizes" of a frame at begin_, with "available" bytes from there: the first whose bytes have
+// all arrived and whose checksum holds, and whether a size before it still lacks bytes.
+TFrameStream::TMatch TFrameStream::MatchAt(const TSizes& sizes, std::size_t available) const {
+  TMatch match;
+  for (const std::size_t size : sizes.View()) {
+    if (size > available) {
+      match.LacksBytes = true;
+    } else if (ChecksumHolds(begin_, size)) {
+      match.FrameSize = size;
+      break;
     }
   }
+  return match;
 }
 
 // Where the first pause after begin_ ends, within "size" bytes from begin_, when the frame that

@@ -44,7 +44,8 @@ inline constexpr std::chrono::milliseconds kMinFrameGap{20};
 inline constexpr std::chrono::milliseconds kResumeWait{500};
 
 // The most bytes one event of unframed bytes holds: a longer run is reported in parts, so that a
-// stream of noise shows while it lasts.
+// stream of noise shows while it lasts. A shorter one is reported before the next frame, or once
+// no byte has come for kResumeWait: its last byte might start a frame whose rest comes late.
 inline constexpr std::size_t kMaxUnframedRun = 64;
 
 // Returns the pause that ends a partial frame on a line with "settings": the time of
@@ -84,13 +85,12 @@ class TFrameStream {
   void Push(std::span<const std::uint8_t> bytes, TStreamTime time,
             std::vector<TStreamEvent>& events);
 
-  // Says that no byte arrived up to "now": appends to "events" the run of unframed bytes once a
-  // pause of the gap has passed since the last byte, and everything held back, as Finish does,
-  // once kResumeWait has.
+  // Says that no byte arrived up to "now": once kResumeWait has passed since the last byte,
+  // appends to "events" everything held back, as Finish does.
   void Idle(TStreamTime now, std::vector<TStreamEvent>& events);
 
-  // When Idle will next append something: the time of the last byte plus the gap while a run of
-  // unframed bytes is held back, else plus kResumeWait; none when nothing is held back.
+  // When Idle will append what is held back: the time of the last byte plus kResumeWait; none
+  // when nothing is held back.
   std::optional<TStreamTime> Deadline() const;
 
   // Ends the stream: appends to "events" every byte held back, as frames that complete, an
@@ -112,7 +112,15 @@ class TFrameStream {
     void Add(std::size_t size);
   };
 
+  // What the sizes of a frame at begin_ give.
+  struct TMatch {
+    std::optional<std::size_t> FrameSize;  // A size whose checksum holds.
+    bool LacksBytes = false;               // A size before it whose bytes have not all come.
+  };
+
   void Process(bool final, std::vector<TStreamEvent>& events);
+  bool Step(bool final, std::vector<TStreamEvent>& events);
+  TMatch MatchAt(const TSizes& sizes, std::size_t available) const;
   TSizes SizesAt(std::size_t at) const;
   bool ChecksumHolds(std::size_t at, std::size_t size) const;
   std::optional<TWindow> FirstEndingFrame();

@@ -15,20 +15,23 @@
 
 namespace {
 
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// Where the run of digits in "text" that starts at "from" ends.
+std::size_t DigitsEnd(std::string_view text, std::size_t from) {
+  while (from < text.size() && IsDigit(text[from])) ++from;
+  return from;
+}
+
 // Whether "a" comes before "b" in natural order: runs of digits as numbers, so that COM2 comes
 // before COM10 and ttyUSB9 before ttyUSB10.
 bool NaturalLess(std::string_view a, std::string_view b) {
-  const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < a.size() && j < b.size()) {
-    if (isDigit(a[i]) && isDigit(b[j])) {
-      const std::size_t iEnd =
-          std::find_if_not(a.begin() + static_cast<std::ptrdiff_t>(i), a.end(), isDigit) -
-          a.begin();
-      const std::size_t jEnd =
-          std::find_if_not(b.begin() + static_cast<std::ptrdiff_t>(j), b.end(), isDigit) -
-          b.begin();
+    if (IsDigit(a[i]) && IsDigit(b[j])) {
+      const std::size_t iEnd = DigitsEnd(a, i);
+      const std::size_t jEnd = DigitsEnd(b, j);
       std::string_view x = a.substr(i, iEnd - i);
       std::string_view y = b.substr(j, jEnd - j);
       x.remove_prefix(std::min(x.find_first_not_of('0'), x.size()));

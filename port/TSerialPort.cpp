@@ -3,6 +3,7 @@
 // Asio first: on Windows it brings winsock2.h, which must precede windows.h.
 #include <asio.hpp>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -33,6 +34,8 @@ TPortErrorKind OpenErrorKind(const std::error_code& code) {
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
       return TPortErrorKind::Busy;
+    // The serial settings of a device that is no serial port.
+    case ERROR_INVALID_HANDLE:
     case ERROR_INVALID_PARAMETER:
     case ERROR_INVALID_FUNCTION:
     case ERROR_NOT_SUPPORTED:
@@ -67,6 +70,8 @@ TPortErrorKind TransferErrorKind(const std::error_code& code) {
   if (code.category() != asio::system_category()) return TPortErrorKind::Other;
   switch (code.value()) {
 #ifdef _WIN32
+    // Wine, when the terminal behind a port hangs up.
+    case ERROR_BROKEN_PIPE:
     case ERROR_DEVICE_NOT_CONNECTED:
     case ERROR_DEVICE_REMOVED:
     case ERROR_BAD_COMMAND:
@@ -107,6 +112,12 @@ struct TSerialPort::TImpl {
     error.Port = name;
     error.Reason = code.message();
     error.Code = code.value();
+    // Windows ends its messages with a full stop and a line break; the front ends go on after it.
+    while (!error.Reason.empty() &&
+           (error.Reason.back() == '.' ||
+            std::isspace(static_cast<unsigned char>(error.Reason.back())))) {
+      error.Reason.pop_back();
+    }
     return error;
   }
 

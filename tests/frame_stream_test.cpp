@@ -261,8 +261,8 @@ TEST(FrameStreamTest, ShortPausesInsideAFrameKeepItWhole) {
   EXPECT_EQ(Seen(events), (std::vector<TSeen>{{Kind::Frame, kWorkedBytes}}));
 }
 
-// Noise is reported in runs of at most kMaxUnframedRun bytes, and at a pause; its last byte,
-// which might start a frame whose rest comes late, once kResumeWait has passed.
+// Noise is reported in runs of at most kMaxUnframedRun bytes; the rest with its last byte, which
+// might start a frame whose rest comes late, once kResumeWait has passed.
 TEST(FrameStreamTest, LongNoiseComesInRuns) {
   TFrameStream stream(BuiltIn(), kGap);
   std::vector<TStreamEvent> events;
@@ -271,15 +271,13 @@ TEST(FrameStreamTest, LongNoiseComesInRuns) {
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].Bytes.size(), kMaxUnframedRun);
   EXPECT_EQ(events[1].Bytes.size(), kMaxUnframedRun);
-  EXPECT_EQ(stream.Deadline(), kStart + kGap);
-  stream.Idle(kStart + kGap, events);
+  EXPECT_EQ(stream.Deadline(), kStart + kResumeWait);
+  stream.Idle(kStart + kResumeWait - 1us, events);
+  EXPECT_EQ(events.size(), 2u);
+  stream.Idle(kStart + kResumeWait, events);
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[2].Kind, Kind::Unframed);
-  EXPECT_EQ(StreamEventSummary(events[2]), "21 unframed bytes: no frame starts with them");
-  EXPECT_EQ(stream.Deadline(), kStart + kResumeWait);
-  stream.Idle(kStart + kResumeWait, events);
-  ASSERT_EQ(events.size(), 4u);
-  EXPECT_EQ(StreamEventSummary(events[3]), "1 unframed byte: no frame starts with it");
+  EXPECT_EQ(StreamEventSummary(events[2]), "22 unframed bytes: no frame starts with them");
 }
 
 // Frames amid random noise, in random pieces: every byte comes out once, in order.
