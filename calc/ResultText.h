@@ -16,8 +16,6 @@
 
 #include "calc/ChannelNames.h"
 #include "calc/FrameCalc.h"
-#include "calc/FrameDecode.h"
-#include "calc/FrameStream.h"
 #include "calc/FrameTable.h"
 #include "calc/LoxoneTemplate.h"
 #include "calc/ResultBlock.h"
@@ -95,16 +93,3 @@ std::string DescribeNamesError(const TNamesError& error, std::string_view file);
 // Loxone Config takes at most 1000 in one template: ..." on the command line and "the template
 // would have 1200 commands, more than 1000." in a window.
 std::string DescribeTemplateError(const TTemplateError& error, TReasonStyle style);
-
-// Returns what the frame of "result", a readable decode, is in one line: its command, its channel
-// and its other values in words, its host and slave, then the verdict with every problem, or
-// every warning of a valid frame, e.g.
-// "CTRL_POSITION channel 3 STOP, host FF FF 00, slave 05 00 03: valid" or
-// "unknown command 7A, host FF FF 00, slave 05 00 02: not valid: unknown message code 7A: no
-// command has it".
-std::string FrameSummary(const TDecodeResult& result);
-
-// Returns what "event", found in the bytes received from the bus, is in one line: of a frame
-// what FrameSummary says, "incomplete frame of CTRL_POSITION: 7 of 13 bytes", or "3 unframed
-// bytes: no frame starts with them".
-std::string StreamEventSummary(const TStreamEvent& event);

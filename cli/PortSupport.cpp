@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "calc/BusText.h"
 #include "calc/ResultText.h"
 #include "cli/JsonOutput.h"
 #include "port/ListSerialPorts.h"

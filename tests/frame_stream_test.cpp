@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/BusText.h"
 #include "calc/FrameCalc.h"
 #include "calc/FrameStream.h"
 #include "calc/ResultText.h"

@@ -20,8 +20,8 @@
 #include <memory>
 #include <vector>
 
+#include "calc/BusText.h"
 #include "calc/FrameDecode.h"
-#include "calc/ResultText.h"
 #include "tests/PtyPair.h"
 #include "tests/TableWindowFixture.h"
 #include "ui/TSerialLog.h"

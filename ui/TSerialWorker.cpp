@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <algorithm>
 
+#include "calc/BusText.h"
 #include "calc/FrameDecode.h"
-#include "calc/ResultText.h"
 #include "ui/QtText.h"
 
 namespace {

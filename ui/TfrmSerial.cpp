@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
@@ -646,6 +647,7 @@ void TfrmSerial::changeEvent(QEvent* event) {
 
 void TfrmSerial::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
-  // A closed window leaves no port open behind it.
-  btnClosePortClick();
+  // A closed window leaves no port open behind it; a minimised one (a hide by the system) keeps
+  // it.
+  if (!event->spontaneous()) btnClosePortClick();
 }
