@@ -1,5 +1,7 @@
 // The serial port window on a pair of pseudo-terminals that socat makes: the window opens one end
-// as its port, the test writes and reads the other as the bus would.
+// as its port, the test writes and reads the other as the bus would. On Linux the test makes the
+// pair; under Wine, scripts/test-windows.sh makes it and maps its ends to two COM ports, which
+// BRELVIK_SERIAL_PAIR names ("COM5,COM6"), and the test works the other end as a serial port too.
 
 #include <gtest/gtest.h>
 
@@ -22,13 +24,77 @@
 
 #include "calc/BusText.h"
 #include "calc/FrameDecode.h"
-#include "tests/PtyPair.h"
+#include "port/TSerialPort.h"
 #include "tests/TableWindowFixture.h"
 #include "ui/TSerialLog.h"
 #include "ui/TTableModel.h"
 #include "ui/TfrmSerial.h"
 
+#ifdef _WIN32
+#include <algorithm>
+#else
+#include "tests/PtyPair.h"
+#endif
+
 namespace {
+
+#ifdef _WIN32
+// The two ends that BRELVIK_SERIAL_PAIR names; not ready without it.
+class TBusPair {
+ public:
+  TBusPair() {
+    const QString pair = qEnvironmentVariable("BRELVIK_SERIAL_PAIR");
+    const QStringList ends = pair.split(u',');
+    if (ends.size() == 2) {
+      a_ = ends[0].toStdString();
+      b_ = ends[1].toStdString();
+    }
+  }
+  bool Ready() const { return !a_.empty(); }
+  const std::string& A() const { return a_; }
+  const std::string& B() const { return b_; }
+  // The pair is the script's: the test cannot end it.
+  static constexpr bool kCanStop = false;
+  void Stop() {}
+
+ private:
+  std::string a_;
+  std::string b_;
+};
+
+// The other end, opened as a serial port.
+class TBusEnd {
+ public:
+  explicit TBusEnd(const std::string& name) { open_ = !port_.Open(name, TSerialSettings{}); }
+  bool IsOpen() const { return open_; }
+  bool Write(std::span<const std::uint8_t> bytes) {
+    return !port_.Write(bytes, TPortClock::now() + std::chrono::seconds(5));
+  }
+  std::vector<std::uint8_t> Read(std::size_t count,
+                                 std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    std::vector<std::uint8_t> bytes;
+    const TPortTime until = TPortClock::now() + timeout;
+    std::uint8_t buffer[4096];
+    while (bytes.size() < count && TPortClock::now() < until) {
+      const TPortRead read =
+          port_.Read(std::span(buffer, std::min(sizeof buffer, count - bytes.size())), until);
+      if (read.Error) break;
+      bytes.insert(bytes.end(), buffer, buffer + read.Count);
+    }
+    return bytes;
+  }
+
+ private:
+  TSerialPort port_;
+  bool open_ = false;
+};
+#else
+class TBusPair : public TPtyPair {
+ public:
+  static constexpr bool kCanStop = true;
+};
+using TBusEnd = TPtyEnd;
+#endif
 
 std::vector<std::uint8_t> BytesOf(const QString& hexPairs) {
   const QByteArray bytes = QByteArray::fromHex(hexPairs.toLatin1());
@@ -41,7 +107,13 @@ class SerialWindowTest : public TableWindowSteps {
  protected:
   void SetUp() override {
     TableWindowSteps::SetUp();
-    ASSERT_TRUE(pair_->Ready()) << "socat made no pseudo-terminal pair";
+    if (!pair_->Ready()) {
+#ifdef _WIN32
+      GTEST_SKIP() << "BRELVIK_SERIAL_PAIR names no pair of COM ports";
+#else
+      FAIL() << "socat made no pseudo-terminal pair";
+#endif
+    }
     Choose(QStringLiteral("CTRL_POSITION"));
     ASSERT_FALSE(form_->DataToSend.isEmpty());
     QTest::keyClick(form_.get(), Qt::Key_R, Qt::ControlModifier);
@@ -73,7 +145,7 @@ class SerialWindowTest : public TableWindowSteps {
     return found;
   }
 
-  std::unique_ptr<TPtyPair> pair_ = std::make_unique<TPtyPair>();
+  std::unique_ptr<TBusPair> pair_ = std::make_unique<TBusPair>();
   TfrmSerial* serial_ = nullptr;
 };
 
@@ -83,7 +155,7 @@ TEST_F(SerialWindowTest, SendPutsExactlyTheMainWindowsBytesOnTheBus) {
   EXPECT_EQ(serial_->lblSendReason->text(), serial_->btnSend->toolTip());
   EXPECT_TRUE(serial_->lblSendReason->text().contains(QStringLiteral("closed")));
   ASSERT_TRUE(OpenPort(pair_->A()));
-  TPtyEnd bus(pair_->B());
+  TBusEnd bus(pair_->B());
   ASSERT_TRUE(bus.IsOpen());
   ASSERT_TRUE(serial_->btnSend->isEnabled());
   EXPECT_TRUE(serial_->lblSendReason->text().isEmpty());
@@ -125,7 +197,7 @@ TEST_F(SerialWindowTest, SendFollowsTheMainWindowsResultAsCopyDoes) {
 
 TEST_F(SerialWindowTest, ReceivedFramesAndBytesShowDecodedInTheLog) {
   ASSERT_TRUE(OpenPort(pair_->A()));
-  TPtyEnd bus(pair_->B());
+  TBusEnd bus(pair_->B());
   const std::vector<std::uint8_t> frame = BytesOf(form_->DataToSend);
   ASSERT_TRUE(bus.Write(frame));
   const int valid = WaitForLine(TLogKind::Valid);
@@ -161,7 +233,7 @@ TEST_F(SerialWindowTest, ReceivedFramesAndBytesShowDecodedInTheLog) {
 
 TEST_F(SerialWindowTest, UseInCalculatorTakesAReceivedFrame) {
   ASSERT_TRUE(OpenPort(pair_->A()));
-  TPtyEnd bus(pair_->B());
+  TBusEnd bus(pair_->B());
   // A frame of another command and slave than the main window shows.
   form_->editSlave->setText(QStringLiteral("050003"));
   Choose(QStringLiteral("SET_CHANNEL_MODE"));
@@ -180,6 +252,7 @@ TEST_F(SerialWindowTest, UseInCalculatorTakesAReceivedFrame) {
 }
 
 TEST_F(SerialWindowTest, TheOtherEndGoingAwayClosesThePortAndReopeningWorks) {
+  if (!TBusPair::kCanStop) GTEST_SKIP() << "the pair is the script's";
   ASSERT_TRUE(OpenPort(pair_->A()));
   pair_->Stop();
   ASSERT_TRUE(QTest::qWaitFor([this] { return !serial_->IsPortOpen(); }));
@@ -189,16 +262,20 @@ TEST_F(SerialWindowTest, TheOtherEndGoingAwayClosesThePortAndReopeningWorks) {
   EXPECT_TRUE(serial_->cbPort->isEnabled());
 
   // A new pair: the window opens it and sends as before.
-  pair_ = std::make_unique<TPtyPair>();
+  pair_ = std::make_unique<TBusPair>();
   ASSERT_TRUE(pair_->Ready());
   ASSERT_TRUE(OpenPort(pair_->A()));
-  TPtyEnd bus(pair_->B());
+  TBusEnd bus(pair_->B());
   QTest::mouseClick(serial_->btnSend, Qt::LeftButton);
   EXPECT_EQ(bus.Read(BytesOf(form_->DataToSend).size()), BytesOf(form_->DataToSend));
 }
 
 TEST_F(SerialWindowTest, APortThatDoesNotExistSaysSoAndStaysClosed) {
+#ifdef _WIN32
+  const QString missing = QStringLiteral("COM99");
+#else
   const QString missing = QDir::temp().filePath(QStringLiteral("brelvik-no-such-port"));
+#endif
   serial_->cbPort->setEditText(missing);
   QTest::mouseClick(serial_->btnOpen, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnOpen->isEnabled(); }));
@@ -216,7 +293,7 @@ TEST_F(SerialWindowTest, TheTableSendsItsSelectedRowsInOrder) {
 
   ASSERT_TRUE(ActivateWindow(serial_));
   ASSERT_TRUE(OpenPort(pair_->A()));
-  TPtyEnd bus(pair_->B());
+  TBusEnd bus(pair_->B());
   EXPECT_TRUE(table->btnSendRows->isEnabled());
   table->grdStrings->clearSelection();
   EXPECT_FALSE(table->btnSendRows->isEnabled());
