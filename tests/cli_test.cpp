@@ -937,16 +937,10 @@ TEST(HelpTest, EveryCommandHasItsHelpBothWays) {
 }
 
 // Runs the command line as brelvik-frame.exe does on Windows, in this process.
-RunResult RunWindowsCli(const Args& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  RunResult result;
-  result.ExitCode = RunFrameCli(args, in, out, err, TPlatform::Windows);
-  result.Out = out.str();
-  result.Err = err.str();
-  return result;
-}
+RunResult RunWindowsCli(const Args& args) { return RunCli(args, "", TPlatform::Windows); }
+
+// Runs the command line as brelvik-frame does elsewhere, in this process.
+RunResult RunPosixCli(const Args& args) { return RunCli(args, "", TPlatform::Posix); }
 
 // The example lines of a help: those after "Examples:", up to the first blank line.
 std::vector<std::string> HelpExamples(const std::string& help) {
@@ -999,7 +993,7 @@ TEST(WindowsHelpTest, ExamplesWorkInCommandPromptAndPowerShell) {
     }
   }
   // The Linux example of decode, its single quotes passed on as Command Prompt does, is read too.
-  const std::vector<std::string> posix = HelpExamples(RunCli({"decode", "--help"}).Out);
+  const std::vector<std::string> posix = HelpExamples(RunPosixCli({"decode", "--help"}).Out);
   ASSERT_FALSE(posix.empty());
   const std::string quoted = posix.front().substr(posix.front().find('\''));
   EXPECT_EQ(quoted, "'" + std::string(kWorkedLoxone) + "'");
@@ -1020,11 +1014,11 @@ class WindowsHelpSwitchTest : public testing::TestWithParam<HelpSwitchCase> {};
 TEST_P(WindowsHelpSwitchTest, PrintsTheHelpOnWindowsOnly) {
   const HelpSwitchCase& c = GetParam();
   const RunResult run = RunWindowsCli(c.Arguments);
-  const RunResult expected = c.Help.empty() ? RunCli(c.Arguments) : RunWindowsCli(c.Help);
+  const RunResult expected = c.Help.empty() ? RunPosixCli(c.Arguments) : RunWindowsCli(c.Help);
   EXPECT_EQ(run.ExitCode, expected.ExitCode);
   EXPECT_EQ(run.Out, expected.Out);
   EXPECT_EQ(run.Err, expected.Err);
-  EXPECT_EQ(RunCli(c.Arguments).ExitCode, 2);
+  EXPECT_EQ(RunPosixCli(c.Arguments).ExitCode, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1042,7 +1036,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WindowsHelpTest, DecodeSaysHowTypedInputEnds) {
   EXPECT_NE(RunWindowsCli({"decode", "--help"}).Out.find("ends with Ctrl+Z, then Enter."),
             std::string::npos);
-  EXPECT_NE(RunCli({"decode", "--help"}).Out.find("ends with Ctrl+D"), std::string::npos);
+  EXPECT_NE(RunPosixCli({"decode", "--help"}).Out.find("ends with Ctrl+D"), std::string::npos);
 }
 
 // A stream whose every write fails, as a full disk or a closed pipe does.
