@@ -116,13 +116,19 @@ struct TRange {
   std::size_t End = 0;
 };
 
-// The part of "text" that is read: what stands between double quotes that wrap the whole text,
-// blanks and line breaks around them aside, else all of it.
+// Whether "c" is a quote that a text may be wrapped in: a double quote, or a single quote as a
+// POSIX shell takes a Loxone string and Command Prompt passes it on unchanged.
+bool IsWrappingQuote(char c) { return c == '"' || c == '\''; }
+
+// The part of "text" that is read: what stands between two double quotes, or two single quotes,
+// that wrap the whole text, blanks and line breaks around them aside, else all of it.
 TRange Unquoted(std::string_view text) {
   const std::size_t first = text.find_first_not_of(kSpaces);
   if (first == std::string_view::npos) return {0, text.size()};
   const std::size_t last = text.find_last_not_of(kSpaces);
-  if (last > first && text[first] == '"' && text[last] == '"') return {first + 1, last};
+  if (last > first && IsWrappingQuote(text[first]) && text[last] == text[first]) {
+    return {first + 1, last};
+  }
   return {0, text.size()};
 }
 

@@ -145,11 +145,11 @@ struct TDecodeResult {
 // between bytes ignored), hexadecimal pairs with or without blanks, commas or colons between
 // them, or a block of the result area, whose "Data to send:" line (hexadecimal pairs), or without
 // one its "Loxone:" line (a Loxone string), is read; the labels are found in any letter case.
-// Double quotes around the whole text are left out. The frame is every byte but the checksum,
-// inverted back; where the checksum begins is found from the command's parameter count, else from
-// the end, where the checksum fits. Of a block, every other line present but the column titles
-// (raw and actual data, checksum, data to send, Loxone string) must give the same bytes as the
-// line read; each that does not is a LinesDisagree problem.
+// Double quotes, or single quotes, around the whole text are left out. The frame is every byte
+// but the checksum, inverted back; where the checksum begins is found from the command's parameter
+// count, else from the end, where the checksum fits. Of a block, every other line present but the
+// column titles (raw and actual data, checksum, data to send, Loxone string) must give the same
+// bytes as the line read; each that does not is a LinesDisagree problem.
 TDecodeResult DecodeFrame(const TListCommands& commands, std::string_view text);
 
 // Decodes the frame "bytes", as they came over the bus, against "commands": as DecodeFrame decodes

@@ -3,6 +3,7 @@
 // The characters of a UTF-8 text: reading them, where one stands for messages that point at it,
 // and the checks of a text that a name or a title must pass.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,25 @@ inline std::string CharacterAt(std::string_view text, std::size_t at) {
   std::size_t end = at + 1;
   while (end < text.size() && IsUtf8Continuation(text[end])) ++end;
   return std::string(text.substr(at, end - at));
+}
+
+// The length of "text" without the start of a UTF-8 character that it cuts off at its end, as a
+// buffer may before the rest of the character is written to it; the whole length when it ends
+// with a whole character, or with bytes that start no character.
+inline std::size_t WholeCharactersLength(std::string_view text) {
+  // A character has at most four bytes: its lead byte stands within the last four.
+  constexpr std::size_t kLongestCharacter = 4;
+  for (std::size_t back = 1; back <= std::min(text.size(), kLongestCharacter); ++back) {
+    const auto lead = static_cast<unsigned char>(text[text.size() - back]);
+    if (IsUtf8Continuation(static_cast<char>(lead))) continue;
+    const std::size_t length = lead >= 0xF8   ? 1
+                               : lead >= 0xF0 ? 4
+                               : lead >= 0xE0 ? 3
+                               : lead >= 0xC0 ? 2
+                                              : 1;
+    return length > back ? text.size() - back : text.size();
+  }
+  return text.size();
 }
 
 // One character read from UTF-8 text: its code point and its bytes, or no bytes when the text

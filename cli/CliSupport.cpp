@@ -35,6 +35,11 @@ void ReportOutOfMemory(std::ostream& err, const TOutOfMemory& error) {
   err << '\n';
 }
 
+std::string HelpDecodeExample(TPlatform platform) {
+  const std::string loxone = R"(\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFF\xFE\x08\x5D)";
+  return platform == TPlatform::Windows ? loxone : '\'' + loxone + '\'';
+}
+
 void SetAction(CLI::App& subcommand, TCliContext& context, std::function<int()> action,
                const char* doing) {
   subcommand.callback([&context, action = std::move(action), doing] {

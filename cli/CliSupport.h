@@ -14,6 +14,7 @@
 #include "calc/FrameCalc.h"
 #include "catalog/TCommand.h"
 #include "catalog/TListCommands.h"
+#include "cli/Platform.h"
 
 namespace CLI {
 class App;
@@ -86,14 +87,16 @@ void ReportOutOfMemory(std::ostream& err, const TOutOfMemory& error);
 // at the start of main().
 void KeepMemoryForFailures();
 
-// What the setup of every subcommand works with: the catalogue, the streams, and the action that
-// the chosen subcommand leaves behind once its arguments have been parsed.
+// What the setup of every subcommand works with: the catalogue, the streams, the action that the
+// chosen subcommand leaves behind once its arguments have been parsed, and the system whose
+// conventions its help follows.
 struct TCliContext {
   const TListCommands& Commands;
   std::istream& In;
   std::ostream& Out;
   std::ostream& Err;
   std::function<int()> Action;
+  TPlatform Platform = kThisPlatform;
 };
 
 // Wires the callback of "subcommand": once CLI11 has parsed its arguments, "action" is left in
@@ -102,6 +105,11 @@ struct TCliContext {
 // as "making the table" ("running the command" when null).
 void SetAction(CLI::App& subcommand, TCliContext& context, std::function<int()> action,
                const char* doing = nullptr);
+
+// The Loxone string of the help's examples of decode, as the shell of "platform" takes it: in
+// single quotes for a POSIX shell, which would drop its backslashes; as it is for Command Prompt
+// and PowerShell, which pass it on unchanged.
+std::string HelpDecodeExample(TPlatform platform);
 
 // How a command prints its result: text, JSON, or only the Loxone string.
 enum class TOutputFormat { Plain, Json, Loxone };

@@ -279,11 +279,14 @@ void SetupDecode(CLI::App& app, TCliContext& context) {
       app.add_subcommand("decode", "Check a Loxone string or a frame and say what it stands for");
   auto request = std::make_shared<TDecodeRequest>();
   auto text = std::make_shared<std::string>();
+  const bool windows = context.Platform == TPlatform::Windows;
   CLI::Option* textOption = decode->add_option(
       "TEXT", *text,
-      "The string to check, in quotes: a Loxone string (\\x7F\\xF2...), hexadecimal "
-      "pairs with blanks, commas, colons or nothing between them (7F F2 FA ...), or lines "
-      "of the result area, whose \"" +
+      std::string(windows ? "The string to check, in double quotes where it holds blanks"
+                          : "The string to check, in quotes") +
+          ": a Loxone string (\\x7F\\xF2...), hexadecimal "
+          "pairs with blanks, commas, colons or nothing between them (7F F2 FA ...), or lines "
+          "of the result area, whose \"" +
           std::string(kDataToSendLabel) + "\" or \"" + std::string(kLoxoneLabel) +
           "\" line is read. Without it, or with -, one string per line of standard input");
   AddFormatFlags(*decode, request->Flags, false);
@@ -291,11 +294,19 @@ void SetupDecode(CLI::App& app, TCliContext& context) {
       "Prints the command, the addresses, every parameter, the length code, the\n"
       "checksum found and expected, the verdict, and each problem and warning. A\n"
       "value outside its parameter's range or options is a warning only. JSON gives\n"
-      "one object per string, an array of them for several lines.\n\n"
+      "one object per string, an array of them for several lines.\n\n" +
+      std::string(
+          windows ? "Typed in a console window, standard input ends with Ctrl+Z, then Enter.\n\n"
+                  : "Typed at a terminal, standard input ends with Ctrl+D at the start of a\n"
+                    "line.\n\n") +
       "Examples:\n"
-      "  brelvik-frame decode '\\x7F\\xF2\\xFA\\xFF\\x00\\x00\\xFD\\xFF\\xFA\\xFF\\xFE\\x08\\x5D'\n"
-      "  brelvik-frame decode --json \"7F F2 FA FF 00 00 FD FF FA FF FE 08 5D\"\n"
-      "  brelvik-frame decode < strings.txt\n"
+      "  brelvik-frame decode " +
+      HelpDecodeExample(context.Platform) +
+      "\n"
+      "  brelvik-frame decode --json \"7F F2 FA FF 00 00 FD FF FA FF FE 08 5D\"\n" +
+      // PowerShell has no "<".
+      (windows ? "  type strings.txt | brelvik-frame decode\n"
+               : "  brelvik-frame decode < strings.txt\n") +
       "  brelvik-frame encode CTRL_TILT 2 1 40 | brelvik-frame decode\n\n"
       "Exit codes: 0 every string valid; 1 a string can be read but has a problem;\n"
       "2 a string cannot be read (the reason follows on stderr), or usage error;\n"

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "calc/ResultText.h"
 #include "catalog/BuiltInCommands.h"
@@ -126,6 +127,15 @@ std::vector<std::string> ArgumentStack(const CLI::App& app, const std::vector<st
   return stack;
 }
 
+// Returns "args" with every "/?" before a "--", the help switch of Windows programs, as "--help".
+std::vector<std::string> WithWindowsHelpSwitch(std::vector<std::string> args) {
+  for (std::string& arg : args) {
+    if (arg == "--") break;
+    if (arg == "/?") arg = "--help";
+  }
+  return args;
+}
+
 // The subcommand whose help an error points to: the one that "args" name first, before any
 // "--"; null for the top level, and for "help", whose errors are about the top level's commands.
 const CLI::App* ChosenSubcommand(const CLI::App& app, const std::vector<std::string>& args) {
@@ -180,15 +190,19 @@ void SetupApp(CLI::App& app, TCliContext& context) {
   SetupSend(app, context);
   SetupListen(app, context);
   SetupHelp(app, context);
+  const bool windows = context.Platform == TPlatform::Windows;
   app.footer(
-      "Every command takes --help, e.g. 'brelvik-frame encode --help', and\n"
+      std::string(
+          windows ? "Every command takes --help, or /?, e.g. 'brelvik-frame encode --help', and\n"
+                  : "Every command takes --help, e.g. 'brelvik-frame encode --help', and\n") +
       "'brelvik-frame help encode' prints the same.\n\n"
       "Examples:\n"
       "  brelvik-frame list\n"
       "  brelvik-frame show CTRL_POSITION\n"
       "  brelvik-frame encode --loxone CTRL_POSITION 2 STOP\n"
-      "  brelvik-frame decode "
-      "'\\x7F\\xF2\\xFA\\xFF\\x00\\x00\\xFD\\xFF\\xFA\\xFF\\xFE\\x08\\x5D'\n"
+      "  brelvik-frame decode " +
+      HelpDecodeExample(context.Platform) +
+      "\n"
       "  brelvik-frame table --slave \"05 00 03\" > installation.csv\n"
       "  brelvik-frame table --format loxone --channel-names names.txt > brelvik.xml\n"
       "  brelvik-frame send CTRL_POSITION 2 STOP --port /dev/ttyUSB0\n"
@@ -243,11 +257,12 @@ int ParseAndRun(CLI::App& app, TCliContext& context, const std::vector<std::stri
 }
 
 // Runs brelvik-frame as RunFrameCli does, but memory that runs out while it starts up escapes.
-int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                   std::ostream& err) {
+int RunCommandLine(std::vector<std::string> args, std::istream& in, std::ostream& out,
+                   std::ostream& err, TPlatform platform) {
+  if (platform == TPlatform::Windows) args = WithWindowsHelpSwitch(std::move(args));
   TListCommands commands;
   AddBuiltInCommands(commands);
-  TCliContext context{commands, in, out, err, {}};
+  TCliContext context{commands, in, out, err, {}, platform};
   CLI::App app{
       "Composes RS485 command frames for the Veltram Brelvik transmitter and their\n"
       "escaped Loxone strings."};
@@ -272,9 +287,9 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
 }  // namespace
 
 int RunFrameCli(std::vector<std::string> args, std::istream& in, std::ostream& out,
-                std::ostream& err) {
+                std::ostream& err, TPlatform platform) {
   try {
-    return RunCommandLine(args, in, out, err);
+    return RunCommandLine(std::move(args), in, out, err, platform);
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory(err, TOutOfMemory("starting"));
     return kExitOutOfMemory;

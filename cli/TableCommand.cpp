@@ -295,8 +295,28 @@ bool ApplySet(TTableCommand& entry, const std::string& text, TGivenBy& givenBy, 
   return true;
 }
 
-// The help's footer of the table command; the most rows come from the rule itself.
-std::string TableFooter() {
+// The examples of the table command's help, for the shells of "platform": on Windows each on one
+// line, since Command Prompt and PowerShell continue a line differently, and with a comma only
+// between double quotes, where PowerShell leaves it in the argument.
+std::string TableExamples(TPlatform platform) {
+  if (platform == TPlatform::Windows) {
+    return "  brelvik-frame table --slave \"05 00 03\" > installation.csv\n"
+           "  brelvik-frame table CTRL_POSITION --set \"RTS channel selection=0-3,8\"\n"
+           "  brelvik-frame table --format markdown CTRL_POSITION --set \"Action=UP/ON,STOP\"\n"
+           "  brelvik-frame table --format loxone --channel-names names.txt > brelvik.xml\n\n"
+           "PowerShell before 7.4 rewrites what > writes to a file (Windows PowerShell 5\n"
+           "as UTF-16 text): save tables and templates in Command Prompt.\n\n";
+  }
+  return "  brelvik-frame table --slave \"05 00 03\" > installation.csv\n"
+         "  brelvik-frame table CTRL_POSITION --set \"RTS channel selection=0-3,8\"\n"
+         "  brelvik-frame table --format markdown CTRL_POSITION --set Action=UP/ON,STOP\n"
+         "  brelvik-frame table CTRL_POSITION CTRL_TILT --format loxone \\\n"
+         "      --channel-names names.txt --slave \"05 00 03\" > brelvik.xml\n\n";
+}
+
+// The help's footer of the table command, its examples for "platform"; the most rows come from
+// the rule itself.
+std::string TableFooter(TPlatform platform) {
   const std::string maxRows = std::to_string(kMaxTableRows);
   return "Prints one row per combination of the parameter values, the last parameter\n"
          "varying fastest: the values as numbers and in words, the data to send and the\n"
@@ -317,12 +337,8 @@ std::string TableFooter() {
          std::to_string(kMaxChannelNameCharacters) +
          "\n"
          "characters and no control characters.\n\n"
-         "Examples:\n"
-         "  brelvik-frame table --slave \"05 00 03\" > installation.csv\n"
-         "  brelvik-frame table CTRL_POSITION --set \"RTS channel selection=0-3,8\"\n"
-         "  brelvik-frame table --format markdown CTRL_POSITION --set Action=UP/ON,STOP\n"
-         "  brelvik-frame table CTRL_POSITION CTRL_TILT --format loxone \\\n"
-         "      --channel-names names.txt --slave \"05 00 03\" > brelvik.xml\n\n"
+         "Examples:\n" +
+         TableExamples(platform) +
          "Exit codes: 0 written; 2 usage error, also for an address that cannot be\n"
          "encoded, for more than " +
          maxRows +
@@ -425,7 +441,7 @@ void SetupTable(CLI::App& app, TCliContext& context) {
               std::vector<std::string>(std::begin(kStopBitsChoices), std::end(kStopBitsChoices))))
           ->capture_default_str(),
   };
-  table->footer(TableFooter());
+  table->footer(TableFooter(context.Platform));
   SetAction(
       *table, context,
       [&context, request, typed, delimiter, names, templateOptions] {

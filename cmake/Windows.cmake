@@ -7,7 +7,8 @@
 #   which would put the build machine's /usr/include, C library and all, on the cross-compiler's
 #   include path.
 # - GoogleTest: built for Windows from the source Debian's googletest package ships.
-# - brelvik_windows_resources(): the icon and version resource of a program.
+# - brelvik_windows_resources(): the icon, manifest and version resource of a program;
+#   brelvik_windows_manifest(): the manifest alone, for a test program.
 # - brelvik_windows_install(): the programs at the top of the folder, the DLLs they and the Qt
 #   plugins import (cmake/InstallWindowsDlls.cmake: file(GET_RUNTIME_DEPENDENCIES) with
 #   x86_64-w64-mingw32-objdump), the plugins, Qt's German texts and the licence texts, with
@@ -88,9 +89,21 @@ string(REPLACE "/" "\\" dll_path "${dll_path}")
 # The semicolons that part its folders kept as such in a test's ENVIRONMENT.
 string(REPLACE ";" "\\;" BRELVIK_WINDOWS_DLL_PATH "${dll_path}")
 
-# Gives the program "target" the application icon and a version resource that describes it as
-# "description".
+# Gives the program "target" the application manifest, data/windows/application.manifest: UTF-8
+# as the code page of its arguments and of the file names it opens.
+function(brelvik_windows_manifest target)
+  set(BRELVIK_RC_FILE_NAME ${target}.exe)
+  set(BRELVIK_RC_MANIFEST ${PROJECT_SOURCE_DIR}/data/windows/application.manifest)
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}-manifest.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/data/windows/manifest.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+  set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${BRELVIK_RC_MANIFEST})
+endfunction()
+
+# Gives the program "target" the application icon, the application manifest and a version
+# resource that describes it as "description".
 function(brelvik_windows_resources target description)
+  brelvik_windows_manifest(${target})
   set(BRELVIK_RC_FILE_NAME ${target}.exe)
   set(BRELVIK_RC_DESCRIPTION ${description})
   set(BRELVIK_RC_ICON ${PROJECT_SOURCE_DIR}/data/windows/brelvik-calc.ico)

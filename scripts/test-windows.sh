@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tests the Windows build of scripts/build-windows.sh under Wine: the core, command-line and window
-# test suites, brelvik-frame.exe byte for byte against the Linux build, its send and listen through
-# COM5 on a pair of pseudo-terminals against the Linux build's, brelvik-calc.exe on an X
+# test suites, brelvik-frame.exe byte for byte against the Linux build and in cmd and a console
+# window (/?, the help's examples, Unicode paths and text, a double click), its send and listen
+# through COM5 on a pair of pseudo-terminals against the Linux build's, brelvik-calc.exe on an X
 # display through the real clipboard (screenshots and start-up times in
 # build/windows/test-results), and the installer in a fresh Wine prefix, silently in and out.
 #
@@ -71,6 +72,10 @@ tests/windows/compare_frame.sh build/default/cli/brelvik-frame "$folder/brelvik-
   "$results/frame"
 echo "brelvik-frame compared: $(seconds_since "$step")"
 
+step=$(date +%s%N)
+tests/windows/console_test.sh build/default/cli/brelvik-frame "$folder/brelvik-frame.exe" \
+  "$results/console"
+echo "brelvik-frame in cmd and a console window: $(seconds_since "$step")"
 step=$(date +%s%N)
 tests/windows/serial_test.sh build/default/cli/brelvik-frame "$folder/brelvik-frame.exe" \
   "$results/serial"

@@ -16,13 +16,15 @@ struct RunResult {
   std::string Err;
 };
 
-// Runs the command line in this process, as the binary's main() does, with "input" as stdin.
-inline RunResult RunCli(const Args& args, const std::string& input = "") {
+// Runs the command line in this process, as the binary's main() does, with "input" as stdin, its
+// help following the conventions of "platform".
+inline RunResult RunCli(const Args& args, const std::string& input = "",
+                        TPlatform platform = kThisPlatform) {
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
   RunResult result;
-  result.ExitCode = RunFrameCli(args, in, out, err);
+  result.ExitCode = RunFrameCli(args, in, out, err, platform);
   result.Out = out.str();
   result.Err = err.str();
   return result;

@@ -436,6 +436,36 @@ TEST_F(NamesFileTest, AFolderIsNoNamesFile) {
                                 "table"));
 }
 
+// A names file whose folder and name hold letters beyond any one code page opens by its name as
+// typed, and a message names it so: on Windows, where the program's code page is UTF-8, as on
+// Linux.
+TEST_F(NamesFileTest, OpensAFileNamedInAnyLetters) {
+  const std::filesystem::path folder = folder_ / std::filesystem::path(u8"B\u00fcro \u0141");
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path path = folder / std::filesystem::path(u8"\u0141azienka \u03a9.txt");
+  std::ofstream(path, std::ios::binary) << "3,K\xC3\xBC"
+                                           "che\n";
+  const std::u8string typed = path.u8string();
+  const std::string names(typed.begin(), typed.end());
+  const Args table = {"table", "CTRL_POSITION", "--set",          "RTS channel selection=3",
+                      "--set", "Action=STOP",   "--channel-names"};
+
+  Args args = table;
+  args.push_back(names);
+  const RunResult run = RunCli(args);
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_NE(run.Out.find("\nCTRL_POSITION,Control,K\xC3\xBC"
+                         "che,3 3,"),
+            std::string::npos)
+      << run.Out;
+
+  args.back() = names + ".missing";
+  const RunResult missing = RunCli(args);
+  EXPECT_EQ(missing.ExitCode, 2);
+  EXPECT_NE(missing.Err.find("\"" + EchoUnquoted(names + ".missing") + "\""), std::string::npos)
+      << missing.Err;
+}
+
 #ifdef __linux__
 // A file that opens but cannot be read: the own memory from address 0, never mapped.
 TEST(ChannelNamesFileTest, AFileThatCannotBeReadExitsWith74) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/FrameCli.h"
@@ -971,6 +973,109 @@ TEST(HelpTest, EveryCommandHasItsHelpBothWays) {
   const RunResult version = RunCli({"--version"});
   EXPECT_EQ(version.ExitCode, 0);
   EXPECT_EQ(version.Out, "brelvik-frame 1.10\n");
+}
+
+// Runs the command line as brelvik-frame.exe does on Windows, in this process.
+RunResult RunWindowsCli(const Args& args) { return RunCli(args, "", TPlatform::Windows); }
+
+// Runs the command line as brelvik-frame does elsewhere, in this process.
+RunResult RunPosixCli(const Args& args) { return RunCli(args, "", TPlatform::Posix); }
+
+// The example lines of a help: those after "Examples:", up to the first blank line.
+std::vector<std::string> HelpExamples(const std::string& help) {
+  std::vector<std::string> examples;
+  std::istringstream lines(help.substr(help.find("\nExamples:\n") + 1));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line) && !line.empty()) examples.push_back(line);
+  return examples;
+}
+
+// What of "example" Command Prompt or PowerShell would read otherwise than the other, or change:
+// outside double quotes anything but letters, digits, blanks, - _ . / \ = : and the operators |
+// and > that both take alike (PowerShell parts a word at a comma, and has no <); inside them what
+// either would expand. Empty when both pass on the same arguments.
+std::string DiffersBetweenWindowsShells(const std::string& example) {
+  bool quoted = false;
+  for (const char c : example) {
+    const bool plain = std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+                       std::string_view(" -_./\\=:|>").find(c) != std::string_view::npos;
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (quoted ? std::string_view("$`%").find(c) != std::string_view::npos : !plain) {
+      return std::string(1, c);
+    }
+  }
+  return quoted ? "an unmatched double quote" : "";
+}
+
+// On Windows the examples of every help work as they stand in Command Prompt and in PowerShell,
+// each on one line of a console of 80 columns.
+TEST(WindowsHelpTest, ExamplesWorkInCommandPromptAndPowerShell) {
+  for (const Args& args :
+       {Args{"--help"}, Args{"list", "--help"}, Args{"show", "--help"}, Args{"encode", "--help"},
+        Args{"decode", "--help"}, Args{"table", "--help"}, Args{"help", "--help"}}) {
+    SCOPED_TRACE(args.front());
+    const RunResult help = RunWindowsCli(args);
+    EXPECT_EQ(help.ExitCode, 0);
+    const std::vector<std::string> examples = HelpExamples(help.Out);
+    EXPECT_FALSE(examples.empty());
+    for (const std::string& example : examples) {
+      EXPECT_EQ(DiffersBetweenWindowsShells(example), "") << example;
+      EXPECT_NE(example.back(), '\\') << example;
+      EXPECT_LE(example.size(), 79u) << example;
+    }
+    // A command's help fits such a console whole.
+    std::istringstream lines(help.Out);
+    for (std::string line; args.size() > 1 && std::getline(lines, line);) {
+      EXPECT_LE(line.size(), 79u) << line;
+    }
+  }
+  // The Linux example of decode, its single quotes passed on as Command Prompt does, is read too.
+  const std::vector<std::string> posix = HelpExamples(RunPosixCli({"decode", "--help"}).Out);
+  ASSERT_FALSE(posix.empty());
+  const std::string quoted = posix.front().substr(posix.front().find('\''));
+  EXPECT_EQ(quoted, "'" + std::string(kWorkedLoxone) + "'");
+  EXPECT_EQ(RunWindowsCli({"decode", quoted}).ExitCode, 0);
+}
+
+struct HelpSwitchCase {
+  const char* Name;
+  Args Arguments;
+  // The arguments whose output they give on Windows; none where they give what they give
+  // elsewhere.
+  Args Help;
+};
+
+class WindowsHelpSwitchTest : public testing::TestWithParam<HelpSwitchCase> {};
+
+// "/?" asks for the help as "--help" does on Windows; elsewhere it is no command.
+TEST_P(WindowsHelpSwitchTest, PrintsTheHelpOnWindowsOnly) {
+  const HelpSwitchCase& c = GetParam();
+  const RunResult run = RunWindowsCli(c.Arguments);
+  const RunResult expected = c.Help.empty() ? RunPosixCli(c.Arguments) : RunWindowsCli(c.Help);
+  EXPECT_EQ(run.ExitCode, expected.ExitCode);
+  EXPECT_EQ(run.Out, expected.Out);
+  EXPECT_EQ(run.Err, expected.Err);
+  EXPECT_EQ(RunPosixCli(c.Arguments).ExitCode, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowsHelpSwitchTest,
+    testing::ValuesIn(std::vector<HelpSwitchCase>{
+        {"Alone", {"/?"}, {"--help"}},
+        {"AfterACommand", {"decode", "/?"}, {"decode", "--help"}},
+        {"AfterOptions", {"table", "--format", "csv", "/?"}, {"table", "--help"}},
+        // After "--" it is a value, as everything there, and none that encode takes.
+        {"AfterTwoDashes", {"encode", "CTRL_POSITION", "--", "/?"}, {}},
+    }),
+    kCaseName);
+
+// decode's help says how standard input typed by hand ends, as the system has it.
+TEST(WindowsHelpTest, DecodeSaysHowTypedInputEnds) {
+  EXPECT_NE(RunWindowsCli({"decode", "--help"}).Out.find("ends with Ctrl+Z, then Enter."),
+            std::string::npos);
+  EXPECT_NE(RunPosixCli({"decode", "--help"}).Out.find("ends with Ctrl+D"), std::string::npos);
 }
 
 // A stream whose every write fails, as a full disk or a closed pipe does.

@@ -150,6 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
         {"PairsInDoubleQuotesAmongBlanks", " \t\"" + std::string(kWorkedDataToSend) + "\"\r\n",
          TDecodeForm::HexPairs},
         {"ResultBlockInDoubleQuotes", '"' + ResultBlock("\n") + '"', TDecodeForm::DataToSendLine},
+        // Single quotes as a POSIX shell takes them, which Command Prompt passes on unchanged.
+        {"LoxoneInSingleQuotes", '\'' + std::string(kWorkedLoxone) + '\'', TDecodeForm::Loxone},
+        {"PairsInSingleQuotesAmongBlanks", " '" + std::string(kWorkedDataToSend) + "'\r\n",
+         TDecodeForm::HexPairs},
+        {"ResultBlockInSingleQuotes", '\'' + ResultBlock("\n") + '\'', TDecodeForm::DataToSendLine},
         {"LoxoneLineAmongOtherLines",
          kWorkedLines[1] + "\n  loxone:  " + kWorkedLoxone + "\nsomething else",
          TDecodeForm::LoxoneLine},
@@ -262,6 +267,13 @@ INSTANTIATE_TEST_SUITE_P(
          "\"G\" at position 5 is not a hexadecimal digit"},
         {"DoubleQuoteAtOneEndOnly", "\"7F", ReadAt(TReadFault::NotHexDigit, 1, "\""),
          "\"\"\" at position 1 is not a hexadecimal digit"},
+        {"PositionCountsTheSingleQuote", "'7F G2'", ReadAt(TReadFault::NotHexDigit, 5, "G"),
+         "\"G\" at position 5 is not a hexadecimal digit"},
+        {"SingleQuoteAtOneEndOnly", "7F F2'", ReadAt(TReadFault::NotHexDigit, 6, "'"),
+         "\"'\" at position 6 is not a hexadecimal digit"},
+        // Quotes of two kinds are no pair: the first is read as part of the text.
+        {"QuotesThatDoNotMatch", "'7F F2\"", ReadAt(TReadFault::NotHexDigit, 1, "'"),
+         "\"'\" at position 1 is not a hexadecimal digit"},
         // Lines of a block without the line that holds the bytes: nothing is read from the others,
         // and no position points into the column titles.
         {"OtherResultLineAlone", "Raw Data:     80 0D 05", ReadAt(TReadFault::NoDataLine, 0, ""),

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -907,6 +908,14 @@ TEST_F(MainWindowTest, F1AndTheQuestionMarkOpenTheHelp) {
     EXPECT_TRUE(text.contains(words)) << words;
   }
   EXPECT_FALSE(text.contains("README"));
+#ifdef Q_OS_WIN
+  // Where the command line is, for a Command Prompt whose PATH lacks its folder.
+  const QDir folder(QCoreApplication::applicationDirPath());
+  EXPECT_TRUE(text.contains(
+      '"' + QDir::toNativeSeparators(folder.filePath(QStringLiteral("brelvik-frame.exe"))) +
+      "\" --help"))
+      << text.toStdString();
+#endif
   EXPECT_TRUE(help->btnManual->isVisible());
   QTest::keyClick(help->memoHelp, Qt::Key_Escape);
   EXPECT_FALSE(help->isVisible());
@@ -925,6 +934,16 @@ TEST_F(MainWindowTest, F1AndTheQuestionMarkOpenTheHelp) {
   EXPECT_TRUE(about->Text.contains(BRELVIK_VERSION)) << about->Text.toStdString();
   EXPECT_TRUE(about->InformativeText.contains("MIT License"));
   EXPECT_TRUE(about->InformativeText.contains("Permission is hereby granted"));
+  // The Qt libraries, their licence and where its text is.
+  EXPECT_TRUE(about->InformativeText.contains(QStringLiteral("Qt %1 libraries").arg(qVersion())))
+      << about->InformativeText.toStdString();
+  EXPECT_TRUE(about->InformativeText.contains("(LGPL-3.0)"));
+#ifdef Q_OS_WIN
+  EXPECT_TRUE(about->InformativeText.contains(
+      QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/licenses")));
+#else
+  EXPECT_TRUE(about->InformativeText.contains("/usr/share/doc/libqt6core6/copyright"));
+#endif
   help->close();
 }
 

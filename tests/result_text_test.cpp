@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "calc/FrameDecode.h"
 #include "calc/FrameTable.h"
 #include "calc/ResultText.h"
+#include "calc/Utf8Text.h"
 #include "tests/BuiltInCatalog.h"
 #include "tests/CaseName.h"
 #include "tests/TestVectors.h"
@@ -246,6 +248,37 @@ INSTANTIATE_TEST_SUITE_P(
          "Not valid: 2 problems"},
         {"Unreadable", "7F G2", "unreadable: \"G\" at position 4 is not a hexadecimal digit",
          "Unreadable: \"G\" at position 4 is not a hexadecimal digit"},
+    }),
+    kCaseName);
+
+// A text cut off in a buffer: how much of it is whole characters, the start of a character cut
+// off at its end left out for its other bytes to follow.
+struct TWholeCharactersCase {
+  const char* Name;
+  std::string Text;
+  std::size_t Length;
+};
+
+class WholeCharactersTest : public testing::TestWithParam<TWholeCharactersCase> {};
+
+TEST_P(WholeCharactersTest, LeavesOutACharacterCutOffAtTheEnd) {
+  EXPECT_EQ(WholeCharactersLength(GetParam().Text), GetParam().Length);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WholeCharactersTest,
+    testing::ValuesIn(std::vector<TWholeCharactersCase>{
+        {"Empty", "", 0},
+        {"Ascii", "Kitchen", 7},
+        {"EndsWithAWholeTwoByteCharacter", "K\xC3\xBC", 3},
+        {"TwoByteCharacterCutOff", "K\xC3", 1},
+        {"ThreeByteCharacterCutOffAfterOne", "x\xE2", 1},
+        {"ThreeByteCharacterCutOffAfterTwo", "x\xE2\x82", 1},
+        {"FourByteCharacterCutOffAfterThree", "\xF0\x9F\x98", 0},
+        {"WholeFourByteCharacter", "\xF0\x9F\x98\x80", 4},
+        // Bytes that start no character are passed on: nothing would complete them.
+        {"ContinuationAlone", "a\x80", 2},
+        {"ByteOfNoCharacter", "a\xFF", 2},
     }),
     kCaseName);
 

@@ -768,6 +768,17 @@ const TRefusalCase kRefusals[] = {
        return folder + "/a-folder";
      },
      "\"%1/a-folder\" is a folder"},
+    // A file that may be read only: the read-only attribute on Windows, no write permission for
+    // anyone elsewhere, which the superuser passes over.
+    {"ReadOnlyFile",
+     [](const QString& folder) {
+       const QString fileName = folder + "/read-only.csv";
+       WriteBytes(fileName, kEarlierTable);
+       QFile::setPermissions(
+           fileName, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther);
+       return QFileInfo(fileName).isWritable() ? QString() : fileName;
+     },
+     "the file is read-only."},
     // A folder of the system that takes no files, which says "No such file or directory".
     {"FolderOfTheSystem",
      [](const QString&) {

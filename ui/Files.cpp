@@ -33,8 +33,9 @@ QString OpenFailureReason(const QString& fileName, const QString& systemReason) 
     return Tr("the folder \"%1\" does not exist").arg(NativePath(folder.filePath()));
   }
   if (!folder.isDir()) return Tr("\"%1\" is not a folder").arg(NativePath(folder.filePath()));
-  // A file that may not be changed; otherwise the temporary file beside it could not be made.
-  if (target.exists() && !target.isWritable()) return systemReason;
+  // A file that may not be changed, which Qt's own sentence names a second time, with forward
+  // slashes; otherwise the temporary file beside it could not be made.
+  if (target.exists() && !target.isWritable()) return Tr("the file is read-only");
   return Tr("the folder \"%1\" takes no new files (%2)")
       .arg(NativePath(folder.filePath()), systemReason);
 }

@@ -13,7 +13,8 @@ QString NativePath(const QString& path);
 
 // Writes "bytes" to "fileName" through a temporary file that replaces it only once complete, so
 // that a failed write leaves an earlier file intact. Returns why it failed, naming the folder that
-// does not exist, is none or takes no new files, or in the system's words; empty once saved.
+// does not exist, is none or takes no new files, saying that the file is read-only, or in the
+// system's words; empty once saved.
 QString SaveWhole(const QString& fileName, const std::string& bytes);
 
 // The message of a save to "fileName" that failed for "reason": "failure" with the path and the

@@ -1,6 +1,7 @@
 #include "ui/TfrmHelp.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -52,17 +53,43 @@ QString LicenseParagraphs() {
   return html;
 }
 
-// Where the manual of the command line is, as the system has it.
+// Where the command line is and where its manual, as the system has it.
 QString CommandLineManual() {
 #ifdef Q_OS_WIN
+  const QDir folder(QCoreApplication::applicationDirPath());
   return TfrmHelp::tr(
-      "in a Command Prompt, <code>brelvik-frame --help</code> lists its commands "
-      "and <code>brelvik-frame COMMAND --help</code> describes each.");
+             "it is <code>brelvik-frame.exe</code> in the program's folder, <code>%1</code>, "
+             "which the installer adds to <code>PATH</code> unless its \"Add to PATH\" is "
+             "unticked. In a new Command Prompt, <code>brelvik-frame --help</code> then lists its "
+             "commands and <code>brelvik-frame COMMAND --help</code> describes each; with the "
+             "folder not on <code>PATH</code>, <code>\"%2\" --help</code> does.")
+      .arg(QDir::toNativeSeparators(folder.path()).toHtmlEscaped(),
+           QDir::toNativeSeparators(folder.filePath(QStringLiteral("brelvik-frame.exe")))
+               .toHtmlEscaped());
 #else
   return TfrmHelp::tr(
       "its manual is <code>man brelvik-frame</code>, and "
       "<code>brelvik-frame --help</code> lists its commands.");
 #endif
+}
+
+// The Qt libraries that the program uses, their licence and where its text is.
+QString QtLicenseParagraph() {
+#ifdef Q_OS_WIN
+  const QString texts = TfrmHelp::tr("Their licence texts are in the folder <code>%1</code>.")
+                            .arg(QDir::toNativeSeparators(QCoreApplication::applicationDirPath() +
+                                                          QStringLiteral("/licenses"))
+                                     .toHtmlEscaped());
+#else
+  const QString texts = TfrmHelp::tr(
+      "Their licence texts come with the system's Qt packages, on Debian in "
+      "<code>/usr/share/doc/libqt6core6/copyright</code>.");
+#endif
+  return QStringLiteral("<p>%1 %2</p>")
+      .arg(TfrmHelp::tr("The program uses the Qt %1 libraries under the GNU Lesser General "
+                        "Public License, version 3 (LGPL-3.0).")
+               .arg(QString::fromLatin1(qVersion())),
+           texts);
 }
 
 QString IntroPart() {
@@ -254,7 +281,7 @@ void TfrmHelp::btnAboutClick() {
                       .arg(tr(kApplicationTitle).toHtmlEscaped(), QStringLiteral(BRELVIK_VERSION)),
                   QMessageBox::Ok, this);
   box.setIconPixmap(QApplication::windowIcon().pixmap(kAboutIconSize));
-  box.setInformativeText(LicenseParagraphs());
+  box.setInformativeText(LicenseParagraphs() + QtLicenseParagraph());
   box.exec();
 }
 

@@ -27,7 +27,8 @@ class TfrmHelp : public QDialog {
   // Lists "shortcuts" in the help text.
   explicit TfrmHelp(const QList<THelpShortcut>& shortcuts, QWidget* parent = nullptr);
 
-  // Shows the About box: the program's name and version and its licence.
+  // Shows the About box: the program's name and version, its licence, and the Qt libraries
+  // it uses with their licence and where its text is.
   void btnAboutClick();
   // Opens the manual in the language of the window (ManualLanguage) with the system's viewer.
   void btnManualClick();

@@ -85,6 +85,40 @@ TEST_F(ReadOnlyFolderTest, SaysWhyAndKeepsTheEarlierFile) {
   EXPECT_EQ(table->lblStatus->text(), "Not saved.");
 }
 
+// A file without write permission, as an ordinary user finds it (the superuser writes any file):
+// the message names it once, with the path as the other messages show it.
+class ReadOnlyFileTest : public TableWindowFixture {};
+
+TEST_F(ReadOnlyFileTest, SaysSoWithThePathOnce) {
+  // In a folder that takes new files from anyone.
+  const QString place = Path("everyone's");
+  const QString fileName = place + "/read-only.csv";
+  QDir().mkpath(place);
+  chmod(place.toLocal8Bit().constData(), 0777);
+  WriteBytes(fileName, kEarlierTable);
+  chmod(fileName.toLocal8Bit().constData(), 0444);
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+
+  // Whether a file may be written is asked as the real user: both become "nobody", the superuser
+  // kept as the saved one to come back to.
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(setresuid(65534, 65534, 0), 0);
+  }
+  const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
+  const bool saved = table->SaveCsv(fileName);
+  if (root) {
+    ASSERT_EQ(setresuid(0, 0, 0), 0);
+  }
+
+  EXPECT_FALSE(saved);
+  ASSERT_TRUE(box->Shown);
+  EXPECT_EQ(box->Text, "The table could not be saved to \"" + fileName +
+                           "\": the file is read-only.\nThe earlier file is left as it was.");
+  EXPECT_EQ(ReadBytes(fileName), kEarlierTable);
+}
+
 // A write that the system stops halfway: the message gives the system's reason, the earlier file
 // stays as it was and no temporary file is left behind.
 class FailedWriteTest : public TableWindowFixture {

@@ -3,7 +3,8 @@
 # the same arguments and standard input, and checks that both write the same bytes to standard
 # output and standard error and end with the same exit code: list, show, encode with its options
 # and errors, decode from arguments and from standard input (LF and CR LF lines), table in every
-# format, with channel names and as a Loxone Config template, help. The outputs are kept in
+# format, with channel names and as a Loxone Config template, help; arguments and a names file's
+# path with letters beyond the ANSI code page (Büro Süd, Łazienka Ω). The outputs are kept in
 # OUTPUT_DIR.
 #
 # Usage: compare_frame.sh BRELVIK_FRAME BRELVIK_FRAME_EXE OUTPUT_DIR
@@ -13,6 +14,8 @@ linux=$(realpath "$1") windows=$(realpath "$2") out=$3
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# Wine passes the arguments in the character set of the locale.
+export LC_ALL=C.UTF-8
 
 worked='\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFF\xFE\x08\x5D'
 wrong_checksum='\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFF\xFE\x08\x5E'
@@ -27,16 +30,21 @@ sed 's/$/\r/' "$inputs/result-block" >"$inputs/result-block-crlf"
 # Channel names, given by a path relative to the folder both programs run in.
 printf '# Ground floor\r\n3,Living room left\r\n4\tK\xc3\xbcche & "Bad" <1>\r\n' >"$inputs/names.txt"
 printf '3,Living room\n3,Kitchen\n' >"$inputs/names-twice.txt"
+# In a folder and by a name whose letters no one code page holds.
+mkdir -p "$inputs/Büro Tools"
+cp "$inputs/names.txt" "$inputs/Büro Tools/Łazienka Ω.txt"
 cd "$inputs"
 
+# The help of the program and of table and decode give examples for Command Prompt and PowerShell
+# on Windows: console_test.sh runs them there.
 # One case a line: the standard input (a file in $inputs) and the arguments, as shell words.
 cases=$(cat <<CASES
 empty
 empty --version
-empty --help
 empty help encode
 empty encode --help
-empty table --help
+empty list --help
+empty show --help
 empty list
 empty list --json
 empty show CTRL_POSITION
@@ -91,6 +99,10 @@ empty table CTRL_DIM --format loxone --title "Shop & office" --baud 19200 --pari
 empty table CTRL_DIM --channel-names names-twice.txt
 empty table CTRL_DIM --baud 19200
 empty table --channel-names no-such-file.txt
+empty table --format loxone --title "Büro Süd" CTRL_TILT
+empty table CTRL_POSITION --format loxone --channel-names "Büro Tools/Łazienka Ω.txt"
+empty table --channel-names "Büro Tools/Ω.txt"
+empty table --title "Büro Süd" CTRL_TILT
 CASES
 )
 
