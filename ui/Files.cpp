@@ -8,22 +8,26 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("Files", text); }
+// The texts of this file, translated in the context "Files".
+class Files {
+  Q_DECLARE_TR_FUNCTIONS(Files)
+};
 
 // Why "fileName" cannot be opened for writing, "systemReason" being what the system said: the
 // folder named where it is missing or is none, since the system's own words for a folder that
 // takes no files ("No such file or directory" for some) name neither.
 QString OpenFailureReason(const QString& fileName, const QString& systemReason) {
   const QFileInfo target(fileName);
-  if (target.isDir()) return Tr("\"%1\" is a folder").arg(NativePath(fileName));
+  if (target.isDir()) return Files::tr("\"%1\" is a folder").arg(NativePath(fileName));
   const QFileInfo folder(target.absolutePath());
   if (!folder.exists()) {
-    return Tr("the folder \"%1\" does not exist").arg(NativePath(folder.filePath()));
+    return Files::tr("the folder \"%1\" does not exist").arg(NativePath(folder.filePath()));
   }
-  if (!folder.isDir()) return Tr("\"%1\" is not a folder").arg(NativePath(folder.filePath()));
+  if (!folder.isDir())
+    return Files::tr("\"%1\" is not a folder").arg(NativePath(folder.filePath()));
   // A file that may not be changed; otherwise the temporary file beside it could not be made.
   if (target.exists() && !target.isWritable()) return systemReason;
-  return Tr("the folder \"%1\" takes no new files (%2)")
+  return Files::tr("the folder \"%1\" takes no new files (%2)")
       .arg(NativePath(folder.filePath()), systemReason);
 }
 
@@ -56,13 +60,14 @@ QString SaveWhole(const QString& fileName, const std::string& bytes) {
 
 QString SaveFailureMessage(const QString& failure, const QString& fileName, const QString& reason) {
   QString message = failure.arg(NativePath(fileName), reason);
-  if (QFileInfo(fileName).isFile()) message += u'\n' + Tr("The earlier file is left as it was.");
+  if (QFileInfo(fileName).isFile())
+    message += u'\n' + Files::tr("The earlier file is left as it was.");
   return message;
 }
 
 QString ReadHead(const QString& fileName, qint64 most, std::string& bytes) {
   bytes.clear();
-  if (QFileInfo(fileName).isDir()) return Tr("\"%1\" is a folder").arg(NativePath(fileName));
+  if (QFileInfo(fileName).isDir()) return Files::tr("\"%1\" is a folder").arg(NativePath(fileName));
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) return file.errorString();
   // A file that is longer than it says (a device, a pipe) is read in pieces up to "most".

@@ -56,8 +56,7 @@ bool TTableFiles::SaveCsv(const QString& fileName) {
       fileName,
       TableText(model_.Table().Rows, TTableFormat::Csv, kCsvDelimiter, model_.ChannelNames()),
       tr("Save as CSV"), tr("The table could not be saved to \"%1\": %2."),
-      rows == 1 ? tr("1 row saved to %1.")
-                : tr("%1 rows saved to %2.").arg(static_cast<qulonglong>(rows)));
+      tr("%n row(s) saved to %1.", nullptr, static_cast<int>(rows)));
 }
 
 bool TTableFiles::SaveText(const QString& fileName, const std::string& text, const QString& title,
@@ -128,9 +127,7 @@ bool TTableFiles::SaveTemplate(const QString& fileName, const TTemplateSettings&
   std::string text;
   if (!TemplateText(settings, text)) return false;
   const std::size_t rows = model_.Table().Rows.size();
-  return SaveText(
-      fileName, text, tr("Save as Loxone template"),
-      tr("The template could not be saved to \"%1\": %2."),
-      rows == 1 ? tr("Template of 1 command saved to %1.")
-                : tr("Template of %1 commands saved to %2.").arg(static_cast<qulonglong>(rows)));
+  return SaveText(fileName, text, tr("Save as Loxone template"),
+                  tr("The template could not be saved to \"%1\": %2."),
+                  tr("Template of %n command(s) saved to %1.", nullptr, static_cast<int>(rows)));
 }

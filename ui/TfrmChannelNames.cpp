@@ -320,10 +320,8 @@ bool TfrmChannelNames::OpenFile(const QString& fileName) {
   }
   fileName_ = fileName;
   const std::size_t named = NamedChannelCount(reading.Names);
-  lblStatus->setText(named == 1 ? tr("1 channel named in \"%1\".").arg(NativePath(fileName))
-                                : tr("%1 channels named in \"%2\".")
-                                      .arg(static_cast<qulonglong>(named))
-                                      .arg(NativePath(fileName)));
+  lblStatus->setText(tr("%n channel(s) named in \"%1\".", nullptr, static_cast<int>(named))
+                         .arg(NativePath(fileName)));
   return true;
 }
 

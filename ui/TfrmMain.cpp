@@ -158,7 +158,7 @@ void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
 
 // The range of the number parameter "property" beside its editor: "(1 to 127)".
 QString RangeText(const TProperty& property) {
-  return QStringLiteral("(%1 to %2)").arg(property.Min).arg(property.Max);
+  return TfrmMain::tr("(%1 to %2)").arg(property.Min).arg(property.Max);
 }
 
 // Removes the items that "list" got for a value of none of its options; the chosen one stays when
@@ -209,7 +209,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
                  (fitsScreen_ ? Qt::WindowFlags() : Qt::WindowMaximizeButtonHint));
   setGeometry(
       QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
-  setWindowTitle(tr(kMainWindowCaption));
+  setWindowTitle(MainWindowCaption());
 }
 
 int TfrmMain::Scaled(int value) const {
@@ -428,7 +428,7 @@ void TfrmMain::MakeResultArea() {
 
   // Subdued beside the status line, yet readable, level with the copy button and ending where the
   // result area ends.
-  cxLabel6 = new QLabel(tr(kVersionText), client_);
+  cxLabel6 = new QLabel(VersionText(), client_);
   SetColor(cxLabel6, QPalette::WindowText, SecondaryTextColor(cxLabel6->palette()));
   cxLabel6->setAlignment(Qt::AlignRight);
   cxLabel6->adjustSize();
@@ -745,7 +745,7 @@ void TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int layou
     return;
   }
 
-  QMessageBox box(QMessageBox::NoIcon, tr(kApplicationTitle),
+  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(),
                   tr("Unknown type: ") + ToQString(property.Type), QMessageBox::Ok, this);
   box.exec();
 }

@@ -486,7 +486,7 @@ void TfrmTable::ShowSource(const TTable& table, const QString& refused) {
     SetStatusTextColor(lblSource, TStatusKind::Error);
   } else if (!table.Error) {
     const auto count = static_cast<qulonglong>(table.Rows.size());
-    const QString strings = count == 1 ? tr("1 string") : tr("%1 strings").arg(count);
+    const QString strings = tr("%n string(s)", nullptr, static_cast<int>(count));
     const QString what = command != nullptr ? name : tr("All %1 commands").arg(commands_.Count());
     source = tr("%1, host \"%2\", slave \"%3\": %4").arg(what, host, slave, strings);
     lblSource->setPalette(QPalette());
@@ -659,8 +659,8 @@ void TfrmTable::btnCopyClick() {
   for (const QModelIndex& row : rows)
     strings.append(ToQString(Model->RowAt(row.row()).Frame.Loxone));
   QGuiApplication::clipboard()->setText(strings.join(u'\n'));
-  SetStatus(rows.size() == 1 ? tr("1 Loxone string copied to the clipboard.")
-                             : tr("%1 Loxone strings copied to the clipboard.").arg(rows.size()));
+  SetStatus(
+      tr("%n Loxone string(s) copied to the clipboard.", nullptr, static_cast<int>(rows.size())));
 }
 
 void TfrmTable::SetChannelNames(const TChannelNames& names) {
@@ -681,9 +681,8 @@ void TfrmTable::SetChannelNames(const TChannelNames& names) {
   grdStrings->setColumnHidden(TTableModel::kNameColumn, named == 0);
   FitColumns();
   FitRows();
-  SetStatus(named == 0   ? tr("No channel names.")
-            : named == 1 ? tr("1 channel named.")
-                         : tr("%1 channels named.").arg(static_cast<qulonglong>(named)));
+  SetStatus(named == 0 ? tr("No channel names.")
+                       : tr("%n channel(s) named.", nullptr, static_cast<int>(named)));
 }
 
 int TfrmTable::ShownWidth(int column) const {

@@ -1,0 +1,977 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>AppInfo</name>
+    <message>
+        <source>Brelvik Command Calculator for Loxone</source>
+        <translation>Brelvik-Befehlsrechner für Loxone</translation>
+    </message>
+    <message>
+        <source>Veltram Brelvik Command Calculator for Loxone communication</source>
+        <translation>Veltram Brelvik Befehlsrechner für die Loxone-Kommunikation</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+</context>
+<context>
+    <name>Files</name>
+    <message>
+        <source>&quot;%1&quot; is a folder</source>
+        <translation>„%1“ ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; does not exist</source>
+        <translation>der Ordner „%1“ existiert nicht</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a folder</source>
+        <translation>„%1“ ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; takes no new files (%2)</source>
+        <translation>im Ordner „%1“ können keine neuen Dateien angelegt werden (%2)</translation>
+    </message>
+    <message>
+        <source>The earlier file is left as it was.</source>
+        <translation>Die bisherige Datei bleibt unverändert.</translation>
+    </message>
+</context>
+<context>
+    <name>QLineEdit</name>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+</context>
+<context>
+    <name>TAddressEdit</name>
+    <message>
+        <source>A pasted address may have blanks, %1 or %2 between its pairs.</source>
+        <translation>Eine eingefügte Adresse darf zwischen ihren Paaren Leerzeichen, %1 oder %2 enthalten.</translation>
+    </message>
+    <message>
+        <source>not pasted: %1 is no address: %2</source>
+        <translation>nicht eingefügt: %1 ist keine Adresse: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>not pasted: %1 holds %n bytes; the field takes %2</source>
+        <translation>
+            <numerusform>nicht eingefügt: %1 enthält %n Byte; das Feld nimmt %2 auf</numerusform>
+            <numerusform>nicht eingefügt: %1 enthält %n Bytes; das Feld nimmt %2 auf</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TApplication</name>
+    <message>
+        <source>Unknown error.</source>
+        <translation>Unbekannter Fehler.</translation>
+    </message>
+</context>
+<context>
+    <name>TTableFiles</name>
+    <message>
+        <source>Save as CSV</source>
+        <translation>Als CSV speichern</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>CSV-Dateien (*.csv);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>The table could not be saved to &quot;%1&quot;: %2.</source>
+        <translation>Die Tabelle konnte nicht unter „%1“ gespeichert werden: %2.</translation>
+    </message>
+    <message>
+        <source>Not saved.</source>
+        <translation>Nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>Save as Loxone template</source>
+        <translation>Als Loxone-Vorlage speichern</translation>
+    </message>
+    <message>
+        <source>The table cannot be saved as a Loxone template: %1</source>
+        <translation>Die Tabelle kann nicht als Loxone-Vorlage gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>Loxone templates (*.xml);;All files (*)</source>
+        <translation>Loxone-Vorlagen (*.xml);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>The template could not be saved to &quot;%1&quot;: %2.</source>
+        <translation>Die Vorlage konnte nicht unter „%1“ gespeichert werden: %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) saved to %1.</source>
+        <translation>
+            <numerusform>%n Zeile unter %1 gespeichert.</numerusform>
+            <numerusform>%n Zeilen unter %1 gespeichert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Template of %n command(s) saved to %1.</source>
+        <translation>
+            <numerusform>Vorlage mit %n Befehl unter %1 gespeichert.</numerusform>
+            <numerusform>Vorlage mit %n Befehlen unter %1 gespeichert.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TTableModel</name>
+    <message>
+        <source>No.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>Channel name</source>
+        <translation>Kanalname</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Loxone string</source>
+        <translation>Loxone-String</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmChannelNames</name>
+    <message>
+        <source>Channel names</source>
+        <translation>Kanalnamen</translation>
+    </message>
+    <message>
+        <source>The names show in the table and title the commands of a Loxone template; a channel left empty is &quot;Channel N&quot; there.</source>
+        <translation>Die Namen erscheinen in der Tabelle und benennen die Befehle einer Loxone-Vorlage; ein leer gelassener Kanal heißt dort „Channel N“.</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>The name of channel %1, at most %2 characters; empty for none (Alt+%3)</source>
+        <translation>Der Name von Kanal %1, höchstens %2 Zeichen; leer für keinen (Alt+%3)</translation>
+    </message>
+    <message>
+        <source>Op&amp;en...</source>
+        <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>Read the names from a channel-names file, a line &quot;N,name&quot; per channel</source>
+        <translation>Die Namen aus einer Kanalnamen-Datei lesen, eine Zeile „N,Name“ je Kanal</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Speichern...</translation>
+    </message>
+    <message>
+        <source>Save the names as a channel-names file, as brelvik-frame table --channel-names reads it</source>
+        <translation>Die Namen als Kanalnamen-Datei speichern, wie brelvik-frame table --channel-names sie liest</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Show these names in the table and close (Enter)</source>
+        <translation>Diese Namen in der Tabelle zeigen und schließen (Eingabe)</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>Ü&amp;bernehmen</translation>
+    </message>
+    <message>
+        <source>Show these names in the table</source>
+        <translation>Diese Namen in der Tabelle zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>Abbre&amp;chen</translation>
+    </message>
+    <message>
+        <source>Close without showing the names not applied yet (Escape)</source>
+        <translation>Schließen, ohne die noch nicht übernommenen Namen zu zeigen (Esc)</translation>
+    </message>
+    <message>
+        <source>channel %1 is called so without a name; a Loxone template needs names that differ</source>
+        <translation>so heißt Kanal %1 ohne Namen; eine Loxone-Vorlage braucht verschiedene Namen</translation>
+    </message>
+    <message>
+        <source>channel %1 has this name too; a Loxone template needs names that differ</source>
+        <translation>Kanal %1 hat denselben Namen; eine Loxone-Vorlage braucht verschiedene Namen</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>Textdateien (*.txt);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Open channel names</source>
+        <translation>Kanalnamen öffnen</translation>
+    </message>
+    <message>
+        <source>The channel names could not be read from &quot;%1&quot;: %2.</source>
+        <translation>Die Kanalnamen konnten nicht aus „%1“ gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>Nothing was read.</source>
+        <translation>Es wurde nichts gelesen.</translation>
+    </message>
+    <message>
+        <source>%1.
+Nothing was read from &quot;%2&quot;; the names shown are kept.</source>
+        <translation>%1.
+Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
+    </message>
+    <message>
+        <source>Save channel names</source>
+        <translation>Kanalnamen speichern</translation>
+    </message>
+    <message>
+        <source>The channel names could not be saved to &quot;%1&quot;: %2.</source>
+        <translation>Die Kanalnamen konnten nicht unter „%1“ gespeichert werden: %2.</translation>
+    </message>
+    <message>
+        <source>Not saved.</source>
+        <translation>Nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>Saved to &quot;%1&quot;.</source>
+        <translation>Unter „%1“ gespeichert.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n channel(s) named in &quot;%1&quot;.</source>
+        <translation>
+            <numerusform>%n Kanal in „%1“ benannt.</numerusform>
+            <numerusform>%n Kanäle in „%1“ benannt.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TfrmCommandCatalog</name>
+    <message>
+        <source>Properties ...</source>
+        <translation>Eigenschaften ...</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>Befehle</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Message Name (MSG): </source>
+        <translation>Nachrichtenname (MSG): </translation>
+    </message>
+    <message>
+        <source>LEN: </source>
+        <translation>LEN: </translation>
+    </message>
+    <message>
+        <source>No entry selected.</source>
+        <translation>Kein Eintrag ausgewählt.</translation>
+    </message>
+    <message>
+        <source>No command selected.</source>
+        <translation>Kein Befehl ausgewählt.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmDecode</name>
+    <message>
+        <source>Check a Loxone string</source>
+        <translation>Loxone-String prüfen</translation>
+    </message>
+    <message>
+        <source>&amp;Paste a Loxone string, hexadecimal pairs or lines of the result area; several strings one per line:</source>
+        <translation>Loxone-String, Hexadezimalpaare oder Zeilen des Ergebnisbereichs &amp;einfügen; mehrere Strings je in eine Zeile:</translation>
+    </message>
+    <message>
+        <source>Cop&amp;y</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Put the string as it should be on the clipboard</source>
+        <translation>Den String, wie er sein sollte, in die Zwischenablage legen</translation>
+    </message>
+    <message>
+        <source>&amp;Use in calculator</source>
+        <translation>Im Rechner &amp;verwenden</translation>
+    </message>
+    <message>
+        <source>Close this window and set the calculator&apos;s addresses, command and values to the string&apos;s; of several strings, to the one at the cursor</source>
+        <translation>Dieses Fenster schließen und Adressen, Befehl und Werte des Rechners auf die des Strings setzen; bei mehreren Strings auf den an der Schreibmarke</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Paste a string to check it.</source>
+        <translation>Fügen Sie einen String ein, um ihn zu prüfen.</translation>
+    </message>
+    <message>
+        <source>%1 valid</source>
+        <translation>%1 gültig</translation>
+    </message>
+    <message>
+        <source>%1 valid with warnings</source>
+        <translation>%1 gültig mit Warnungen</translation>
+    </message>
+    <message>
+        <source>%1 not valid</source>
+        <translation>%1 ungültig</translation>
+    </message>
+    <message>
+        <source>%1 unreadable</source>
+        <translation>%1 unlesbar</translation>
+    </message>
+    <message>
+        <source>As it should be (line %1):</source>
+        <translation>Wie er sein sollte (Zeile %1):</translation>
+    </message>
+    <message>
+        <source>Re-encoded from its bytes (line %1):</source>
+        <translation>Aus seinen Bytes neu erzeugt (Zeile %1):</translation>
+    </message>
+    <message>
+        <source>As it should be:</source>
+        <translation>Wie er sein sollte:</translation>
+    </message>
+    <message>
+        <source>Re-encoded from its bytes:</source>
+        <translation>Aus seinen Bytes neu erzeugt:</translation>
+    </message>
+    <message>
+        <source>none: the text cannot be read</source>
+        <translation>keiner: der Text ist nicht lesbar</translation>
+    </message>
+    <message>
+        <source>none: no known command has its code</source>
+        <translation>keiner: kein bekannter Befehl hat diesen Code</translation>
+    </message>
+    <message>
+        <source>none: too short for its addresses and values</source>
+        <translation>keiner: zu kurz für Adressen und Werte</translation>
+    </message>
+    <message>
+        <source>The string with its command, addresses and values encoded afresh: the same string, as it is valid</source>
+        <translation>Der String mit Befehl, Adressen und Werten neu erzeugt: derselbe String, da er gültig ist</translation>
+    </message>
+    <message>
+        <source>The string&apos;s command, addresses and values as its bytes give them, encoded afresh with the right codes and checksum and without bytes beyond its parameters. Where a byte was changed, it stands for what the changed byte says, which need not be what was meant.</source>
+        <translation>Befehl, Adressen und Werte des Strings, wie seine Bytes sie ergeben, neu erzeugt mit den richtigen Codes und der richtigen Prüfsumme und ohne Bytes über seine Parameter hinaus. Wo ein Byte verändert wurde, steht es für das, was das veränderte Byte sagt, und das muss nicht das Gemeinte sein.</translation>
+    </message>
+    <message numerus="yes">
+        <source> ... (%n more character(s))</source>
+        <translation>
+            <numerusform> ... (%n weiteres Zeichen)</numerusform>
+            <numerusform> ... (%n weitere Zeichen)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %n more string(s), counted in the verdict above.</source>
+        <translation>
+            <numerusform>... und %n weiterer String, im Ergebnis oben mitgezählt.</numerusform>
+            <numerusform>... und %n weitere Strings, im Ergebnis oben mitgezählt.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n string(s): %1</source>
+        <translation>
+            <numerusform>%n String: %1</numerusform>
+            <numerusform>%n Strings: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the counts of a verdict</comment>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>TfrmHelp</name>
+    <message>
+        <source>in a Command Prompt, &lt;code&gt;brelvik-frame --help&lt;/code&gt; lists its commands and &lt;code&gt;brelvik-frame COMMAND --help&lt;/code&gt; describes each.</source>
+        <translation>in der Eingabeaufforderung listet &lt;code&gt;brelvik-frame --help&lt;/code&gt; seine Befehle auf, und &lt;code&gt;brelvik-frame BEFEHL --help&lt;/code&gt; beschreibt jeden.</translation>
+    </message>
+    <message>
+        <source>its manual is &lt;code&gt;man brelvik-frame&lt;/code&gt;, and &lt;code&gt;brelvik-frame --help&lt;/code&gt; lists its commands.</source>
+        <translation>seine Handbuchseite ist &lt;code&gt;man brelvik-frame&lt;/code&gt;, und &lt;code&gt;brelvik-frame --help&lt;/code&gt; listet seine Befehle auf.</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;%1&lt;/h3&gt;&lt;p&gt;It composes the frame of one command for the Veltram Brelvik RS485 radio transmitter and shows it as the Loxone string to paste into the Loxone Config.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;%1&lt;/h3&gt;&lt;p&gt;Er setzt den Rahmen eines Befehls für den Funksender Veltram Brelvik RS485 zusammen und zeigt ihn als Loxone-String, der in die Loxone Config eingefügt wird.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;The fields&lt;/h4&gt;&lt;table&gt;</source>
+        <translation>&lt;h4&gt;Die Felder&lt;/h4&gt;&lt;table&gt;</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>The host address that the frame carries: three bytes as pairs of hexadecimal digits, %1 at the start.</source>
+        <translation>Die Host-Adresse, die der Rahmen trägt: drei Bytes als Paare hexadezimaler Ziffern, zu Beginn %1.</translation>
+    </message>
+    <message>
+        <source>Slave</source>
+        <translation>Slave</translation>
+    </message>
+    <message>
+        <source>The address of the transmitter that is to carry out the command, %1 at the start.</source>
+        <translation>Die Adresse des Senders, der den Befehl ausführen soll, zu Beginn %1.</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>Type its first letters in the list, or choose it with &quot;...&quot; from the commands grouped by category. Its parameters are set on the right.</source>
+        <translation>Tippen Sie seine ersten Buchstaben in die Liste, oder wählen Sie ihn mit „...“ aus den nach Kategorie gruppierten Befehlen. Seine Parameter werden rechts eingestellt.</translation>
+    </message>
+    <message>
+        <source>A paste that is no address, or holds more than three bytes, is not taken, and the reason stands beside the field. A field that cannot be encoded is marked and the reason stands beside it; the result area then shows &quot;Invalid settings...&quot; and there is nothing to copy. An address of other than three bytes is encoded as typed, with a warning beside its field. A number that lies outside its parameter&apos;s range is sent as shown and marked in the warning colour; a number typed beyond the range is brought within it at once, and the value used stands beside the field.&lt;/p&gt;</source>
+        <translation>Eingefügter Text, der keine Adresse ist oder mehr als drei Bytes enthält, wird nicht übernommen, und der Grund steht neben dem Feld. Ein Feld, das sich nicht codieren lässt, wird markiert, und der Grund steht daneben; der Ergebnisbereich zeigt dann „Invalid settings...“, und es gibt nichts zu kopieren. Eine Adresse mit anderer Länge als drei Bytes wird wie eingegeben codiert, mit einer Warnung neben ihrem Feld. Eine Zahl außerhalb des Bereichs ihres Parameters wird wie angezeigt gesendet und in der Warnfarbe markiert; eine über den Bereich hinaus getippte Zahl wird sofort in ihn geholt, und der verwendete Wert steht neben dem Feld.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;The result area&lt;/h4&gt;&lt;table&gt;</source>
+        <translation>&lt;h4&gt;Der Ergebnisbereich&lt;/h4&gt;&lt;table&gt;</translation>
+    </message>
+    <message>
+        <source>Cmd</source>
+        <translation>Cmd</translation>
+    </message>
+    <message>
+        <source>Over the raw data: the message code and the length code of the command.</source>
+        <translation>Über den Rohdaten: der Nachrichtencode und der Längencode des Befehls.</translation>
+    </message>
+    <message>
+        <source>Re</source>
+        <translation>Re</translation>
+    </message>
+    <message>
+        <source>The fixed byte 05.</source>
+        <translation>Das feste Byte 05.</translation>
+    </message>
+    <message>
+        <source>Host, Slave</source>
+        <translation>Host, Slave</translation>
+    </message>
+    <message>
+        <source>The two addresses, last byte first.</source>
+        <translation>Die beiden Adressen, letztes Byte zuerst.</translation>
+    </message>
+    <message>
+        <source>Param</source>
+        <translation>Param</translation>
+    </message>
+    <message>
+        <source>One byte for every parameter, in their order.</source>
+        <translation>Ein Byte je Parameter, in ihrer Reihenfolge.</translation>
+    </message>
+    <message>
+        <source>The bytes of the frame as composed.</source>
+        <translation>Die Bytes des Rahmens, wie zusammengesetzt.</translation>
+    </message>
+    <message>
+        <source>Every raw byte inverted (FF minus the byte): what goes on the line.</source>
+        <translation>Jedes Rohbyte invertiert (FF minus das Byte): das, was auf die Leitung geht.</translation>
+    </message>
+    <message>
+        <source>The sum of the actual bytes, most significant byte first.</source>
+        <translation>Die Prüfsumme: die Summe der gesendeten Bytes, höchstwertiges Byte zuerst.</translation>
+    </message>
+    <message>
+        <source>The actual data, then the checksum.</source>
+        <translation>Die gesendeten Daten, dann die Prüfsumme.</translation>
+    </message>
+    <message>
+        <source>The data to send as the Loxone Config writes it, \x and two hexadecimal digits for every byte.</source>
+        <translation>Die Sendedaten so, wie die Loxone Config sie schreibt: \x und zwei hexadezimale Ziffern je Byte.</translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;Commands&lt;/h4&gt;&lt;p&gt;&quot;...&quot; beside the command list opens the commands grouped by category, with their descriptions, the chosen command selected. A double click or OK chooses the selected command; Cancel keeps the one chosen before. A right click on a command shows its message name and length code.&lt;/p&gt;</source>
+        <translation>&lt;h4&gt;Befehle&lt;/h4&gt;&lt;p&gt;„...“ neben der Befehlsliste öffnet die nach Kategorie gruppierten Befehle mit ihren Beschreibungen, der gewählte Befehl ausgewählt. Ein Doppelklick oder OK wählt den ausgewählten Befehl; Abbrechen behält den zuvor gewählten. Ein Rechtsklick auf einen Befehl zeigt seinen Nachrichtennamen und Längencode.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;Check a Loxone string&lt;/h4&gt;&lt;p&gt;The magnifier in the black band (Ctrl+D) opens a window to paste strings into: Loxone strings, hexadecimal pairs or the lines of the result area, several one per line. Each is checked as &lt;code&gt;brelvik-frame decode&lt;/code&gt; checks it: the verdict in its colour, the decoded lines, and the string &quot;As it should be&quot; when it is valid, or &quot;Re-encoded from its bytes&quot; when it is not: its command, addresses and values as its bytes give them, encoded afresh, with &quot;Copy&quot; beside it. &quot;Use in calculator&quot; sets the main window&apos;s fields to the string at the cursor.&lt;/p&gt;</source>
+        <translation>&lt;h4&gt;Loxone-String prüfen&lt;/h4&gt;&lt;p&gt;Die Lupe im schwarzen Band (Strg+D) öffnet ein Fenster, in das Strings eingefügt werden: Loxone-Strings, Hexadezimalpaare oder die Zeilen des Ergebnisbereichs, mehrere je in eine Zeile. Jeder wird geprüft, wie &lt;code&gt;brelvik-frame decode&lt;/code&gt; ihn prüft: das Ergebnis in seiner Farbe, die entschlüsselten Zeilen und der String „Wie er sein sollte“, wenn er gültig ist, oder „Aus seinen Bytes neu erzeugt“, wenn nicht: Befehl, Adressen und Werte, wie seine Bytes sie ergeben, neu erzeugt, mit „Kopieren“ daneben. „Im Rechner verwenden“ setzt die Felder des Hauptfensters auf den String an der Schreibmarke.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;Strings for all channels&lt;/h4&gt;&lt;p&gt;The table button in the black band (Ctrl+T) opens the Loxone strings of every channel for the main window&apos;s command and addresses, or of all commands, and follows the main window while it is open. Its own chooser picks another command; the values of a number parameter, one value or a range such as 1-127, are set beside it. A click on a column header sorts; &quot;Copy&quot; (Ctrl+C) puts the Loxone strings of the selected rows on the clipboard.&lt;/p&gt;</source>
+        <translation>&lt;h4&gt;Strings für alle Kanäle&lt;/h4&gt;&lt;p&gt;Die Tabellen-Schaltfläche im schwarzen Band (Strg+T) öffnet die Loxone-Strings aller Kanäle für Befehl und Adressen des Hauptfensters oder für alle Befehle und folgt dem Hauptfenster, solange sie geöffnet ist. Ihre eigene Auswahl wählt einen anderen Befehl; die Werte eines Zahlenparameters, ein Wert oder ein Bereich wie 1-127, werden daneben eingestellt. Ein Klick auf einen Spaltenkopf sortiert; „Kopieren“ (Strg+C) legt die Loxone-Strings der ausgewählten Zeilen in die Zwischenablage.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&quot;Save as CSV...&quot; (Ctrl+S) writes the whole table as &lt;code&gt;brelvik-frame table --format csv&lt;/code&gt; does. &quot;Channel names...&quot; (Alt+N) opens a field for the name of each channel, shown in the table and its files; Alt and a channel&apos;s last digit go to its field, &quot;Open...&quot; and &quot;Save...&quot; read and write a channel-names file, OK and Apply show the names. &quot;Save as Loxone template...&quot; (Alt+L) writes a device template for the RS485 Extension, one command per row titled with the channel names, after a dialog for the device&apos;s title, its Baud rate, parity and stop bits, which must be the transmitter&apos;s.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;„Als CSV speichern...“ (Strg+S) schreibt die ganze Tabelle, wie &lt;code&gt;brelvik-frame table --format csv&lt;/code&gt; es tut. „Kanalnamen...“ (Alt+N) öffnet ein Feld für den Namen jedes Kanals, der in der Tabelle und ihren Dateien erscheint; Alt und die letzte Ziffer eines Kanals springen in sein Feld, „Öffnen...“ und „Speichern...“ lesen und schreiben eine Kanalnamen-Datei, OK und Übernehmen zeigen die Namen. „Als Loxone-Vorlage speichern...“ (Alt+L) schreibt eine Gerätevorlage für die RS485 Extension, einen Befehl je Zeile, benannt nach den Kanalnamen, nach einem Dialog für den Titel des Geräts, seine Baudrate, Parität und Stoppbits, die denen des Senders entsprechen müssen.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;In the Loxone Config&lt;/h4&gt;&lt;p&gt;Paste the Loxone string as the command of the RS485 actuator. It already ends with its checksum, so the RS485 extension&apos;s own checksum option stays off.&lt;/p&gt;</source>
+        <translation>&lt;h4&gt;In der Loxone Config&lt;/h4&gt;&lt;p&gt;Fügen Sie den Loxone-String als Befehl des RS485-Aktors ein (etwa als „Befehl bei EIN“). Er endet bereits mit seiner Prüfsumme, daher bleibt die eigene Prüfsummen-Option der RS485 Extension aus.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;Shortcuts&lt;/h4&gt;&lt;table&gt;</source>
+        <translation>&lt;h4&gt;Tastenkürzel&lt;/h4&gt;&lt;table&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;A right click in the result area copies the Loxone string or the data to send. The mouse wheel changes a list or a number only while it has the focus.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Ein Rechtsklick in den Ergebnisbereich kopiert den Loxone-String oder die Sendedaten. Das Mausrad ändert eine Liste oder eine Zahl nur, solange sie den Fokus hat.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;The manual&lt;/h4&gt;&lt;p&gt;&quot;Manual&quot; below opens the manual, installed with the program, which describes every window in full. The command line &lt;code&gt;brelvik-frame&lt;/code&gt;, installed with the calculator, computes the same frames, tables and templates and reads strings back; %1&lt;/p&gt;</source>
+        <translation>&lt;h4&gt;Das Handbuch&lt;/h4&gt;&lt;p&gt;„Handbuch“ unten öffnet das mit dem Programm installierte Handbuch, das jedes Fenster ausführlich beschreibt. Die Kommandozeile &lt;code&gt;brelvik-frame&lt;/code&gt;, mit dem Rechner installiert, berechnet dieselben Rahmen, Tabellen und Vorlagen und liest Strings zurück; %1&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Manual</source>
+        <translation>&amp;Handbuch</translation>
+    </message>
+    <message>
+        <source>Open the manual of every window, installed with the program</source>
+        <translation>Das mit dem Programm installierte Handbuch aller Fenster öffnen</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>Über...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <comment>the language code of the manual that Manual opens: manual.CODE.html</comment>
+        <translation>de</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Version %2</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Version %2</translation>
+    </message>
+    <message>
+        <source>The manual was not found. It was looked for in:
+%1</source>
+        <translation>Das Handbuch wurde nicht gefunden. Gesucht wurde in:
+%1</translation>
+    </message>
+    <message>
+        <source>The manual &quot;%1&quot; could not be opened: the system has no program for HTML files.</source>
+        <translation>Das Handbuch „%1“ konnte nicht geöffnet werden: Das System hat kein Programm für HTML-Dateien.</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Handbuch</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmMain</name>
+    <message>
+        <source>Check a Loxone string (Ctrl+D)</source>
+        <translation>Loxone-String prüfen (Strg+D)</translation>
+    </message>
+    <message>
+        <source>Strings for all channels (Ctrl+T)</source>
+        <translation>Strings für alle Kanäle (Strg+T)</translation>
+    </message>
+    <message>
+        <source>Help and About (F1)</source>
+        <translation>Hilfe und Info (F1)</translation>
+    </message>
+    <message>
+        <source>Three bytes as pairs of hexadecimal digits, most significant first.</source>
+        <translation>Drei Bytes als Paare hexadezimaler Ziffern, höchstwertiges zuerst.</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>The host address that the frame carries (%1 at the start).</source>
+        <translation>Die Host-Adresse, die der Rahmen trägt (zu Beginn %1).</translation>
+    </message>
+    <message>
+        <source>Slave</source>
+        <translation>Slave</translation>
+    </message>
+    <message>
+        <source>The address of the transmitter that is to carry out the command (%1 at the start).</source>
+        <translation>Die Adresse des Senders, der den Befehl ausführen soll (zu Beginn %1).</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>The command to send. Type its first letters to choose it, or choose it with &quot;...&quot; from the commands grouped by category.</source>
+        <translation>Der zu sendende Befehl. Tippen Sie seine ersten Buchstaben, um ihn zu wählen, oder wählen Sie ihn mit „...“ aus den nach Kategorie gruppierten Befehlen.</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Choose the command from all commands, grouped by category, with their descriptions.</source>
+        <translation>Den Befehl aus allen Befehlen wählen, nach Kategorie gruppiert und mit ihren Beschreibungen.</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>The frame of the command: raw data, every byte inverted (actual data), the checksum, the data to send and the Loxone string.
+A right click copies the Loxone string or the data to send.</source>
+        <translation>Der Rahmen des Befehls: Rohdaten, jedes Byte invertiert (gesendete Daten), die Prüfsumme, die Sendedaten und der Loxone-String.
+Ein Rechtsklick kopiert den Loxone-String oder die Sendedaten.</translation>
+    </message>
+    <message>
+        <source>Copy Loxone string</source>
+        <translation>Loxone-String kopieren</translation>
+    </message>
+    <message>
+        <source>Copy data to send</source>
+        <translation>Sendedaten kopieren</translation>
+    </message>
+    <message>
+        <source>Copies the Loxone string shown above to the clipboard (%1).
+Paste it as the command of the RS485 actuator in the Loxone Config. It already ends with its checksum: the RS485 extension&apos;s own checksum option stays off.</source>
+        <translation>Kopiert den oben gezeigten Loxone-String in die Zwischenablage (%1).
+Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet bereits mit seiner Prüfsumme: Die eigene Prüfsummen-Option der RS485 Extension bleibt aus.</translation>
+    </message>
+    <message>
+        <source>Nothing to copy yet: choose a command first.</source>
+        <translation>Noch nichts zu kopieren: Wählen Sie zuerst einen Befehl.</translation>
+    </message>
+    <message>
+        <source>Nothing to copy: the settings cannot be encoded. The marked field says why.</source>
+        <translation>Nichts zu kopieren: Die Einstellungen lassen sich nicht codieren. Das markierte Feld sagt, warum.</translation>
+    </message>
+    <message>
+        <source>(no parameters needed)</source>
+        <translation>(keine Parameter nötig)</translation>
+    </message>
+    <message>
+        <source>Unknown type: </source>
+        <translation>Unbekannter Typ: </translation>
+    </message>
+    <message>
+        <source>%1 is used (%2 to %3)</source>
+        <translation>%1 wird verwendet (%2 bis %3)</translation>
+    </message>
+    <message>
+        <source>The number typed lies outside %1 to %2: the frame takes %3, which the field shows once the typing ends.</source>
+        <translation>Die getippte Zahl liegt außerhalb von %1 bis %2: Der Rahmen nimmt %3, was das Feld zeigt, sobald die Eingabe endet.</translation>
+    </message>
+    <message>
+        <source>%1 lies outside %2 to %3</source>
+        <translation>%1 liegt außerhalb von %2 bis %3</translation>
+    </message>
+    <message>
+        <source>The check window warns of this string: %1. It is sent as shown until another value is chosen.</source>
+        <translation>Das Prüffenster warnt bei diesem String: %1. Er wird wie angezeigt gesendet, bis ein anderer Wert gewählt wird.</translation>
+    </message>
+    <message>
+        <source>%1 = (none of its options)</source>
+        <translation>%1 = (keine seiner Optionen)</translation>
+    </message>
+    <message>
+        <source>Loxone encoded string copied to clipboard.</source>
+        <translation>Loxone-String in die Zwischenablage kopiert.</translation>
+    </message>
+    <message>
+        <source>Data to send copied to clipboard.</source>
+        <translation>Sendedaten in die Zwischenablage kopiert.</translation>
+    </message>
+    <message>
+        <source>This help</source>
+        <translation>Diese Hilfe</translation>
+    </message>
+    <message>
+        <source>Copy the Loxone string</source>
+        <translation>Den Loxone-String kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the data to send</source>
+        <translation>Die Sendedaten kopieren</translation>
+    </message>
+    <message>
+        <source>Check a Loxone string</source>
+        <translation>Loxone-String prüfen</translation>
+    </message>
+    <message>
+        <source>Strings for all channels</source>
+        <translation>Strings für alle Kanäle</translation>
+    </message>
+    <message>
+        <source>(%1 to %2)</source>
+        <translation>(%1 bis %2)</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmTable</name>
+    <message>
+        <source>give at least one value</source>
+        <translation>geben Sie mindestens einen Wert an</translation>
+    </message>
+    <message>
+        <source>%1 lies outside %2 to %3</source>
+        <translation>%1 liegt außerhalb von %2 bis %3</translation>
+    </message>
+    <message>
+        <source>the range %1 ends below its start</source>
+        <translation>der Bereich %1 endet unter seinem Anfang</translation>
+    </message>
+    <message>
+        <source>more than %1 values</source>
+        <translation>mehr als %1 Werte</translation>
+    </message>
+    <message>
+        <source>%1 is neither a number nor a range A-B</source>
+        <translation>%1 ist weder eine Zahl noch ein Bereich A-B</translation>
+    </message>
+    <message>
+        <source>Co&amp;mmand:</source>
+        <translation>&amp;Befehl:</translation>
+    </message>
+    <message>
+        <source>Strings for all channels</source>
+        <translation>Strings für alle Kanäle</translation>
+    </message>
+    <message>
+        <source>The command whose strings the table shows; it follows the command of the main window (Ctrl+T chooses that one again)</source>
+        <translation>Der Befehl, dessen Strings die Tabelle zeigt; er folgt dem Befehl des Hauptfensters (Strg+T wählt diesen wieder)</translation>
+    </message>
+    <message>
+        <source>All commands</source>
+        <translation>Alle Befehle</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the Loxone strings of the selected rows, one per line (Ctrl+C)</source>
+        <translation>Die Loxone-Strings der ausgewählten Zeilen kopieren, je einen in eine Zeile (Strg+C)</translation>
+    </message>
+    <message>
+        <source>Save as CSV...</source>
+        <translation>Als CSV speichern...</translation>
+    </message>
+    <message>
+        <source>Save the whole table as a CSV file (Ctrl+S)</source>
+        <translation>Die ganze Tabelle als CSV-Datei speichern (Strg+S)</translation>
+    </message>
+    <message>
+        <source>Save as &amp;Loxone template...</source>
+        <translation>Als &amp;Loxone-Vorlage speichern...</translation>
+    </message>
+    <message>
+        <source>Save the whole table as a device template for the RS485 Extension of the Loxone Config, one command per row, titled with the channel names (Alt+L)</source>
+        <translation>Die ganze Tabelle als Gerätevorlage für die RS485 Extension der Loxone Config speichern, einen Befehl je Zeile, benannt nach den Kanalnamen (Alt+L)</translation>
+    </message>
+    <message>
+        <source>Channel &amp;names...</source>
+        <translation>Kanal&amp;namen...</translation>
+    </message>
+    <message>
+        <source>Name the channels for the table, its CSV file and the Loxone template (Alt+N)</source>
+        <translation>Die Kanäle für die Tabelle, ihre CSV-Datei und die Loxone-Vorlage benennen (Alt+N)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>The values of &quot;%1&quot; for the table, %2 to %3: one value, several separated by commas or a range, e.g. 1-%3, as brelvik-frame table --set takes them</source>
+        <translation>Die Werte von „%1“ für die Tabelle, %2 bis %3: ein Wert, mehrere durch Kommas getrennt oder ein Bereich, z. B. 1-%3, wie brelvik-frame table --set sie nimmt</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: %2</source>
+        <translation>„%1“: %2</translation>
+    </message>
+    <message>
+        <source>No strings for %1: the values of %2.</source>
+        <translation>Keine Strings für %1: die Werte von %2.</translation>
+    </message>
+    <message>
+        <source>All %1 commands</source>
+        <translation>Alle %1 Befehle</translation>
+    </message>
+    <message>
+        <source>%1, host &quot;%2&quot;, slave &quot;%3&quot;: %4</source>
+        <translation>%1, Host „%2“, Slave „%3“: %4</translation>
+    </message>
+    <message>
+        <source>all %1 commands</source>
+        <translation>alle %1 Befehle</translation>
+    </message>
+    <message>
+        <source>No strings for %1: %2 Correct it in the main window.</source>
+        <translation>Keine Strings für %1: %2 Korrigieren Sie das im Hauptfenster.</translation>
+    </message>
+    <message>
+        <source>host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>slave</source>
+        <translation>Slave</translation>
+    </message>
+    <message>
+        <source>Select the rows to copy first.</source>
+        <translation>Wählen Sie zuerst die zu kopierenden Zeilen aus.</translation>
+    </message>
+    <message>
+        <source>No channel names.</source>
+        <translation>Keine Kanalnamen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n string(s)</source>
+        <translation>
+            <numerusform>%n String</numerusform>
+            <numerusform>%n Strings</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Loxone string(s) copied to the clipboard.</source>
+        <translation>
+            <numerusform>%n Loxone-String in die Zwischenablage kopiert.</numerusform>
+            <numerusform>%n Loxone-Strings in die Zwischenablage kopiert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n channel(s) named.</source>
+        <translation>
+            <numerusform>%n Kanal benannt.</numerusform>
+            <numerusform>%n Kanäle benannt.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TfrmTemplate</name>
+    <message>
+        <source>The device&apos;s title in the Loxone Config, by default the slave address&apos;s</source>
+        <translation>Der Titel des Geräts in der Loxone Config, vorgegeben nach der Slave-Adresse</translation>
+    </message>
+    <message>
+        <source>The baud rate of the transmitter, one the RS485 Extension offers</source>
+        <translation>Die Baudrate des Senders, eine, die die RS485 Extension anbietet</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>Gerade</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>Ungerade</translation>
+    </message>
+    <message>
+        <source>The parity of the transmitter&apos;s serial line</source>
+        <translation>Die Parität der seriellen Leitung des Senders</translation>
+    </message>
+    <message>
+        <source>The stop bits of the transmitter&apos;s serial line</source>
+        <translation>Die Stoppbits der seriellen Leitung des Senders</translation>
+    </message>
+    <message>
+        <source>&amp;Title:</source>
+        <translation>&amp;Titel:</translation>
+    </message>
+    <message>
+        <source>&amp;Baud rate:</source>
+        <translation>&amp;Baudrate:</translation>
+    </message>
+    <message>
+        <source>&amp;Parity:</source>
+        <translation>&amp;Parität:</translation>
+    </message>
+    <message>
+        <source>St&amp;op bits:</source>
+        <translation>St&amp;oppbits:</translation>
+    </message>
+    <message>
+        <source>A device for the RS485 Extension with %1, one for each row of the table, for host &quot;%2&quot; and slave &quot;%3&quot;. The baud rate, parity and stop bits must be those of the transmitter.</source>
+        <translation>Ein Gerät für die RS485 Extension mit %1, einem für jede Zeile der Tabelle, für Host „%2“ und Slave „%3“. Baudrate, Parität und Stoppbits müssen denen des Senders entsprechen.</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Speichern...</translation>
+    </message>
+    <message>
+        <source>Choose the file to save the template to (Enter)</source>
+        <translation>Die Datei wählen, in der die Vorlage gespeichert wird (Eingabe)</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save no template (Escape)</source>
+        <translation>Keine Vorlage speichern (Esc)</translation>
+    </message>
+    <message>
+        <source>Loxone template</source>
+        <translation>Loxone-Vorlage</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n command(s)</source>
+        <translation>
+            <numerusform>%n Befehl</numerusform>
+            <numerusform>%n Befehlen</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>
