@@ -21,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QToolButton>
 #include <algorithm>
@@ -425,6 +426,7 @@ void TfrmMain::MakeResultArea() {
   cxButton2->setPalette(copyColours);
 
   lblStatus = MakeLabel(client_, QString(), BodyPoint(kStatusAt));
+  FitCopyButton();
 
   // Subdued beside the status line, yet readable, level with the copy button and ending where the
   // result area ends.
@@ -471,6 +473,7 @@ void TfrmMain::StackForWidth(int width) {
   Place(cxButton2,
         QRect(kCopyButtonPlace.left(), top, kCopyButtonPlace.width(), kCopyButtonPlace.height()));
   lblStatus->move(BodyPoint(QPoint(kStatusAt.x(), top + kStatusAt.y() - kCopyButtonPlace.top())));
+  FitCopyButton();
   cxLabel6->move(Scaled(right) - cxLabel6->width(),
                  cxButton2->geometry().center().y() - cxLabel6->height() / 2);
   for (QLabel* reason : {lblHostReason, lblSlaveReason, lblCommandReason}) {
@@ -490,6 +493,20 @@ void TfrmMain::StackForWidth(int width) {
     font.setPixelSize(font.pixelSize() - 1);
   }
   memoResult->setFont(font);
+}
+
+void TfrmMain::FitCopyButton() {
+  QStyleOptionButton option;
+  option.initFrom(cxButton2);
+  option.text = cxButton2->text();
+  const QRect contents =
+      cxButton2->style()->subElementRect(QStyle::SE_PushButtonContents, &option, cxButton2);
+  const int missing =
+      cxButton2->fontMetrics().horizontalAdvance(cxButton2->text()) - contents.width();
+  if (missing <= 0) return;
+  cxButton2->resize(cxButton2->width() + missing, cxButton2->height());
+  const int gap = Scaled(kStatusAt.x() - (kCopyButtonPlace.left() + kCopyButtonPlace.width()));
+  lblStatus->move(cxButton2->geometry().right() + 1 + gap, lblStatus->y());
 }
 
 QLabel* TfrmMain::MakeReasonLabel(const QWidget* field, int lines) {

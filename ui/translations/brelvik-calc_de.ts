@@ -309,6 +309,18 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
+    <message>
+        <source>Setting</source>
+        <translation>Einstellung</translation>
+    </message>
+    <message>
+        <source>Control</source>
+        <translation>Steuerung</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
 </context>
 <context>
     <name>TfrmDecode</name>
@@ -701,7 +713,7 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
     </message>
     <message>
         <source>%1 is used (%2 to %3)</source>
-        <translation>%1 wird verwendet (%2 bis %3)</translation>
+        <translation>%1 gilt (%2 bis %3)</translation>
     </message>
     <message>
         <source>The number typed lies outside %1 to %2: the frame takes %3, which the field shows once the typing ends.</source>
@@ -709,7 +721,7 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
     </message>
     <message>
         <source>%1 lies outside %2 to %3</source>
-        <translation>%1 liegt außerhalb von %2 bis %3</translation>
+        <translation>%1 außerhalb von %2 bis %3</translation>
     </message>
     <message>
         <source>The check window warns of this string: %1. It is sent as shown until another value is chosen.</source>
