@@ -2,9 +2,11 @@
 # Installs the Debian packages needed to build, run and test the project, if any is missing.
 # With "fuzz", also what the fuzz targets need: clang++ and its libFuzzer and sanitizer runtimes;
 # with "tidy", clang-tidy for scripts/tidy.sh.
+# Qt Linguist's tools (lupdate, lrelease) make the windows' German texts, and Qt's own German texts
+# (qt6-translations-l10n) are those of its dialogs; the locale's source makes the German locale
+# of the end-to-end test in German.
 # With "windows", also what the Windows build and its tests need: the MinGW-w64 cross-compiler,
-# GoogleTest's source, the tools that fetch and unpack Qt's source, Qt's German texts, NSIS, zip,
-# Wine and the German locale's source (the installer's test in German).
+# GoogleTest's source, the tools that fetch and unpack Qt's source, NSIS, zip and Wine.
 set -euo pipefail
 
 packages=(
@@ -12,8 +14,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   xvfb xauth openbox x11-utils xdotool xclip imagemagick wmctrl python3
-  desktop-file-utils appstream dpkg-dev file help2man man-db
+  desktop-file-utils appstream dpkg-dev file help2man man-db locales
 )
 
 case "${1:-}" in
@@ -21,7 +24,7 @@ case "${1:-}" in
   tidy) packages+=(clang-tidy) ;;
   windows)
     packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools googletest xz-utils
-               qt6-translations-l10n nsis zip unzip wine wine64 locales)
+               nsis zip unzip wine wine64)
     ;;
 esac
 
