@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package, installs it with apt-get and checks that what it installed works:
 # the command line encodes, the desktop entry is valid and starts the window, the licence is in
-# the copyright file.
+# the copyright file, the manual is there in English and German.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sudo=()
@@ -21,6 +21,10 @@ desktop-file-validate "$desktop"
 appstreamcli validate --no-net /usr/share/metainfo/io.github.brelvik.BrelvikCalc.metainfo.xml
 [ -f /usr/share/icons/hicolor/256x256/apps/brelvik-calc.png ]
 grep -qx 'License: Expat' /usr/share/doc/brelvik-calc/copyright
+# The manual in both languages, as in the source tree.
+for language in en de; do
+  cmp "doc/manual.$language.html" "/usr/share/doc/brelvik-calc/manual.$language.html"
+done
 
 # The manual page renders, and the bash completion completes from the installed program.
 man -P cat brelvik-frame 2>/dev/null | grep 'brelvik-frame encode \[OPTIONS\] NAME' >/dev/null

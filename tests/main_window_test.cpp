@@ -951,6 +951,23 @@ TEST_F(ManualTest, NotFoundItSaysWhereItWasLookedFor) {
   }
 }
 
+#ifdef BRELVIK_CALC_DIR
+// The manual that the build copies beside the program, in each language, is what "Manual"
+// hands to the system's viewer for that program.
+TEST(BuiltManualTest, TheProgramOpensItsManualInEachLanguage) {
+  const QString program = QStringLiteral(BRELVIK_CALC_DIR);
+  QTextBrowser viewer;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "setSource");
+  for (const QString& language : {QStringLiteral("en"), QStringLiteral("de")}) {
+    EXPECT_TRUE(OpenManual(nullptr, program, language)) << language.toStdString();
+    EXPECT_EQ(viewer.source(),
+              QUrl::fromLocalFile(QDir(program).filePath("doc/manual." + language + ".html")));
+    EXPECT_TRUE(viewer.toPlainText().contains(QStringLiteral("brelvik-frame")));
+  }
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+#endif
+
 TEST(LicenseTextTest, IsTheLicenceOfTheSourceTree) {
   const QString licence = LicenseText();
   EXPECT_TRUE(licence.startsWith("MIT License\n")) << licence.left(40).toStdString();

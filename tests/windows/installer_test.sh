@@ -101,7 +101,8 @@ echo "ok: MachinePathWithout keeps every other entry of a PATH"
 original_path=$(machine_path)
 run_setup
 for file in brelvik-calc.exe brelvik-frame.exe uninstall.exe LICENSE.txt Qt6Core.dll \
-  platforms/qwindows.dll licenses/Qt-LGPL-3.0.txt translations/qtbase_de.qm; do
+  platforms/qwindows.dll licenses/Qt-LGPL-3.0.txt translations/qtbase_de.qm \
+  doc/manual.en.html doc/manual.de.html; do
   [ -f "$folder/$file" ] || fail "$file was not installed"
 done
 (cd "$folder" && find . -type f ! -path ./uninstall.exe | sort) >"$scratch/installed-files"
