@@ -579,7 +579,7 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
     </message>
     <message>
         <source>About...</source>
-        <translation>Über...</translation>
+        <translation>Info...</translation>
     </message>
     <message>
         <source>Close</source>
