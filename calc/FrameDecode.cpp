@@ -661,6 +661,18 @@ TDecodeResult DecodeFrame(const TListCommands& commands, std::string_view text) 
   return result;
 }
 
+TDecodeResult DecodeFrameBytes(const TListCommands& commands, std::span<const std::uint8_t> bytes) {
+  TDecodeResult result;
+  result.Form = TDecodeForm::HexPairs;
+  if (bytes.empty()) {
+    result.Error = TReadError{};
+    return result;
+  }
+  result.Bytes.assign(bytes.begin(), bytes.end());
+  DecodeBytes(commands, result);
+  return result;
+}
+
 std::vector<std::string> DecodeLines(const TDecodeResult& result) {
   // The head, the checksum and the verdict lines, with room for those that vary.
   constexpr std::size_t kFixedLines = 10;

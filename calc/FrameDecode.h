@@ -152,6 +152,11 @@ struct TDecodeResult {
 // line read; each that does not is a LinesDisagree problem.
 TDecodeResult DecodeFrame(const TListCommands& commands, std::string_view text);
 
+// Decodes the frame "bytes", as they came over the bus, against "commands": as DecodeFrame decodes
+// the same bytes written as hexadecimal pairs (the form HexPairs). No bytes give the read error
+// NoBytes.
+TDecodeResult DecodeFrameBytes(const TListCommands& commands, std::span<const std::uint8_t> bytes);
+
 // Returns the result as labelled lines, each value from column 15: the command, message and
 // length codes, host, slave, every parameter listed and a count of the others, the checksum
 // found and expected, extra bytes, the verdict, then every problem and every warning. An

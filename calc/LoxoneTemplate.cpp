@@ -75,7 +75,7 @@ std::optional<TTemplateError> CheckTemplate(std::span<const TTableRow> rows,
                                             const TChannelNames& names, std::string_view slave,
                                             const TTemplateSettings& settings, std::string& title) {
   TTemplateError error;
-  if (std::ranges::find(kLoxoneBaudRates, settings.BaudRate) == kLoxoneBaudRates.end()) {
+  if (!IsLoxoneBaudRate(settings.BaudRate)) {
     error.Fault = TTemplateFault::BaudRate;
     error.BaudRate = settings.BaudRate;
     return error;

@@ -25,33 +25,21 @@
 
 #include "calc/ChannelNames.h"
 #include "calc/FrameTable.h"
-
-// The baud rates that the RS485 Extension offers, in rising order.
-inline constexpr std::array<std::int32_t, 8> kLoxoneBaudRates = {1200,  2400,  4800,  9600,
-                                                                 19200, 38400, 57600, 115200};
-inline constexpr std::int32_t kDefaultBaudRate = 9600;
+#include "calc/SerialSettings.h"
 
 // The most commands one template may hold: Loxone Config is not made for more on one device.
 inline constexpr std::size_t kMaxTemplateCommands = 1000;
 
-// The parity of the serial line, by the number a template writes for it.
-enum class TParity : std::uint8_t { None = 0, Even = 1, Odd = 2 };
-
-// The stop bits of the serial line, by the number a template writes for them.
-enum class TStopBits : std::uint8_t { One = 0, Two = 1 };
-
-// What a template says of the device besides its commands.
-struct TTemplateSettings {
+// What a template says of the device besides its commands: its title and the settings of its
+// serial line.
+struct TTemplateSettings : TSerialSettings {
   std::optional<std::string> Title;  // The device's title; nothing for DefaultTemplateTitle.
-  std::int32_t BaudRate = kDefaultBaudRate;
-  TParity Parity = TParity::None;
-  TStopBits StopBits = TStopBits::One;
 
   friend bool operator==(const TTemplateSettings&, const TTemplateSettings&) = default;
 };
 
 enum class TTemplateFault {
-  BaudRate,         // BaudRate is none of kLoxoneBaudRates.
+  BaudRate,         // BaudRate is none of kLoxoneBaudRates (calc/SerialSettings.h).
   EmptyTitle,       // The title given is empty, or blanks only.
   TitleCharacters,  // The title given, Text, holds what Character says.
   ChannelName,      // A name of the names given is one that CheckChannelName refuses: Name.

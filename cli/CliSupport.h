@@ -31,6 +31,17 @@ inline constexpr int kExitOutOfMemory = 71;
 inline constexpr int kExitWriteError = 74;
 // An input cannot be read: standard input, or a file that was opened; EX_IOERR as well.
 inline constexpr int kExitReadError = 74;
+// send, listen: no port of the name given; 66 is EX_NOINPUT of sysexits.h.
+inline constexpr int kExitNoSuchPort = 66;
+// send, listen: the port refuses a setting of the line, or is no serial port; EX_UNAVAILABLE.
+inline constexpr int kExitSettingRefused = 69;
+// send, listen: the port went away while open (an adapter unplugged), or failed otherwise;
+// EX_IOERR, as every input or output that fails.
+inline constexpr int kExitPortFailed = 74;
+// send, listen: another program holds the port; EX_TEMPFAIL: try again once it lets go.
+inline constexpr int kExitPortBusy = 75;
+// send, listen: the user may not open the port; EX_NOPERM.
+inline constexpr int kExitPermissionDenied = 77;
 
 // An error that ends a command: a sentence that says what is wrong, and the exit code.
 class TCliError : public std::runtime_error {

@@ -18,6 +18,8 @@
 #include "cli/DecodeCommand.h"
 #include "cli/EncodeCommand.h"
 #include "cli/ListCommand.h"
+#include "cli/ListenCommand.h"
+#include "cli/SendCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/TableCommand.h"
 #include "version/Version.h"
@@ -174,6 +176,8 @@ void SetupApp(CLI::App& app, TCliContext& context) {
   SetupEncode(app, context);
   SetupDecode(app, context);
   SetupTable(app, context);
+  SetupSend(app, context);
+  SetupListen(app, context);
   SetupHelp(app, context);
   app.footer(
       "Every command takes --help, e.g. 'brelvik-frame encode --help', and\n"
@@ -185,16 +189,22 @@ void SetupApp(CLI::App& app, TCliContext& context) {
       "  brelvik-frame decode "
       "'\\x7F\\xF2\\xFA\\xFF\\x00\\x00\\xFD\\xFF\\xFA\\xFF\\xFE\\x08\\x5D'\n"
       "  brelvik-frame table --slave \"05 00 03\" > installation.csv\n"
-      "  brelvik-frame table --format loxone --channel-names names.txt > brelvik.xml\n\n"
+      "  brelvik-frame table --format loxone --channel-names names.txt > brelvik.xml\n"
+      "  brelvik-frame send CTRL_POSITION 2 STOP --port /dev/ttyUSB0\n"
+      "  brelvik-frame listen --port COM3\n\n"
       "Exit codes:\n"
       "  0   done; decode: every string is valid\n"
       "  1   encode: the inputs cannot be encoded; decode: a string has a problem\n"
       "  2   usage error: unknown command or option, a value that is not allowed;\n"
       "      decode: a string cannot be read\n"
+      "  66  send, listen: no such port\n"
+      "  69  send, listen: the port refuses a setting, or is no serial port\n"
       "  71  out of memory\n"
       "  74  the output cannot be written (stdout closed, disk full, broken pipe);\n"
       "      decode: standard input cannot be read; table: the channel-names file\n"
-      "      cannot be read");
+      "      cannot be read; send, listen: the port went away or failed\n"
+      "  75  send, listen: another program holds the port\n"
+      "  77  send, listen: permission denied");
 }
 
 // Parses "args" with "app"; help and version are printed here.

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages needed to build, run and test the project, if any is missing.
+# Installs the Debian packages needed to build, run and test the project, if any is missing:
+# among them standalone Asio for the serial port, and socat, whose pairs of pseudo-terminals the
+# tests of send and listen use as the two ends of a cable.
 # With "fuzz", also what the fuzz targets need: clang++ and its libFuzzer and sanitizer runtimes;
 # with "tidy", clang-tidy for scripts/tidy.sh.
 # Qt Linguist's tools (lupdate, lrelease) make the windows' German texts, and Qt's own German texts
@@ -12,7 +14,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev
+  libcli11-dev nlohmann-json3-dev libasio-dev socat
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   xvfb xauth openbox x11-utils xdotool xclip imagemagick wmctrl python3

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Tests the Windows build of scripts/build-windows.sh under Wine: the core, command-line and window
-# test suites, brelvik-frame.exe byte for byte against the Linux build, brelvik-calc.exe on an X
+# test suites, brelvik-frame.exe byte for byte against the Linux build, its send and listen through
+# COM5 on a pair of pseudo-terminals against the Linux build's, brelvik-calc.exe on an X
 # display through the real clipboard (screenshots and start-up times in
 # build/windows/test-results), and the installer in a fresh Wine prefix, silently in and out.
 #
@@ -69,6 +70,11 @@ step=$(date +%s%N)
 tests/windows/compare_frame.sh build/default/cli/brelvik-frame "$folder/brelvik-frame.exe" \
   "$results/frame"
 echo "brelvik-frame compared: $(seconds_since "$step")"
+
+step=$(date +%s%N)
+tests/windows/serial_test.sh build/default/cli/brelvik-frame "$folder/brelvik-frame.exe" \
+  "$results/serial"
+echo "send and listen through COM5: $(seconds_since "$step")"
 
 step=$(date +%s%N)
 tests/windows/window_test.sh build/default/ui/brelvik-calc "$folder/brelvik-calc.exe" \

@@ -8,6 +8,6 @@ scripts/install-deps.sh tidy
 cmake --preset default >/dev/null
 tidy=$(command -v clang-tidy-14 || command -v clang-tidy)
 # Without the count of warnings that clang-tidy suppresses in every file, which says nothing.
-git ls-files 'catalog/*.cpp' 'calc/*.cpp' 'cli/*.cpp' 'ui/*.cpp' |
+git ls-files 'catalog/*.cpp' 'calc/*.cpp' 'port/*.cpp' 'cli/*.cpp' 'ui/*.cpp' |
   xargs -P 2 -n 1 "$tidy" -p build/default --quiet 2> >(grep -v '^[0-9]* warnings\? generated\.$' >&2)
 echo "clang-tidy: no finding"

@@ -24,7 +24,7 @@ expect() {
   fi
 }
 
-expect "list show encode decode table help" brelvik-frame ""
+expect "list show encode decode table send listen help" brelvik-frame ""
 expect "encode" brelvik-frame en
 expect "--help --version" brelvik-frame --
 expect "CTRL_POSITION CTRL_TILT CTRL_DIM" brelvik-frame encode CTRL
@@ -59,6 +59,17 @@ touch "$names/names.txt" "$names/other.csv"
 expect "$names/names.txt" brelvik-frame table --channel-names "$names/na"
 expect "CTRL_TILT" brelvik-frame table --channel-names "$names/names.txt" CTRL_T
 expect "--help --json" brelvik-frame decode --
+# send takes a message name as encode does, or --bytes; both take a port and the line's settings.
+expect "CTRL_POSITION" brelvik-frame send CTRL_P
+expect "" brelvik-frame send CTRL_POSITION ""
+expect "--baud --bytes --gap --help --host --listen --parity --port --repeat --rts --slave --stop-bits --unchecked" \
+  brelvik-frame send --
+expect "--baud --count --help --json --parity --port --stop-bits --timeout" brelvik-frame listen --
+expect "none even odd" brelvik-frame listen --parity ""
+expect "115200" brelvik-frame send --baud 11
+# A port nobody lists, such as a pseudo-terminal, by its file name.
+touch "$names/ttyBUS"
+expect "$names/ttyBUS" brelvik-frame listen --port "$names/tty"
 expect "" brelvik-frame decode ""
 expect "decode" brelvik-frame help d
 expect "" brelvik-frame help encode ""

@@ -106,7 +106,12 @@ TEST_P(TemplateBytesTest, AreWhatTheCommandLineWrites) {
 
 TTemplateSettings Settings(std::optional<std::string> title, std::int32_t baud, TParity parity,
                            TStopBits stopBits) {
-  return {std::move(title), baud, parity, stopBits};
+  TTemplateSettings settings;
+  settings.Title = std::move(title);
+  settings.BaudRate = baud;
+  settings.Parity = parity;
+  settings.StopBits = stopBits;
+  return settings;
 }
 
 INSTANTIATE_TEST_SUITE_P(

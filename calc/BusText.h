@@ -1,0 +1,22 @@
+#pragma once
+
+// What passes on the bus in one line of words: a frame received or sent, a run of unframed bytes,
+// a partial frame; as `brelvik-frame listen` and `send --listen` print it.
+
+#include <string>
+
+#include "calc/FrameDecode.h"
+#include "calc/FrameStream.h"
+
+// Returns what the frame of "result", a readable decode, is in one line: its command, its channel
+// and its other values in words, its host and slave, then the verdict with every problem, or
+// every warning of a valid frame, e.g.
+// "CTRL_POSITION channel 3 STOP, host FF FF 00, slave 05 00 03: valid" or
+// "unknown command 7A, host FF FF 00, slave 05 00 02: not valid: unknown message code 7A: no
+// command has it".
+std::string FrameSummary(const TDecodeResult& result);
+
+// Returns what "event", found in the bytes received from the bus, is in one line: of a frame
+// what FrameSummary says, "incomplete frame of CTRL_POSITION: 7 of 13 bytes", or "3 unframed
+// bytes: no frame starts with them".
+std::string StreamEventSummary(const TStreamEvent& event);

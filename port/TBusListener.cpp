@@ -1,0 +1,42 @@
+#include "port/TBusListener.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// How many bytes one read takes at most: more than a second of 115200 baud holds.
+constexpr std::size_t kReadSize = 16384;
+
+}  // namespace
+
+TBusListener::TBusListener(TSerialPort& port, const TListCommands& commands)
+    : port_(port), stream_(commands, FrameGap(port.Settings())) {}
+
+TListenResult TBusListener::Listen(TPortTime deadline) {
+  TListenResult result;
+  std::array<std::uint8_t, kReadSize> buffer;
+  while (result.Events.empty()) {
+    const std::optional<TStreamTime> pause = stream_.Deadline();
+    const TPortRead read = port_.Read(buffer, pause ? std::min(*pause, deadline) : deadline);
+    stream_.Push(std::span(buffer).first(read.Count), read.Time, result.Events);
+    stream_.Idle(read.Time, result.Events);
+    if (read.Error) {
+      stream_.Finish(result.Events);
+      result.Error = read.Error;
+      return result;
+    }
+    if (read.Interrupted) {
+      result.Interrupted = true;
+      return result;
+    }
+    if (read.Time >= deadline) break;
+  }
+  return result;
+}
+
+std::vector<TStreamEvent> TBusListener::Finish() {
+  std::vector<TStreamEvent> events;
+  stream_.Finish(events);
+  return events;
+}

@@ -1,0 +1,548 @@
+// send and listen on pairs of pseudo-terminals that socat makes: send in this process, as the
+// other commands are tested, and listen as its own process, whose output arrives while it runs.
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "calc/FrameCalc.h"
+#include "calc/FrameDecode.h"
+#include "port/TSerialPort.h"
+#include "tests/BuiltInCatalog.h"
+#include "tests/CaseName.h"
+#include "tests/CliRun.h"
+#include "tests/PtyPair.h"
+#include "tests/TestVectors.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+// The data to send of command "name" with "values" as encode takes them.
+Bytes Encoded(const std::string& name, const std::vector<TParamValue>& values = {}) {
+  const TCommand& command = *BuiltIn().Find(name);
+  std::vector<TParamValue> all = values;
+  for (std::size_t i = all.size(); i < command.Properties.size(); ++i) {
+    all.push_back(command.Properties[i]->Default);
+  }
+  return CalcFrame(&command, kDefaultHost, kDefaultSlave, all).Bytes;
+}
+
+Bytes Joined(std::initializer_list<Bytes> parts) {
+  Bytes joined;
+  for (const Bytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+  return joined;
+}
+
+Bytes Part(const Bytes& bytes, std::size_t begin, std::size_t end) {
+  return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(begin),
+               bytes.begin() + static_cast<std::ptrdiff_t>(std::min(end, bytes.size())));
+}
+
+// The lines of listen's or send's text without the time before the bytes, which varies.
+std::string WithoutTimes(const std::string& text) {
+  static const std::regex kTime("(^|\n) *[0-9]+ ms  ");
+  return std::regex_replace(text, kTime, "$1");
+}
+
+// brelvik-frame as its own process, its stdout and stderr on pipes read while it runs.
+class TFrameProcess {
+ public:
+  explicit TFrameProcess(Args args) {
+    int out[2];
+    int err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    args.insert(args.begin(), BRELVIK_FRAME_PATH);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+  }
+  ~TFrameProcess() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) close(out_);
+    if (err_ >= 0) close(err_);
+  }
+  TFrameProcess(const TFrameProcess&) = delete;
+  TFrameProcess& operator=(const TFrameProcess&) = delete;
+
+  // Reads both pipes until "done" holds or "timeout" passes; whether it held.
+  template <typename TDone>
+  bool ReadUntil(TDone done, std::chrono::milliseconds timeout = 20s) {
+    const auto until = Clock::now() + timeout;
+    while (!done()) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+      if (left.count() <= 0 || !ReadSome(left)) return done();
+    }
+    return true;
+  }
+  // Waits until listen says that it listens: the port is open, and what arrives now is read.
+  bool Listening() {
+    return ReadUntil([this] { return Err.find("Listening on") != std::string::npos; });
+  }
+  // Waits until stdout holds "count" lines.
+  bool OutLines(std::size_t count) {
+    return ReadUntil([&] { return std::ranges::count(Out, '\n') >= static_cast<long>(count); });
+  }
+  // Reads both pipes to their end and returns the exit code; -1 after "timeout".
+  int Wait(std::chrono::milliseconds timeout = 60s) {
+    const auto until = Clock::now() + timeout;
+    ReadUntil([] { return false; }, timeout);
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) != pid_) {
+      if (Clock::now() >= until) return -1;
+      std::this_thread::sleep_for(5ms);
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  void Signal(int signal) { kill(pid_, signal); }
+  void CloseOut() {
+    close(out_);
+    out_ = -1;
+  }
+
+  std::string Out;
+  std::string Err;
+
+ private:
+  // Reads what either pipe has within "timeout"; false once both have ended.
+  bool ReadSome(std::chrono::milliseconds timeout) {
+    pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+    if (out_ < 0 && err_ < 0) return false;
+    if (poll(fds, 2, static_cast<int>(timeout.count())) <= 0) return false;
+    bool open = false;
+    for (auto [fd, text] : {std::pair{&out_, &Out}, std::pair{&err_, &Err}}) {
+      const pollfd& ready = fds[fd == &out_ ? 0 : 1];
+      if (*fd >= 0 && (ready.revents & (POLLIN | POLLHUP)) != 0) {
+        char buffer[65536];
+        const ssize_t got = read(*fd, buffer, sizeof buffer);
+        if (got > 0) {
+          text->append(buffer, static_cast<std::size_t>(got));
+        } else {
+          close(*fd);
+          *fd = -1;
+        }
+      }
+      open = open || *fd >= 0;
+    }
+    return open;
+  }
+
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+};
+
+// A pair of pseudo-terminals, with the test's end B open as the bus.
+class SerialCliTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pair_.Ready()) << "socat did not make the pair of pseudo-terminals";
+    ASSERT_TRUE(bus_.IsOpen());
+  }
+
+  TPtyPair pair_;
+  TPtyEnd bus_{pair_.B()};
+};
+
+// send writes exactly encode's data to send, nothing appended, for every command.
+TEST_F(SerialCliTest, SendPutsExactlyEncodesBytesOnTheBusForEveryCommand) {
+  for (std::int32_t i = 0; i < BuiltIn().Count(); ++i) {
+    const std::string name = BuiltIn().Items(i).MessageName;
+    const RunResult encode = RunCli({"encode", "--json", "--slave", "05 00 03", name});
+    const Bytes expected = nlohmann::json::parse(encode.Out)["bytes"].get<Bytes>();
+    const RunResult send = RunCli({"send", name, "--slave", "05 00 03", "--port", pair_.A()});
+    ASSERT_EQ(send.ExitCode, 0) << send.Err;
+    EXPECT_EQ(bus_.Read(expected.size()), expected) << name;
+    EXPECT_EQ(bus_.Read(1, 20ms), Bytes()) << name << ": bytes after the frame";
+  }
+}
+
+TEST_F(SerialCliTest, SendPrintsWhatItSent) {
+  const RunResult send = RunCli({"send", "CTRL_POSITION", "0", "UP/ON", "--port", pair_.A()});
+  EXPECT_EQ(send.ExitCode, 0);
+  EXPECT_EQ(WithoutTimes(send.Out),
+            std::string(kWorkedDataToSend) +
+                "\n             sent: CTRL_POSITION channel 0 UP/ON, host FF FF 00, slave 05 00 "
+                "02: valid\n");
+  EXPECT_EQ(send.Err, "");
+  EXPECT_EQ(bus_.Read(kWorkedBytes.size()), kWorkedBytes);
+}
+
+// --bytes sends any frame as given, in any form decode reads.
+TEST_F(SerialCliTest, SendBytesSendsThemAsGiven) {
+  for (const std::string& text : {std::string(kWorkedLoxone), std::string(kWorkedDataToSend),
+                                  std::string("7F F2 FA FF 00 00 FD FF FA FF FE 08 5C 65")}) {
+    const RunResult send = RunCli({"send", "--bytes", text, "--port", pair_.A()});
+    EXPECT_EQ(send.ExitCode, 0) << send.Err;
+    const Bytes expected = DecodeFrame(BuiltIn(), text).Bytes;
+    EXPECT_EQ(bus_.Read(expected.size()), expected) << text;
+  }
+}
+
+TEST_F(SerialCliTest, SendRepeatsWithTheGapBetween) {
+  const auto start = Clock::now();
+  const RunResult send =
+      RunCli({"send", "CTRL_POSITION", "--port", pair_.A(), "--repeat", "3", "--gap", "100"});
+  EXPECT_EQ(send.ExitCode, 0) << send.Err;
+  EXPECT_GE(Clock::now() - start, 200ms);
+  EXPECT_EQ(bus_.Read(3 * kWorkedBytes.size()), Joined({kWorkedBytes, kWorkedBytes, kWorkedBytes}));
+  EXPECT_EQ(std::ranges::count(send.Out, '\n'), 6);
+}
+
+// send --listen shows what answers: here a frame and two bytes of noise, as the bus gives them.
+TEST_F(SerialCliTest, SendListenShowsWhatComesBack) {
+  const Bytes answer = Encoded("GET_DCT_LOCK");
+  std::thread bus([&] {
+    if (bus_.Read(kWorkedBytes.size()) == kWorkedBytes) bus_.Write(Joined({answer, {0x01, 0x02}}));
+  });
+  const RunResult send = RunCli({"send", "CTRL_POSITION", "--port", pair_.A(), "--listen", "500"});
+  bus.join();
+  EXPECT_EQ(send.ExitCode, 0) << send.Err;
+  EXPECT_EQ(WithoutTimes(send.Out),
+            std::string(kWorkedDataToSend) +
+                "\n             sent: CTRL_POSITION channel 0 UP/ON, host FF FF 00, slave 05 00 "
+                "02: valid\n" +
+                ByteGroupText(answer) +
+                "\n             GET_DCT_LOCK, host FF FF 00, slave 05 00 02: valid\n"
+                "01 02\n             2 unframed bytes: no frame starts with them\n");
+}
+
+// A pseudo-terminal has no request-to-send line: a warning, and the frame goes out anyway.
+TEST_F(SerialCliTest, SendRtsThatFailsIsAWarningNotAFailure) {
+  const RunResult send = RunCli({"send", "CTRL_POSITION", "--port", pair_.A(), "--rts"});
+  EXPECT_EQ(send.ExitCode, 0);
+  EXPECT_TRUE(send.Err.starts_with("brelvik-frame: warning: cannot set request-to-send on port \"" +
+                                   pair_.A() + "\": "))
+      << send.Err;
+  EXPECT_TRUE(send.Err.ends_with("; sending without it\n")) << send.Err;
+  EXPECT_EQ(std::ranges::count(send.Err, '\n'), 1);
+  EXPECT_EQ(bus_.Read(kWorkedBytes.size()), kWorkedBytes);
+}
+
+struct TErrorCase {
+  const char* Name;
+  Args Arguments;  // "PORT" stands for the pair's end A.
+  int ExitCode;
+  std::string ErrStart;
+};
+
+const TErrorCase kErrorCases[] = {
+    {"NoSuchPort",
+     {"send", "CTRL_POSITION", "--port", "/dev/ttyUSB-none"},
+     66,
+     "brelvik-frame: no port \"/dev/ttyUSB-none\": No such file or directory; "},
+    {"ListenNoSuchPort",
+     {"listen", "--port", "/dev/ttyUSB-none"},
+     66,
+     "brelvik-frame: no port \"/dev/ttyUSB-none\": No such file or directory; "},
+    {"NoSerialPort",
+     {"listen", "--port", "/dev/null"},
+     69,
+     "brelvik-frame: port \"/dev/null\" refuses the settings 9600 8N1: Inappropriate ioctl for "
+     "device; is it a serial port?\n"},
+    {"Busy",
+     {"send", "CTRL_POSITION", "--port", "PORT"},
+     75,
+     "brelvik-frame: port \"PORT\" is in use by another program: "},
+    {"CannotBeEncoded",
+     {"send", "CTRL_POSITION", "--host", "FG FF 00", "--port", "PORT"},
+     1,
+     "brelvik-frame: host \"FG FF 00\": \"G\" at position 2 is not a hexadecimal digit\n"},
+    {"ValueNotAllowed",
+     {"send", "CTRL_POSITION", "0", "9", "--port", "PORT"},
+     2,
+     "brelvik-frame: value 9 for \"Action\" of CTRL_POSITION is not one of its options"},
+    {"NameAndBytes",
+     {"send", "CTRL_POSITION", "--bytes", "7F F2", "--port", "PORT"},
+     2,
+     "brelvik-frame: give NAME or --bytes, not both\n"},
+    {"NeitherNameNorBytes",
+     {"send", "--port", "PORT"},
+     2,
+     "brelvik-frame: give the command's NAME, or the frame with --bytes\n"},
+    {"UnreadableBytes",
+     {"send", "--bytes", "7F G2", "--port", "PORT"},
+     2,
+     "brelvik-frame: --bytes \"7F G2\": \"G\" at position 4 is not a hexadecimal digit\n"},
+    {"BaudTheExtensionLacks",
+     {"listen", "--port", "PORT", "--baud", "14400"},
+     2,
+     "brelvik-frame: --baud: 14400 not in {1200,2400,4800,9600,19200,38400,57600,115200}\n"},
+    {"NoPort", {"listen"}, 2, "brelvik-frame: --port is required\n"},
+};
+
+class SerialErrorTest : public testing::TestWithParam<TErrorCase> {};
+
+// One line with the system's reason, the hint to the help, and the documented exit code.
+TEST_P(SerialErrorTest, SaysWhyInOneLine) {
+  TPtyPair pair;
+  ASSERT_TRUE(pair.Ready());
+  // The port held by another program, for "Busy".
+  TSerialPort holder;
+  if (std::string(GetParam().Name) == "Busy") {
+    ASSERT_EQ(holder.Open(pair.A(), TSerialSettings{}), std::nullopt);
+  }
+  Args args = GetParam().Arguments;
+  for (std::string& arg : args) {
+    if (arg == "PORT") arg = pair.A();
+  }
+  const RunResult result = RunCli(args);
+  std::string start = GetParam().ErrStart;
+  if (const std::size_t at = start.find("PORT"); at != std::string::npos) {
+    start.replace(at, 4, pair.A());
+  }
+  EXPECT_EQ(result.ExitCode, GetParam().ExitCode) << result.Err;
+  EXPECT_TRUE(result.Err.starts_with(start)) << result.Err;
+  EXPECT_TRUE(result.Err.ends_with(" --help' for more information.\n")) << result.Err;
+  EXPECT_EQ(std::ranges::count(result.Err, '\n'), 2) << result.Err;
+  EXPECT_EQ(result.Out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SerialErrorTest, testing::ValuesIn(kErrorCases), kCaseName);
+
+// A user who may not open the port is told which group to join: as root, the program runs as
+// nobody.
+TEST_F(SerialCliTest, PermissionDeniedNamesTheGroupOfThePort) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run brelvik-frame as another user";
+  // Anybody may reach the link; the terminal is root's and the group dialout's, as an adapter's
+  // is.
+  const group* dialout = getgrnam("dialout");
+  if (dialout == nullptr) GTEST_SKIP() << "no group dialout";
+  const std::string target = std::filesystem::canonical(pair_.A()).string();
+  ASSERT_EQ(chmod(std::filesystem::path(pair_.A()).parent_path().c_str(), 0755), 0);
+  ASSERT_EQ(chown(target.c_str(), 0, dialout->gr_gid), 0);
+  ASSERT_EQ(chmod(target.c_str(), 0660), 0);
+  // setpriv drops to nobody without the groups of root.
+  const std::string program = BRELVIK_FRAME_PATH;
+  const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + program +
+                              " listen --port " + pair_.A() + " 2>&1; echo \"exit $?\"";
+  FILE* shell = popen(command.c_str(), "r");
+  ASSERT_NE(shell, nullptr);
+  std::string output;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, shell) != nullptr) output += buffer;
+  pclose(shell);
+  EXPECT_NE(output.find("brelvik-frame: cannot open \"" + pair_.A() +
+                        "\": Permission denied; the user must be in the group \"dialout\" (sudo "
+                        "usermod -aG dialout $USER, then log in again)\n"),
+            std::string::npos)
+      << output;
+  EXPECT_TRUE(output.ends_with("exit 77\n")) << output;
+}
+
+// A stream as the bus may carry it, written piece by piece to the other end of listen's port.
+struct TBusPiece {
+  Bytes Data;
+  std::chrono::milliseconds PauseAfter{0};
+};
+
+const Bytes kStop = Encoded("CTRL_POSITION", {3, 3});
+const Bytes kTilt = Encoded("CTRL_TILT", {2, 1, 40});
+const Bytes kLock = Encoded("GET_DCT_LOCK");
+Bytes WrongChecksum() {
+  Bytes bytes = kWorkedBytes;
+  bytes.back() = 0x5C;
+  return bytes;
+}
+
+// Valid frames, a frame with a wrong checksum and noise in one write, a frame in three writes
+// with short pauses, a partial frame, a pause, and a last frame. At 1200 baud a partial frame
+// ends after a pause of 26.7 ms, which the short pauses stay well under.
+const std::vector<TBusPiece> kMixedStream = {
+    {Joined({kWorkedBytes, WrongChecksum(), {0x00, 0x13, 0x37}}), 0ms},
+    {Part(kStop, 0, 4), 1ms},
+    {Part(kStop, 4, 9), 1ms},
+    {Part(kStop, 9, 13), 0ms},
+    {Part(kTilt, 0, 7), 300ms},
+    {kLock, 0ms},
+};
+
+// What listen prints for kMixedStream, times aside.
+const std::string kMixedText =
+    std::string(kWorkedDataToSend) +
+    "\n             CTRL_POSITION channel 0 UP/ON, host FF FF 00, slave 05 00 02: valid\n" +
+    "7F F2 FA FF 00 00 FD FF FA FF FE 08 5C 00 13 37\n"
+    "             16 unframed bytes: no frame starts with them\n" +
+    ByteGroupText(kStop) +
+    "\n             CTRL_POSITION channel 3 STOP, host FF FF 00, slave 05 00 02: valid\n" +
+    ByteGroupText(Part(kTilt, 0, 7)) +
+    "\n             incomplete frame of CTRL_TILT: 7 of 14 bytes\n" + ByteGroupText(kLock) +
+    "\n             GET_DCT_LOCK, host FF FF 00, slave 05 00 02: valid\n";
+
+// Writes "pieces" to "bus"; false when a pause between them ran over "most", as a busy machine
+// may make it, and the stream did not arrive as meant.
+bool WritePieces(TPtyEnd& bus, const std::vector<TBusPiece>& pieces,
+                 std::chrono::milliseconds most) {
+  bool asMeant = true;
+  for (const TBusPiece& piece : pieces) {
+    const auto written = Clock::now();
+    bus.Write(piece.Data);
+    std::this_thread::sleep_for(piece.PauseAfter);
+    if (piece.PauseAfter < most && Clock::now() - written > most) asMeant = false;
+  }
+  return asMeant;
+}
+
+// Runs listen with "options" at 1200 baud on the pair, writes kMixedStream and returns its
+// output once it ends after the three frames; tried again when the machine was too busy to keep
+// the short pauses short.
+std::string ListenToTheMixedStream(const Args& options) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    TPtyPair pair;
+    TPtyEnd bus(pair.B());
+    Args args = {"listen", "--port", pair.A(), "--baud", "1200", "--count", "3"};
+    args.insert(args.end(), options.begin(), options.end());
+    TFrameProcess listen(args);
+    EXPECT_TRUE(listen.Listening()) << listen.Err;
+    const bool asMeant = WritePieces(bus, kMixedStream, 10ms);
+    EXPECT_EQ(listen.Wait(), 0) << listen.Err;
+    if (asMeant) return listen.Out;
+  }
+  ADD_FAILURE() << "the machine was too busy for pauses of 1 ms three times over";
+  return {};
+}
+
+TEST(ListenProcessTest, DecodesAMixedStreamAsItArrives) {
+  EXPECT_EQ(WithoutTimes(ListenToTheMixedStream({})), kMixedText);
+}
+
+TEST(ListenProcessTest, JsonGivesOneObjectPerLine) {
+  std::istringstream lines(ListenToTheMixedStream({"--json"}));
+  std::vector<nlohmann::json> objects;
+  for (std::string line; std::getline(lines, line);) objects.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(objects.size(), 5u);
+  const char* events[] = {"frame", "unframed", "frame", "incomplete", "frame"};
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    EXPECT_EQ(objects[i]["event"], events[i]) << i;
+    EXPECT_TRUE(objects[i]["time"].is_number_integer()) << i;
+  }
+  EXPECT_EQ(objects[0]["valid"], true);
+  EXPECT_EQ(objects[0]["command"], "CTRL_POSITION");
+  EXPECT_EQ(objects[0]["bytes"].get<Bytes>(), kWorkedBytes);
+  EXPECT_EQ(objects[1]["bytes"].get<Bytes>(), Joined({WrongChecksum(), {0x00, 0x13, 0x37}}));
+  EXPECT_EQ(objects[2]["parameters"][1]["label"], "STOP");
+  EXPECT_EQ(objects[3]["frame_size"], 14);
+  EXPECT_EQ(objects[3]["command"], "CTRL_TILT");
+  EXPECT_EQ(objects[3]["valid"], false);
+  EXPECT_EQ(objects[4]["command"], "GET_DCT_LOCK");
+  EXPECT_LE(objects[0]["time"], objects[4]["time"]);
+}
+
+// An adapter unplugged mid-run: every frame read before is printed, then the error, exit 74.
+TEST(ListenProcessTest, ThePortGoingAwayExitsWith74AfterEveryFrame) {
+  TPtyPair pair;
+  TPtyEnd bus(pair.B());
+  TFrameProcess listen({"listen", "--port", pair.A()});
+  ASSERT_TRUE(listen.Listening()) << listen.Err;
+  bus.Write(Joined({kWorkedBytes, kStop}));
+  ASSERT_TRUE(listen.OutLines(4)) << listen.Out;
+  bus.Write(Part(kTilt, 0, 5));
+  std::this_thread::sleep_for(100ms);
+  pair.Stop();
+  EXPECT_EQ(listen.Wait(), 74);
+  EXPECT_EQ(std::ranges::count(listen.Out, '\n'), 6) << listen.Out;
+  EXPECT_NE(WithoutTimes(listen.Out).find(ByteGroupText(kStop) + "\n"), std::string::npos);
+  EXPECT_NE(listen.Err.find("brelvik-frame: port \"" + pair.A() + "\" went away: "),
+            std::string::npos)
+      << listen.Err;
+}
+
+// 1000 frames back to back: every one decoded, in order, none lost.
+TEST(ListenProcessTest, ABurstOf1000FramesLosesNone) {
+  constexpr int kFrames = 1000;
+  TPtyPair pair;
+  TPtyEnd bus(pair.B());
+  TFrameProcess listen(
+      {"listen", "--port", pair.A(), "--json", "--count", std::to_string(kFrames)});
+  ASSERT_TRUE(listen.Listening()) << listen.Err;
+  Bytes burst;
+  for (int i = 0; i < kFrames; ++i) {
+    const Bytes frame = Encoded("CTRL_TILT", {i % 16, i % 2, 1 + i % 127});
+    burst.insert(burst.end(), frame.begin(), frame.end());
+  }
+  ASSERT_TRUE(bus.Write(burst));
+  ASSERT_EQ(listen.Wait(), 0) << listen.Err;
+  std::istringstream lines(listen.Out);
+  int index = 0;
+  for (std::string line; std::getline(lines, line); ++index) {
+    const nlohmann::json frame = nlohmann::json::parse(line);
+    ASSERT_LT(index, kFrames);
+    ASSERT_EQ(frame["event"], "frame") << index;
+    ASSERT_EQ(frame["valid"], true) << index;
+    ASSERT_EQ(frame["values"], nlohmann::json({index % 16, index % 2, 1 + index % 127})) << index;
+  }
+  EXPECT_EQ(index, kFrames);
+}
+
+// Each frame is flushed as it comes: a reader sees it at once, and one that goes away ends the
+// run.
+TEST(ListenProcessTest, EachFrameIsFlushedAndAReaderThatLeavesEndsIt) {
+  TPtyPair pair;
+  TPtyEnd bus(pair.B());
+  TFrameProcess listen({"listen", "--port", pair.A()});
+  ASSERT_TRUE(listen.Listening()) << listen.Err;
+  bus.Write(kWorkedBytes);
+  ASSERT_TRUE(listen.OutLines(2)) << listen.Out;
+  listen.CloseOut();
+  bus.Write(kStop);
+  EXPECT_EQ(listen.Wait(), 74);
+  EXPECT_NE(listen.Err.find("brelvik-frame: cannot write the output"), std::string::npos)
+      << listen.Err;
+}
+
+// Ctrl+C ends a run as its end does, with what it holds back written.
+TEST(ListenProcessTest, CtrlCEndsItWithEverythingWritten) {
+  TPtyPair pair;
+  TPtyEnd bus(pair.B());
+  TFrameProcess listen({"listen", "--port", pair.A(), "--timeout", "60"});
+  ASSERT_TRUE(listen.Listening()) << listen.Err;
+  bus.Write(Joined({kWorkedBytes, {0x42}}));
+  ASSERT_TRUE(listen.OutLines(2)) << listen.Out;
+  listen.Signal(SIGINT);
+  EXPECT_EQ(listen.Wait(), 0) << listen.Err;
+  EXPECT_EQ(WithoutTimes(listen.Out),
+            std::string(kWorkedDataToSend) +
+                "\n             CTRL_POSITION channel 0 UP/ON, host FF FF 00, slave 05 00 02: "
+                "valid\n42\n             1 unframed byte: no frame starts with it\n");
+}
+
+TEST(ListenProcessTest, TimeoutEndsIt) {
+  TPtyPair pair;
+  const auto start = Clock::now();
+  TFrameProcess listen({"listen", "--port", pair.A(), "--timeout", "0.3"});
+  EXPECT_EQ(listen.Wait(), 0) << listen.Err;
+  EXPECT_GE(Clock::now() - start, 300ms);
+  EXPECT_EQ(listen.Out, "");
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "port/ListSerialPorts.h"
+#include "port/TSerialPort.h"
+#include "tests/CaseName.h"
+#include "tests/PtyPair.h"
+#include "tests/TestVectors.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+
+// Long enough for a loaded machine; a passing test never waits for it.
+constexpr auto kPatience = 10s;
+
+TPortTime In(std::chrono::milliseconds time) { return TPortClock::now() + time; }
+
+// A pair of pseudo-terminals with the port open on end A.
+class SerialPortTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pair_.Ready()) << "socat did not make the pair of pseudo-terminals";
+    ASSERT_EQ(port_.Open(pair_.A(), TSerialSettings{}), std::nullopt);
+  }
+
+  // Reads from the port until "count" bytes have come or the patience runs out.
+  Bytes ReadFromPort(std::size_t count) {
+    Bytes bytes;
+    const TPortTime until = In(std::chrono::duration_cast<std::chrono::milliseconds>(kPatience));
+    std::uint8_t buffer[256];
+    while (bytes.size() < count && TPortClock::now() < until) {
+      const TPortRead read = port_.Read(buffer, until);
+      if (read.Error) break;
+      bytes.insert(bytes.end(), buffer, buffer + read.Count);
+    }
+    return bytes;
+  }
+
+  TPtyPair pair_;
+  TSerialPort port_;
+};
+
+TEST_F(SerialPortTest, WritesAndReadsThroughThePair) {
+  TPtyEnd bus(pair_.B());
+  ASSERT_TRUE(bus.IsOpen());
+  ASSERT_EQ(port_.Write(kWorkedBytes, In(5s)), std::nullopt);
+  EXPECT_EQ(port_.Drain(), std::nullopt);
+  EXPECT_EQ(bus.Read(kWorkedBytes.size()), kWorkedBytes);
+
+  const Bytes answer = {0x01, 0x02, 0x03, 0x04};
+  const TPortTime before = TPortClock::now();
+  ASSERT_TRUE(bus.Write(answer));
+  std::uint8_t buffer[16];
+  const TPortRead read = port_.Read(buffer, In(10s));
+  ASSERT_EQ(read.Error, std::nullopt);
+  ASSERT_GT(read.Count, 0u);
+  EXPECT_GE(read.Time, before);
+  EXPECT_LE(read.Time, TPortClock::now());
+  Bytes got(buffer, buffer + read.Count);
+  const Bytes rest = ReadFromPort(answer.size() - got.size());
+  got.insert(got.end(), rest.begin(), rest.end());
+  EXPECT_EQ(got, answer);
+}
+
+TEST_F(SerialPortTest, AReadEndsAtItsDeadlineWithoutBytes) {
+  TPtyEnd bus(pair_.B());
+  std::uint8_t buffer[16];
+  const TPortTime deadline = In(50ms);
+  const TPortRead read = port_.Read(buffer, deadline);
+  EXPECT_EQ(read.Count, 0u);
+  EXPECT_FALSE(read.Interrupted);
+  EXPECT_EQ(read.Error, std::nullopt);
+  EXPECT_GE(TPortClock::now(), deadline);
+}
+
+// A window's worker blocks in a read; the window's thread ends it at once.
+TEST_F(SerialPortTest, InterruptEndsAReadFromAnotherThread) {
+  TPtyEnd bus(pair_.B());
+  std::uint8_t buffer[16];
+  std::thread stopper([this] {
+    std::this_thread::sleep_for(50ms);
+    port_.Interrupt();
+  });
+  const TPortTime start = TPortClock::now();
+  const TPortRead read = port_.Read(buffer, start + 60s);
+  stopper.join();
+  EXPECT_TRUE(read.Interrupted);
+  EXPECT_EQ(read.Error, std::nullopt);
+  EXPECT_LT(TPortClock::now() - start, kPatience);
+
+  // The port reads on afterwards.
+  ASSERT_TRUE(bus.Write(kWorkedBytes));
+  EXPECT_EQ(ReadFromPort(kWorkedBytes.size()), kWorkedBytes);
+}
+
+TEST_F(SerialPortTest, AnInterruptBeforeAReadEndsTheNextRead) {
+  std::uint8_t buffer[16];
+  port_.Interrupt();
+  EXPECT_TRUE(port_.Read(buffer, In(60s)).Interrupted);
+  EXPECT_FALSE(port_.Read(buffer, In(10ms)).Interrupted);
+}
+
+TEST_F(SerialPortTest, TheOtherEndGoingAwayIsVanished) {
+  std::uint8_t buffer[16];
+  pair_.Stop();
+  const TPortRead read = port_.Read(buffer, In(60s));
+  ASSERT_TRUE(read.Error.has_value());
+  EXPECT_EQ(read.Error->Kind, TPortErrorKind::Vanished) << read.Error->Reason;
+  EXPECT_EQ(read.Error->Action, TPortAction::Read);
+}
+
+// A pseudo-terminal has no request-to-send line: setting it fails, and the port works on.
+TEST_F(SerialPortTest, RequestToSendFailsOnAPseudoTerminalAndThePortWorksOn) {
+  TPtyEnd bus(pair_.B());
+  const std::optional<TPortError> error = port_.SetRts(true);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->Action, TPortAction::SetRts);
+  EXPECT_FALSE(error->Reason.empty());
+  ASSERT_EQ(port_.Write(kWorkedBytes, In(5s)), std::nullopt);
+  EXPECT_EQ(bus.Read(kWorkedBytes.size()), kWorkedBytes);
+}
+
+TEST_F(SerialPortTest, ASecondOpenFindsThePortBusy) {
+  TSerialPort second;
+  const std::optional<TPortError> error = second.Open(pair_.A(), TSerialSettings{});
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->Kind, TPortErrorKind::Busy) << error->Reason;
+  EXPECT_FALSE(second.IsOpen());
+  // Once the first lets go, the port is free.
+  port_.Close();
+  EXPECT_EQ(second.Open(pair_.A(), TSerialSettings{}), std::nullopt);
+}
+
+// Every setting of the line, on both ends of a pair.
+TEST_F(SerialPortTest, TakesEveryRateParityAndStopBits) {
+  for (const std::int32_t rate : kLoxoneBaudRates) {
+    for (const TParity parity : {TParity::None, TParity::Even, TParity::Odd}) {
+      for (const TStopBits stopBits : {TStopBits::One, TStopBits::Two}) {
+        const TSerialSettings settings{rate, parity, stopBits};
+        EXPECT_EQ(port_.Open(pair_.A(), settings), std::nullopt) << SerialSettingsText(settings);
+        EXPECT_EQ(port_.Settings(), settings);
+      }
+    }
+  }
+}
+
+struct TOpenErrorCase {
+  const char* Name;
+  const char* Port;
+  TPortErrorKind Kind;
+};
+
+const TOpenErrorCase kOpenErrorCases[] = {
+    {"NoSuchPort", "/dev/ttyUSB-none", TPortErrorKind::NoSuchPort},
+    {"NoSuchFolder", "/nonexistent/ttyUSB0", TPortErrorKind::NoSuchPort},
+    {"NoSerialPort", "/dev/null", TPortErrorKind::SettingRefused},
+};
+
+class OpenErrorTest : public testing::TestWithParam<TOpenErrorCase> {};
+
+TEST_P(OpenErrorTest, SaysWhyWithTheSystemsReason) {
+  TSerialPort port;
+  const std::optional<TPortError> error = port.Open(GetParam().Port, TSerialSettings{});
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->Kind, GetParam().Kind) << error->Reason;
+  EXPECT_EQ(error->Port, GetParam().Port);
+  EXPECT_FALSE(error->Reason.empty());
+  EXPECT_NE(error->Code, 0);
+  EXPECT_FALSE(port.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpenErrorTest, testing::ValuesIn(kOpenErrorCases), kCaseName);
+
+// A user outside the group that owns the terminal: as root, a child process drops to nobody.
+TEST(SerialPortPermissionTest, AUserWhoMayNotOpenItIsDenied) {
+  TPtyPair pair;
+  ASSERT_TRUE(pair.Ready());
+  const std::string target = std::filesystem::canonical(pair.A()).string();
+  ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+  if (geteuid() != 0) {
+    ASSERT_EQ(chmod(target.c_str(), 0), 0);
+    TSerialPort port;
+    const std::optional<TPortError> error = port.Open(pair.A(), TSerialSettings{});
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Kind, TPortErrorKind::PermissionDenied) << error->Reason;
+    return;
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(100);
+    TSerialPort port;
+    const std::optional<TPortError> error = port.Open(pair.A(), TSerialSettings{});
+    _exit(error ? static_cast<int>(error->Kind) : 101);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(TPortErrorKind::PermissionDenied));
+}
+
+// A folder laid out as /dev and /sys/class/tty are.
+class ListSerialPortsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char folder[] = "/tmp/brelvik-dev.XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    root_ = std::filesystem::canonical(folder);
+    std::filesystem::create_directories(root_ / "dev/serial/by-id");
+    std::filesystem::create_directories(root_ / "sys");
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  void Device(const std::string& name) { std::ofstream(root_ / "dev" / name); }
+  void Uart(const std::string& name, int type) {
+    Device(name);
+    std::filesystem::create_directories(root_ / "sys" / name);
+    std::ofstream(root_ / "sys" / name / "type") << type << '\n';
+  }
+  std::string Dev(const std::string& name) { return (root_ / "dev" / name).string(); }
+  std::vector<TPortName> List() {
+    return ListSerialPortsIn((root_ / "dev").string(), (root_ / "sys").string());
+  }
+
+  std::filesystem::path root_;
+};
+
+TEST_F(ListSerialPortsTest, ListsAdaptersAndUartsInNaturalOrderWithTheirStableNames) {
+  for (const char* name : {"ttyUSB10", "ttyUSB2", "ttyACM0", "tty0", "ttyUSB", "console"}) {
+    Device(name);
+  }
+  Uart("ttyS0", 4);  // A 16550A.
+  Uart("ttyS1", 0);  // No UART behind it.
+  Device("ttyCH341USB0");
+  std::filesystem::create_symlink("../../ttyUSB2", root_ / "dev/serial/by-id/usb-FTDI_A5-port0");
+  std::filesystem::create_symlink("../../ttyCH341USB0",
+                                  root_ / "dev/serial/by-id/usb-1a86_USB_Serial-port0");
+
+  EXPECT_EQ(List(), (std::vector<TPortName>{{Dev("ttyACM0"), ""},
+                                            {Dev("ttyCH341USB0"), "usb-1a86_USB_Serial-port0"},
+                                            {Dev("ttyS0"), ""},
+                                            {Dev("ttyUSB2"), "usb-FTDI_A5-port0"},
+                                            {Dev("ttyUSB10"), ""}}));
+}
+
+TEST_F(ListSerialPortsTest, NoPortsIsAnEmptyList) {
+  Device("tty0");
+  EXPECT_TRUE(List().empty());
+  EXPECT_TRUE(ListSerialPortsIn("/nonexistent", "/nonexistent").empty());
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# send and listen of brelvik-frame.exe under Wine through COM5, which the Wine prefix maps to one
+# end of a pair of pseudo-terminals that socat joins, against brelvik-frame of the Linux build on
+# the same end: both put the same bytes on the other end and print the same, times aside; and the
+# end going away ends listen with exit 74. The outputs are kept in OUTPUT_DIR.
+#
+# Usage: serial_test.sh BRELVIK_FRAME BRELVIK_FRAME_EXE OUTPUT_DIR
+# Runs Wine in the prefix WINEPREFIX names.
+set -euo pipefail
+linux=$(realpath "$1") windows=$(realpath "$2") out=$3
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+pair=$(mktemp -d /tmp/brelvik-serial.XXXXXX)
+socat_pid=
+start_pair() {
+  socat "pty,raw,echo=0,link=$pair/a" "pty,raw,echo=0,link=$pair/b" &
+  socat_pid=$!
+  for _ in $(seq 200); do [ -e "$pair/a" ] && [ -e "$pair/b" ] && break; sleep 0.05; done
+  ln -sfn "$(readlink -f "$pair/a")" "$WINEPREFIX/dosdevices/com5"
+}
+stop_pair() {
+  if [ -n "$socat_pid" ]; then kill "$socat_pid" 2>/dev/null || true; wait "$socat_pid" || true; fi
+  socat_pid=
+}
+trap 'stop_pair; rm -rf "$pair" "$WINEPREFIX/dosdevices/com5"' EXIT
+start_pair
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+without_times() { sed -E 's/^ *[0-9]+ ms  //' "$1"; }
+
+# send: the bytes on the other end and the output, for every command.
+commands=$("$linux" list | awk 'NR > 1 { print $1 }')
+for command in $commands; do
+  for side in linux windows; do
+    timeout 20 cat <"$pair/b" >"$out/send-$command.$side.bytes" &
+    reader=$!
+    if [ $side = linux ]; then port=$pair/a program=("$linux"); else port=COM5 program=(wine "$windows"); fi
+    "${program[@]}" send "$command" --slave "05 00 03" --port "$port" >"$out/send-$command.$side" \
+      2>&1 || fail "send $command on $side: exit $?"
+    sleep 0.2
+    kill "$reader" 2>/dev/null || true
+    wait "$reader" 2>/dev/null || true
+  done
+  cmp -s "$out/send-$command.linux.bytes" "$out/send-$command.windows.bytes" ||
+    fail "send $command: other bytes on the bus under Wine"
+  "$linux" encode --json --slave "05 00 03" "$command" |
+    awk '/"data_to_send"/ { gsub(/[",]/, ""); $1 = ""; print substr($0, 2) }' >"$out/expected"
+  od -An -tx1 -v "$out/send-$command.linux.bytes" | tr a-f A-F | tr -s ' \n' ' ' |
+    sed 's/^ //; s/ $/\n/' | cmp -s - "$out/expected" || fail "send $command: not encode's bytes"
+  diff <(without_times "$out/send-$command.linux") <(without_times "$out/send-$command.windows") \
+    >/dev/null || fail "send $command: other output under Wine"
+done
+
+# listen: valid frames, a wrong checksum and noise, a frame in three writes, a partial frame, a
+# pause and a last frame.
+worked=$("$linux" encode --loxone CTRL_POSITION)
+stop=$("$linux" encode --loxone CTRL_POSITION 3 STOP)
+tilt=$("$linux" encode --loxone CTRL_TILT 2 1 40)
+lock=$("$linux" encode --loxone GET_DCT_LOCK)
+# Every byte of a Loxone string takes four characters: "\xHH".
+write_stream() {
+  printf '%b' "$worked" "${worked:0:48}\x5C" '\x00\x13\x37'
+  printf '%b' "${stop:0:16}"; sleep 0.002
+  printf '%b' "${stop:16:20}"; sleep 0.002
+  printf '%b' "${stop:36}"
+  printf '%b' "${tilt:0:28}"; sleep 0.3
+  printf '%b' "$lock"
+}
+for side in linux windows; do
+  if [ $side = linux ]; then port=$pair/a program=("$linux"); else port=COM5 program=(wine "$windows"); fi
+  # A message of an earlier run must not pass for this one's.
+  rm -f "$out/listen.$side.err"
+  "${program[@]}" listen --port "$port" --count 4 >"$out/listen.$side" 2>"$out/listen.$side.err" &
+  listener=$!
+  for _ in $(seq 400); do grep -qs "Listening on" "$out/listen.$side.err" && break; sleep 0.05; done
+  # A first frame, shown once listen reads: Wine takes a while to start the first read of a port,
+  # and the pauses of the stream must reach it as pauses.
+  printf '%b' "$lock" >"$pair/b"
+  for _ in $(seq 400); do grep -qs "GET_DCT_LOCK" "$out/listen.$side" && break; sleep 0.05; done
+  write_stream >"$pair/b"
+  timeout 30 tail --pid=$listener -f /dev/null || fail "listen on $side did not end"
+  wait "$listener" || fail "listen on $side: exit $?"
+done
+diff <(without_times "$out/listen.linux") <(without_times "$out/listen.windows") \
+  >"$out/listen.diff" || fail "listen: other output under Wine (listen.diff)"
+[ "$(grep -c 'valid$' "$out/listen.linux")" = 4 ] || fail "listen: not the four valid frames"
+
+# The other end going away: exit 74 once the frame before is printed.
+rm -f "$out/vanish.windows.err"
+wine "$windows" listen --port COM5 >"$out/vanish.windows" 2>"$out/vanish.windows.err" &
+listener=$!
+for _ in $(seq 400); do grep -qs "Listening on" "$out/vanish.windows.err" && break; sleep 0.05; done
+printf '%b' "$worked" >"$pair/b"
+sleep 1
+stop_pair
+status=0
+wait "$listener" || status=$?
+[ $status = 74 ] || fail "listen on a port that went away: exit $status, not 74"
+grep -q 'went away' "$out/vanish.windows.err" || fail "listen on a port that went away: no message"
+grep -q '^7F F2 FA FF 00 00 FD FF FA FF FE 08 5D$' <(without_times "$out/vanish.windows") ||
+  fail "listen on a port that went away: the frame before is missing"
+
+[ "$failures" -eq 0 ] && echo "send and listen under Wine: as on Linux"
+exit "$failures"
