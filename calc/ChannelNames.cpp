@@ -27,9 +27,16 @@ std::optional<TNamesError> ReadNameLine(std::string_view line, std::size_t lineN
                                         TChannelNames& names,
                                         std::array<std::size_t, kChannelCount>& namedOn) {
   const std::string_view trimmed = TrimBlanksAndTabs(line);
-  if (trimmed.empty() || trimmed.front() == '#') return std::nullopt;
   TNamesError error;
   error.Line = lineNumber;
+  if (trimmed.empty() || trimmed.front() == '#') {
+    // Left out, but still text: a file with bytes of another encoding is refused wherever they are.
+    const std::optional<TCharacterError> notUtf8 = CheckUtf8(line);
+    if (!notUtf8) return std::nullopt;
+    error.Fault = TNamesFault::LineNotUtf8;
+    error.Character = *notUtf8;
+    return error;
+  }
   // Looked for before trimming: a tab that ends the line may be the separator of an empty name.
   const std::string_view text = line.substr(line.find_first_not_of(" \t"));
   const std::size_t separator = text.find_first_of(",\t");
@@ -66,6 +73,14 @@ std::optional<TNamesError> ReadNameLine(std::string_view line, std::size_t lineN
   return std::nullopt;
 }
 
+// Whether "text" is UTF-16 rather than UTF-8: it starts with the byte-order mark of UTF-16, in
+// either byte order, or one of its first two bytes is zero and the other not, as when a character
+// of ASCII is written in two bytes.
+bool IsUtf16(std::string_view text) {
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return true;
+  return text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0');
+}
+
 }  // namespace
 
 std::string_view TrimChannelName(std::string_view name) { return TrimBlanksAndTabs(name); }
@@ -90,6 +105,11 @@ TChannelNamesReading ReadChannelNames(std::string_view text) {
   if (text.size() > kMaxChannelNamesBytes) {
     reading.Error = TNamesError{};
     reading.Error->Fault = TNamesFault::TooLarge;
+    return reading;
+  }
+  if (IsUtf16(text)) {
+    reading.Error = TNamesError{};
+    reading.Error->Fault = TNamesFault::Utf16;
     return reading;
   }
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());

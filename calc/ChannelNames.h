@@ -34,6 +34,8 @@ using TChannelNames = std::array<std::string, kChannelCount>;
 
 enum class TNamesFault {
   TooLarge,           // The text has more than kMaxChannelNamesBytes bytes.
+  Utf16,              // The text is UTF-16, as its byte-order mark or its zero bytes say.
+  LineNotUtf8,        // The line, one that is left out (a comment), holds what Character says.
   NoSeparator,        // The line, Text, has neither a comma nor a tab.
   NotAChannelNumber,  // The channel, Text, is not decimal digits.
   ChannelOutOfRange,  // The channel, Text, is a number of no channel.
@@ -52,7 +54,7 @@ struct TNamesError {
                                 // the channel as written; both without blanks at either end.
   std::size_t EarlierLine = 0;  // ChannelTwice: the line that named the channel first.
   std::size_t Characters = 0;   // NameTooLong: the characters of the name.
-  TCharacterError Character;    // Characters: what is wrong with them.
+  TCharacterError Character;    // Characters, LineNotUtf8: what is wrong with them.
 
   friend bool operator==(const TNamesError&, const TNamesError&) = default;
 };
@@ -71,12 +73,13 @@ std::string_view TrimChannelName(std::string_view name);
 // name is no fault here: the channel has no name.
 std::optional<TNamesError> CheckChannelName(std::int32_t channel, std::string_view name);
 
-// Reads the names file "text": an optional byte-order mark, then lines ended by a line feed or a
-// carriage return and a line feed, the last perhaps by neither. Blank lines and lines whose first
-// character other than a blank is "#" are left out; every other line gives a channel number of
-// decimal digits, a comma or a tab, and the name, blanks around both ignored. The first line that
-// is not so, a channel named twice, and a name that CheckChannelName refuses or that is empty
-// refuse the whole file.
+// Reads the names file "text": an optional byte-order mark, then lines of UTF-8 ended by a line
+// feed or a carriage return and a line feed, the last perhaps by neither. Blank lines and lines
+// whose first character other than a blank is "#" are left out; every other line gives a channel
+// number of decimal digits, a comma or a tab, and the name, blanks around both ignored. The first
+// line that is not so (a comment that is not UTF-8 among them), a channel named twice, and a name
+// that CheckChannelName refuses or that is empty refuse the whole file; so does a text of UTF-16,
+// which starts with its byte-order mark (FF FE or FE FF) or has a zero byte among its first two.
 TChannelNamesReading ReadChannelNames(std::string_view text);
 
 // Returns "names" as a names file: a comment line, then "N,name" and a line feed for each channel

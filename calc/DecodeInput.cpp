@@ -7,6 +7,8 @@
 
 std::optional<TDecodeInput> TDecodeInputGrouper::Add(std::string line, std::size_t number) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  // A text file saved by Notepad starts with one.
+  if (number == 1 && line.starts_with(kUtf8ByteOrderMark)) line.erase(0, kUtf8ByteOrderMark.size());
   std::optional<TDecodeInput> done;
   if (TrimBlanksAndTabs(line).empty()) {
     done = std::exchange(pending_, std::nullopt);

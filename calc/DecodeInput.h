@@ -26,7 +26,8 @@ struct TDecodeInput {
 class TDecodeInputGrouper {
  public:
   // Takes line "number" (counted from 1), without its line feed; a carriage return at its end is
-  // dropped. Returns the string that this line completes, if any: the one before it, when the line
+  // dropped, and so is a UTF-8 byte-order mark at the start of line 1, as editors on Windows
+  // write it. Returns the string that this line completes, if any: the one before it, when the line
   // starts a new string.
   std::optional<TDecodeInput> Add(std::string line, std::size_t number);
 

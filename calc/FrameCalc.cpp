@@ -1,6 +1,7 @@
 #include "calc/FrameCalc.h"
 
 #include <array>
+#include <utility>
 
 #include "calc/ResultBlock.h"
 #include "calc/Utf8Text.h"
@@ -259,4 +260,16 @@ TAddressBytes ReadAddress(std::string_view text, TCalcInput input) {
   address.Bytes.reserve(groups.size());
   for (auto it = groups.rbegin(); it != groups.rend(); ++it) address.Bytes.push_back(it->Value);
   return address;
+}
+
+std::optional<TAddressSize> CheckAddressSizes(std::string_view host, std::string_view slave) {
+  const std::array<std::pair<std::string_view, TCalcInput>, 2> addresses = {
+      {{host, TCalcInput::Host}, {slave, TCalcInput::Slave}}};
+  for (const auto& [text, input] : addresses) {
+    const TAddressBytes address = ReadAddress(text, input);
+    if (!address.Error && address.Bytes.size() != kAddressByteCount) {
+      return TAddressSize{input, address.Bytes.size()};
+    }
+  }
+  return std::nullopt;
 }

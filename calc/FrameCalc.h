@@ -131,3 +131,16 @@ struct TAddressBytes {
   std::optional<TCalcError> Error;
 };
 TAddressBytes ReadAddress(std::string_view text, TCalcInput input);
+
+// An address that can be read but gives other than the kAddressByteCount bytes of the frame
+// layout: the calculation encodes it as typed, and the transmitter takes no frame of it.
+struct TAddressSize {
+  TCalcInput Input = TCalcInput::Host;  // Host or Slave.
+  std::size_t Count = 0;                // The bytes it gives.
+
+  friend bool operator==(const TAddressSize&, const TAddressSize&) = default;
+};
+
+// Returns the first of the address texts "host" and "slave" that ReadAddress reads to other than
+// kAddressByteCount bytes; nothing when each gives three bytes or cannot be read at all.
+std::optional<TAddressSize> CheckAddressSizes(std::string_view host, std::string_view slave);

@@ -7,6 +7,7 @@
 
 #include "calc/FrameCalc.h"
 #include "calc/TableText.h"
+#include "calc/UnicodeText.h"
 #include "catalog/BuiltInCommands.h"
 #include "catalog/ParamValues.h"
 #include "catalog/TextTrim.h"
@@ -66,13 +67,17 @@ std::optional<TTemplateError> TemplateTitle(const TTemplateSettings& settings,
     error.Character = *character;
     return error;
   }
-  return std::nullopt;
+  error.Count = CharacterCount(title);
+  if (error.Count <= kMaxTemplateTitleCharacters) return std::nullopt;
+  error.Fault = TTemplateFault::TitleTooLong;
+  return error;
 }
 
-// Why "settings", "names" or the number of "rows" refuse a template, if they do; "title" gets the
-// device's title.
+// Why "settings", "names", the addresses "host" and "slave" or the number of "rows" refuse a
+// template, if they do; "title" gets the device's title.
 std::optional<TTemplateError> CheckTemplate(std::span<const TTableRow> rows,
-                                            const TChannelNames& names, std::string_view slave,
+                                            const TChannelNames& names, std::string_view host,
+                                            std::string_view slave,
                                             const TTemplateSettings& settings, std::string& title) {
   TTemplateError error;
   if (!IsLoxoneBaudRate(settings.BaudRate)) {
@@ -89,28 +94,35 @@ std::optional<TTemplateError> CheckTemplate(std::span<const TTableRow> rows,
       return error;
     }
   }
+  if (const std::optional<TAddressSize> address = CheckAddressSizes(host, slave)) {
+    error.Fault = TTemplateFault::AddressSize;
+    error.Address = *address;
+    error.Text = address->Input == TCalcInput::Host ? host : slave;
+    return error;
+  }
   if (rows.size() <= kMaxTemplateCommands) return std::nullopt;
   error.Fault = TTemplateFault::TooManyCommands;
   error.Count = rows.size();
   return error;
 }
 
-// The title of every row, in table order; or the first two rows that share one.
+// The title of every row, in table order; or the first two rows whose titles read the same.
 std::optional<TTemplateError> CommandTitles(std::span<const TTableRow> rows,
                                             const TChannelNames& names,
                                             std::vector<std::string>& titles) {
   titles.reserve(rows.size());
-  std::unordered_map<std::string_view, std::size_t> rowOfTitle;
+  std::unordered_map<std::string, std::size_t> rowOfTitle;
   rowOfTitle.reserve(rows.size());
   for (const TTableRow& row : rows) titles.push_back(CommandTitle(row, names));
   for (std::size_t i = 0; i < titles.size(); ++i) {
-    const auto [at, added] = rowOfTitle.try_emplace(titles[i], i + 1);
+    const auto [at, added] = rowOfTitle.try_emplace(ReadingKey(titles[i]), i + 1);
     if (added) continue;
     TTemplateError error;
     error.Fault = TTemplateFault::TitlesCollide;
-    error.Text = titles[i];
     error.FirstRow = at->second;
     error.SecondRow = i + 1;
+    error.Text = titles[error.FirstRow - 1];
+    error.OtherText = titles[i];
     return error;
   }
   return std::nullopt;
@@ -218,7 +230,7 @@ TLoxoneTemplate MakeLoxoneTemplate(std::span<const TTableRow> rows, const TChann
   TLoxoneTemplate result;
   std::string title;
   std::vector<std::string> titles;
-  result.Error = CheckTemplate(rows, names, slave, settings, title);
+  result.Error = CheckTemplate(rows, names, host, slave, settings, title);
   if (!result.Error) result.Error = CommandTitles(rows, names, titles);
   if (result.Error) return result;
 

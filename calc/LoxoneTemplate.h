@@ -30,6 +30,10 @@
 // The most commands one template may hold: Loxone Config is not made for more on one device.
 inline constexpr std::size_t kMaxTemplateCommands = 1000;
 
+// The longest title of a device, in characters: as long as a channel's name, which is long enough
+// for the periphery tree of Loxone Config.
+inline constexpr std::size_t kMaxTemplateTitleCharacters = kMaxChannelNameCharacters;
+
 // What a template says of the device besides its commands: its title and the settings of its
 // serial line.
 struct TTemplateSettings : TSerialSettings {
@@ -42,9 +46,12 @@ enum class TTemplateFault {
   BaudRate,         // BaudRate is none of kLoxoneBaudRates (calc/SerialSettings.h).
   EmptyTitle,       // The title given is empty, or blanks only.
   TitleCharacters,  // The title given, Text, holds what Character says.
+  TitleTooLong,     // The title given, Text, has Count characters, more than the most.
   ChannelName,      // A name of the names given is one that CheckChannelName refuses: Name.
+  AddressSize,      // The address Address.Input, Text, gives Address.Count bytes, not three.
   TooManyCommands,  // The table has Count rows, more than kMaxTemplateCommands.
-  TitlesCollide,    // Rows FirstRow and SecondRow would both have the title Text.
+  TitlesCollide,    // Rows FirstRow and SecondRow would have the titles Text and OtherText,
+                    // which read the same (ReadingKey); the same text when they are equal.
 };
 
 // Why a template was refused.
@@ -52,8 +59,10 @@ struct TTemplateError {
   TTemplateFault Fault = TTemplateFault::BaudRate;
   std::int32_t BaudRate = 0;
   std::string Text;
+  std::string OtherText;
   TCharacterError Character;
   TNamesError Name;
+  TAddressSize Address;
   std::size_t Count = 0;
   std::size_t FirstRow = 0;  // Counted from 1, in table order.
   std::size_t SecondRow = 0;
@@ -90,9 +99,12 @@ std::string XmlAttributeText(std::string_view text);
 
 // Writes "rows", calculated with the address texts "host" and "slave", as one template with
 // "settings" and the channel names "names": one CommCmd per row, in table order, its CmdOn the
-// row's Loxone string. A baud rate that the extension does not offer, a title that is empty or
-// holds a control character or bytes that are not UTF-8, a name that CheckChannelName refuses,
-// more than kMaxTemplateCommands rows, and two rows of the same title are refused.
+// row's Loxone string. Refused: a baud rate that the extension does not offer; a title that is
+// empty, longer than kMaxTemplateTitleCharacters or that CheckCharacters refuses; a name that
+// CheckChannelName refuses; an address of other than three bytes (CheckAddressSizes), since the
+// transmitter would take none of the strings; more than kMaxTemplateCommands rows; and two rows
+// whose titles read the same (ReadingKey: letter case, blanks, invisible characters and
+// composition aside), since Loxone Config keeps one command of a title.
 TLoxoneTemplate MakeLoxoneTemplate(std::span<const TTableRow> rows, const TChannelNames& names,
                                    std::string_view host, std::string_view slave,
                                    const TTemplateSettings& settings);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "calc/Utf8Text.h"
 #include "catalog/OptionList.h"
@@ -11,6 +13,9 @@ namespace {
 
 // How much of a typed argument a message shows.
 constexpr std::size_t kEchoCharacters = 60;
+// How much of a whole message EchoMessage shows: every message of the program's own, much more
+// than a line of a terminal.
+constexpr std::size_t kMessageCharacters = 1000;
 
 // Appends the byte "byte" of a typed text to "echo", a control character of ASCII escaped; with
 // "character" false, as a byte of no character of its own, always escaped.
@@ -50,6 +55,31 @@ std::size_t AppendEchoedCharacter(std::string& echo, std::string_view text) {
     echo.append(text.substr(0, character.Size));
   }
   return character.Size;
+}
+
+// "text" as Echo shows it, without the quotes and cut after "most" characters.
+std::string EchoedText(std::string_view text, std::size_t most) {
+  std::string echo;
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    if (characters == most) {
+      echo += "...";
+      break;
+    }
+    // Printable ASCII characters as they are, as many at once as the limit leaves.
+    const std::string_view rest = text.substr(at, most - characters);
+    const auto printable = std::ranges::find_if(rest, [](char c) { return c < ' ' || c > '~'; });
+    const auto run = static_cast<std::size_t>(printable - rest.begin());
+    if (run > 0) {
+      echo.append(rest.substr(0, run));
+      at += run;
+      characters += run;
+      continue;
+    }
+    at += AppendEchoedCharacter(echo, text.substr(at));
+    ++characters;
+  }
+  return echo;
 }
 
 // Names the input of "error" as the command line does: `host "FF FF 00"`, `parameter 2 "Action"
@@ -161,6 +191,34 @@ std::string NoChannelText(const TNamesError& error) {
          " is no channel of the transmitter: " + ChannelsText();
 }
 
+// A template refused for an address of other than three bytes, whose strings the transmitter
+// would not take.
+std::string AddressSizeRefused(const TTemplateError& error, TReasonStyle style) {
+  const bool host = error.Address.Input == TCalcInput::Host;
+  const std::string problem = DescribeAddressSize(error.Address.Count);
+  if (style == TReasonStyle::Window) {
+    return std::string(host ? "the host address " : "the slave address ") + Echo(error.Text) + ' ' +
+           problem + ", and the transmitter would take none of the template's strings";
+  }
+  return std::string(host ? "--host " : "--slave ") + Echo(error.Text) + ' ' + problem +
+         ", and the transmitter would take none of the template's strings: give three bytes, "
+         "e.g. \"" +
+         std::string(host ? kDefaultHost : kDefaultSlave) + '"';
+}
+
+// Two rows whose titles read the same.
+std::string TitlesCollide(const TTemplateError& error) {
+  const std::string rows =
+      "rows " + std::to_string(error.FirstRow) + " and " + std::to_string(error.SecondRow);
+  if (error.OtherText == error.Text) {
+    return rows + " would both be titled " + Echo(error.Text) +
+           ", and Loxone Config would keep only the later: give the channels different names";
+  }
+  return rows + " would be titled " + Echo(error.Text) + " and " + Echo(error.OtherText) +
+         ", which read the same: give the channels names that differ in more than letter case, "
+         "blanks or invisible characters";
+}
+
 }  // namespace
 
 std::string CountText(std::size_t count, std::string_view noun) {
@@ -181,35 +239,33 @@ std::string DescribeAddressWarning(std::string_view role, std::string_view text,
   return std::string(role) + ' ' + Echo(text) + ' ' + problem;
 }
 
-std::string Echo(std::string_view text) {
-  std::string echo = "\"";
-  std::size_t characters = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    if (characters == kEchoCharacters) {
-      echo += "...";
-      break;
-    }
-    // Printable ASCII characters as they are, as many at once as the limit leaves.
-    const std::string_view rest = text.substr(at, kEchoCharacters - characters);
-    const auto printable = std::ranges::find_if(rest, [](char c) { return c < ' ' || c > '~'; });
-    const auto run = static_cast<std::size_t>(printable - rest.begin());
-    if (run > 0) {
-      echo.append(rest.substr(0, run));
-      at += run;
-      characters += run;
-      continue;
-    }
-    at += AppendEchoedCharacter(echo, text.substr(at));
-    ++characters;
+std::string Echo(std::string_view text) { return '"' + EchoedText(text, kEchoCharacters) + '"'; }
+
+std::string EchoMessage(std::string_view message, std::span<const std::string> typed) {
+  // Each text typed that a message would not show as it is, and for "--option=value" its value,
+  // longest first, so that a text within another is not echoed inside the other's echo.
+  std::vector<std::string_view> echoed;
+  for (const std::string& text : typed) {
+    echoed.emplace_back(text);
+    const std::size_t equals = text.find('=');
+    if (text.starts_with('-') && equals != std::string::npos)
+      echoed.push_back(echoed.back().substr(equals + 1));
   }
-  echo += '"';
-  return echo;
+  std::erase_if(echoed,
+                [](std::string_view text) { return text.empty() || EchoUnquoted(text) == text; });
+  std::ranges::sort(echoed, std::greater{}, &std::string_view::size);
+  std::string shown(message);
+  for (const std::string_view text : echoed) {
+    const std::string echo = EchoUnquoted(text);
+    for (std::size_t at = shown.find(text); at != std::string::npos;
+         at = shown.find(text, at + echo.size())) {
+      shown.replace(at, text.size(), echo);
+    }
+  }
+  return EchoedText(shown, kMessageCharacters);
 }
 
-std::string EchoUnquoted(std::string_view text) {
-  const std::string echo = Echo(text);
-  return echo.substr(1, echo.size() - 2);
-}
+std::string EchoUnquoted(std::string_view text) { return EchoedText(text, kEchoCharacters); }
 
 std::string DescribeAllowed(const TProperty& property) {
   if (property.Type == kTypeList) {
@@ -290,6 +346,11 @@ std::string DescribeCharacterError(const TCharacterError& error) {
       return "holds control character " + CodePointText(error.Code) + at;
     case TCharacterFault::NonCharacter:
       return "holds " + CodePointText(error.Code) + at + ", which is no character";
+    case TCharacterFault::BidiControl:
+      return "holds bidirectional control " + CodePointText(error.Code) + at +
+             ", which reorders the text";
+    case TCharacterFault::OnlyInvisible:
+      return "holds only invisible characters, the first " + CodePointText(error.Code) + at;
   }
   return {};
 }
@@ -312,6 +373,11 @@ std::string DescribeNamesFault(const TNamesError& error) {
       }
       return text;
     }
+    case TNamesFault::LineNotUtf8:
+      return "the line " + DescribeCharacterError(error.Character) + ": save the file as UTF-8";
+    case TNamesFault::Utf16:
+      return "the file is UTF-16 text: save it as UTF-8 (in Notepad, \"Save as\" with the "
+             "encoding \"UTF-8\")";
     default:
       break;
   }
@@ -339,8 +405,15 @@ std::string DescribeTemplateError(const TTemplateError& error, TReasonStyle styl
     case TTemplateFault::TitleCharacters:
       text = title + " " + DescribeCharacterError(error.Character);
       break;
+    case TTemplateFault::TitleTooLong:
+      text = title + " has " + std::to_string(error.Count) + " characters; at most " +
+             std::to_string(kMaxTemplateTitleCharacters) + " are allowed";
+      break;
     case TTemplateFault::ChannelName:
       text = DescribeNamesFault(error.Name);
+      break;
+    case TTemplateFault::AddressSize:
+      text = AddressSizeRefused(error, style);
       break;
     case TTemplateFault::TooManyCommands: {
       const std::string commands =
@@ -351,9 +424,7 @@ std::string DescribeTemplateError(const TTemplateError& error, TReasonStyle styl
              " in one template: give fewer values with --set, or fewer commands";
     }
     case TTemplateFault::TitlesCollide:
-      text = "rows " + std::to_string(error.FirstRow) + " and " + std::to_string(error.SecondRow) +
-             " would both be titled " + Echo(error.Text) +
-             ", and Loxone Config would keep only the later: give the channels different names";
+      text = TitlesCollide(error);
       break;
   }
   return window ? text + '.' : text;

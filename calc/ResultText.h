@@ -44,6 +44,14 @@ std::string Echo(std::string_view text);
 // whole rather than held at a limit.
 std::string EchoUnquoted(std::string_view text);
 
+// Returns "message", a sentence that may quote any of the texts "typed" as they were typed (a
+// library's, such as CLI11's), as a message of this program shows it: each of those texts, and
+// the value of one that is "--option=value", that Echo would not show as it is (it holds a
+// control character or is longer than Echo shows) shown as EchoUnquoted shows it; any control
+// character left escaped as Echo escapes it; and the whole cut after 1000 characters with "...".
+// A message that comes out of it comes out of it again unchanged.
+std::string EchoMessage(std::string_view message, std::span<const std::string> typed = {});
+
 // Returns what "property" allows, for a message: "allowed 0 to 15", or "one of its options: 1
 // (UP/ON), 2 (DOWN/OFF)".
 std::string DescribeAllowed(const TProperty& property);

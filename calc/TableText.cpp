@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "calc/Utf8Text.h"
 #include "catalog/ParamValues.h"
 
 namespace {
@@ -37,8 +38,12 @@ void RowFields(const TTableRow& row, const TChannelNames* names, TFields<std::st
 
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 
+// Put before a field that a spreadsheet would take for a formula: it shows the field as text.
+constexpr char kTextMark = '\'';
+
 std::string TsvField(std::string_view field) {
-  std::string text(field);
+  std::string text = IsFormulaLike(field) ? std::string(1, kTextMark) : std::string();
+  text += field;
   for (char& c : text) {
     if (c == '\t' || IsLineBreak(c)) c = ' ';
   }
@@ -77,13 +82,14 @@ template <typename Fields>
 void AppendLine(std::string& text, const Fields& fields, TTableFormat format, char delimiter) {
   switch (format) {
     case TTableFormat::Csv:
+    case TTableFormat::ExcelCsv:
     case TTableFormat::Tsv: {
-      const char separator = format == TTableFormat::Csv ? delimiter : '\t';
+      const char separator = format == TTableFormat::Tsv ? '\t' : delimiter;
       bool first = true;
       for (const auto& field : fields) {
         if (!first) text.push_back(separator);
         first = false;
-        text += format == TTableFormat::Csv ? CsvField(field, delimiter) : TsvField(field);
+        text += format == TTableFormat::Tsv ? TsvField(field) : CsvField(field, delimiter);
       }
       break;
     }
@@ -96,6 +102,7 @@ void AppendLine(std::string& text, const Fields& fields, TTableFormat format, ch
       }
       break;
   }
+  if (format == TTableFormat::ExcelCsv) text.push_back('\r');
   text.push_back('\n');
 }
 
@@ -125,11 +132,19 @@ std::string ReadableParameters(const TCommand& command, std::span<const std::int
   return text;
 }
 
+bool IsFormulaLike(std::string_view field) {
+  return !field.empty() &&
+         std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
+}
+
 std::string CsvField(std::string_view field, char delimiter) {
-  if (field.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string_view::npos) {
+  const bool formula = IsFormulaLike(field);
+  if (!formula &&
+      field.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string_view::npos) {
     return std::string(field);
   }
   std::string quoted = "\"";
+  if (formula) quoted.push_back(kTextMark);
   for (char c : field) {
     if (c == '"') quoted.push_back('"');
     quoted.push_back(c);
@@ -143,6 +158,10 @@ std::string TableText(std::span<const TTableRow> rows, TTableFormat format, char
   std::string text;
   // About the length of a row of the built-in commands, so that the text grows but rarely.
   text.reserve((rows.size() + 2) * 160);
+  if (format == TTableFormat::ExcelCsv) {
+    text += kUtf8ByteOrderMark;
+    delimiter = kExcelCsvDelimiter;
+  }
   TFields<std::string_view> header;
   const std::size_t columns = HeaderFields(names != nullptr, header);
   AppendLine(text, std::span(header.data(), columns), format, delimiter);

@@ -1,6 +1,20 @@
 #include "calc/Utf8Text.h"
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <span>
+
+#include "calc/UnicodeTables.h"
+
 namespace {
+
+// Whether "code" lies in one of "ranges", which are sorted and do not overlap.
+bool InRanges(std::span<const TCodeRange> ranges, std::uint32_t code) {
+  const auto after = std::ranges::upper_bound(ranges, static_cast<char32_t>(code), std::less{},
+                                              &TCodeRange::First);
+  return after != ranges.begin() && code <= std::prev(after)->Last;
+}
 
 // The bytes that may follow the lead byte "lead" as its first continuation byte (RFC 3629,
 // section 4): no overlong forms, no surrogates, nothing above U+10FFFF.
@@ -13,6 +27,12 @@ bool IsSecondByteOf(unsigned char lead, unsigned char second) {
 }
 
 }  // namespace
+
+bool IsInvisibleCharacter(std::uint32_t code) { return InRanges(kInvisibleRanges, code); }
+
+bool IsWhiteSpaceCharacter(std::uint32_t code) { return InRanges(kWhiteSpaceRanges, code); }
+
+bool IsBidiControl(std::uint32_t code) { return InRanges(kBidiControlRanges, code); }
 
 TUtf8Character ReadUtf8Character(std::string_view text) {
   const auto lead = static_cast<unsigned char>(text[0]);
@@ -41,6 +61,8 @@ TUtf8Character ReadUtf8Character(std::string_view text) {
 
 std::optional<TCharacterError> CheckCharacters(std::string_view text) {
   std::size_t position = 1;
+  bool shows = false;
+  std::uint32_t first = 0;
   for (std::size_t at = 0; at < text.size(); ++position) {
     const TUtf8Character character = ReadUtf8Character(text.substr(at));
     if (character.Size == 0) {
@@ -53,7 +75,26 @@ std::optional<TCharacterError> CheckCharacters(std::string_view text) {
     if (character.Code == 0xFFFE || character.Code == 0xFFFF) {
       return TCharacterError{TCharacterFault::NonCharacter, position, character.Code};
     }
+    if (IsBidiControl(character.Code)) {
+      return TCharacterError{TCharacterFault::BidiControl, position, character.Code};
+    }
+    if (at == 0) first = character.Code;
+    shows = shows || !IsInvisibleCharacter(character.Code);
     at += character.Size;
+  }
+  if (text.empty() || shows) return std::nullopt;
+  return TCharacterError{TCharacterFault::OnlyInvisible, 1, first};
+}
+
+std::optional<TCharacterError> CheckUtf8(std::string_view text) {
+  std::size_t position = 1;
+  for (std::size_t at = 0; at < text.size(); ++position) {
+    const std::size_t size = ReadUtf8Character(text.substr(at)).Size;
+    if (size == 0) {
+      return TCharacterError{TCharacterFault::NotUtf8, position,
+                             static_cast<unsigned char>(text[at])};
+    }
+    at += size;
   }
   return std::nullopt;
 }

@@ -46,11 +46,27 @@ inline bool IsControlCharacter(std::uint32_t code) {
   return code < 0x20 || (code >= 0x7F && code <= 0x9F);
 }
 
+// Whether "code" shows nothing by itself: Unicode's default-ignorable characters (zero-width
+// characters such as U+200B and U+FEFF, the bidirectional controls, variation selectors, Hangul
+// fillers), its white space (blanks of every width, U+00A0 among them) and every other format
+// character (general category Cf) but the prepended concatenation marks, which show as signs.
+bool IsInvisibleCharacter(std::uint32_t code);
+
+// Whether "code" is white space as Unicode has it: a blank of any width, a line or paragraph break.
+bool IsWhiteSpaceCharacter(std::uint32_t code);
+
+// Whether "code" is a bidirectional control (Unicode's Bidi_Control: U+061C, U+200E, U+200F,
+// U+202A to U+202E, U+2066 to U+2069), which changes the order in which the text around it shows:
+// U+202E shows "evil" as "live".
+bool IsBidiControl(std::uint32_t code);
+
 // What is wrong with the characters of a text that a name or a title must not hold.
 enum class TCharacterFault {
   NotUtf8,           // Bytes that are no UTF-8 character; Code is the first of them.
   ControlCharacter,  // A control character (U+0000 to U+001F, U+007F to U+009F): Code.
   NonCharacter,      // U+FFFE or U+FFFF, which no XML file may hold: Code.
+  BidiControl,       // A bidirectional control (IsBidiControl): Code.
+  OnlyInvisible,     // Characters that all show nothing (IsInvisibleCharacter); Code is the first.
 };
 
 struct TCharacterError {
@@ -62,8 +78,14 @@ struct TCharacterError {
 };
 
 // Returns what is wrong with the first character of "text" that is not a character of one line of
-// UTF-8 text, or nothing when every character is.
+// UTF-8 text that shows as it reads, or nothing when every character is: bytes that are no UTF-8,
+// a control character, a non-character or a bidirectional control, each at its position; or, of
+// a text that is not empty, that it shows nothing, every character of it invisible.
 std::optional<TCharacterError> CheckCharacters(std::string_view text);
+
+// Returns where "text" first holds bytes that are no UTF-8 character (NotUtf8), or nothing when it
+// is UTF-8 throughout, whatever characters it holds.
+std::optional<TCharacterError> CheckUtf8(std::string_view text);
 
 // Returns the number of characters of "text", which CheckCharacters accepts.
 std::size_t CharacterCount(std::string_view text);

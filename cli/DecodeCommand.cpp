@@ -165,6 +165,7 @@ struct TDecodeOutput {
   bool Json = false;
   bool FromStdin = false;
   bool Several = false;  // Whether the results are those of several strings.
+  bool Writing = false;  // Whether a result is being written, and may be written in part.
   TDecodeTally Tally;
   TJsonWriter Writer{Out};  // For JSON.
   // For JSON: what every object starts with, the line of standard input it came from when it
@@ -202,6 +203,7 @@ bool DecodeAndWrite(const TDecodeInput& input, TDecodeOutput& output) {
   const TDecodeResult result = DecodeString(output.Commands, input);
   const bool first = output.Tally.Strings == 0;
   Tally(result, input, output);
+  output.Writing = true;
   if (!output.Json) {
     WriteLines(result, input, first, output.Several, output.Out);
   } else {
@@ -210,6 +212,7 @@ bool DecodeAndWrite(const TDecodeInput& input, TDecodeOutput& output) {
     WriteJson(result, input, output.Head, output.Several ? 1 : 0, output.Writer);
     output.Writer.Flush();
   }
+  output.Writing = false;
   return static_cast<bool>(output.Out);
 }
 
@@ -227,9 +230,21 @@ bool DecodeOne(const TDecodeInput& input, TDecodeOutput& output) {
 // on: the first once the next line that is not blank has been read or the input has ended, when
 // it is known whether there are several. False when the output cannot be written.
 bool DecodeStandardInput(TInputReader& reader, TDecodeOutput& output) {
-  while (const std::optional<TDecodeInput> input = reader.Next()) {
-    output.Several = output.Several || reader.HasMore();
-    if (!DecodeOne(*input, output)) return false;
+  try {
+    while (const std::optional<TDecodeInput> input = reader.Next()) {
+      output.Several = output.Several || reader.HasMore();
+      if (!DecodeOne(*input, output)) return false;
+    }
+  } catch (const TOutOfMemory&) {
+    // What is written stays JSON, as when standard input cannot be read further: the array of
+    // the strings decoded is closed, unless memory ran out in the middle of one of them. The
+    // writer takes no memory for it.
+    if (output.Json && output.Several && !output.Writing) {
+      output.Writer.EndArray();
+      output.Writer.Flush();
+      output.Out << '\n';
+    }
+    throw;
   }
   if (output.Json && output.Several) {
     output.Writer.EndArray();
@@ -299,7 +314,7 @@ int RunDecode(const TListCommands& commands, const TDecodeRequest& request, std:
               std::ostream& out, std::ostream& err) {
   const bool json = request.Flags.Format() == TOutputFormat::Json;
   const bool fromStdin = !request.Text || *request.Text == "-";
-  TDecodeOutput output{commands, out, err, json, fromStdin, false, TDecodeTally{}};
+  TDecodeOutput output{commands, out, err, json, fromStdin, false, false, TDecodeTally{}};
   if (!output.FromStdin) {
     if (!DecodeOne({*request.Text, 0}, output)) return kExitWriteError;
     if (output.Json) out << '\n';

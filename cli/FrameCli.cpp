@@ -158,9 +158,10 @@ std::string AsMessage(std::string text) {
   return text;
 }
 
-// Writes "message" in the one form of every error, with the hint to the help of "command".
+// Writes "message" in the one form of every error, with the hint to the help of "command": on one
+// line, whatever it holds.
 void ReportError(std::ostream& err, const std::string& message, const CLI::App* command) {
-  err << kProgramName << ": " << message << '\n'
+  err << kProgramName << ": " << EchoMessage(message) << '\n'
       << "Try '" << kProgramName << (command != nullptr ? " " + command->get_name() : "")
       << " --help' for more information.\n";
 }
@@ -213,8 +214,9 @@ void Parse(CLI::App& app, TCliContext& context, const std::vector<std::string>& 
     app.parse(ArgumentStack(app, args));
   } catch (const CLI::ParseError& error) {
     const bool success = error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success);
-    // Help and version are "errors" of CLI11 that print what was asked for and succeed.
-    if (!success) throw TUsageError(AsMessage(error.what()));
+    // Help and version are "errors" of CLI11 that print what was asked for and succeed. Any other
+    // quotes the arguments as they were typed.
+    if (!success) throw TUsageError(EchoMessage(AsMessage(error.what()), args));
     app.exit(error, context.Out, context.Err);
   } catch (const std::bad_alloc&) {
     throw TOutOfMemory("reading the arguments");

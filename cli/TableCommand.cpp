@@ -12,6 +12,12 @@
 #include <ostream>
 #include <span>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "calc/ChannelNames.h"
 #include "calc/LoxoneTemplate.h"
 #include "calc/ResultText.h"
@@ -122,18 +128,74 @@ TTemplateSettings TemplateSettings(const TTableRequest& request) {
   return settings;
 }
 
-// The text of the names file "path", at most one byte more than kMaxChannelNamesBytes. Throws
-// TUsageError when it cannot be opened, and TCliError with kExitReadError when it cannot be read.
-std::string ReadNamesFile(const std::string& path) {
-  const std::string subject = "channel names " + Echo(path);
+// What the file "path" is when it is no regular file, for a message: "a FIFO"; empty for a regular
+// file, and for one that does not exist, which opening it says.
+std::string NotARegularFile(const std::filesystem::file_status& status) {
+  using std::filesystem::file_type;
+  switch (status.type()) {
+    case file_type::regular:
+    case file_type::not_found:
+    case file_type::none:
+      return {};
+    case file_type::directory:
+      return std::strerror(EISDIR);
+    case file_type::fifo:
+      return "it is a FIFO, not a regular file";
+    case file_type::character:
+    case file_type::block:
+      return "it is a device, not a regular file";
+    case file_type::socket:
+      return "it is a socket, not a regular file";
+    default:
+      return "it is not a regular file";
+  }
+}
+
+// Opens the names file "path" for reading, a regular file only, so that a FIFO without a writer
+// or a device never holds the command up. Throws TUsageError, naming it as "subject", when it
+// cannot be opened or is no regular file.
+std::unique_ptr<std::FILE, int (*)(std::FILE*)> OpenNamesFile(const std::string& path,
+                                                              const std::string& subject) {
+  const auto refuse = [&subject](const std::string& reason) {
+    return TUsageError("cannot open the " + subject + ": " + reason);
+  };
   std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
-    throw TUsageError("cannot open the " + subject + ": " + std::strerror(EISDIR));
+  // Looked at before it is opened: opening a FIFO or a device may wait, or do something.
+  if (std::string reason = NotARegularFile(std::filesystem::status(path, ignored));
+      !reason.empty()) {
+    throw refuse(reason);
   }
   errno = 0;
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                             &std::fclose);
-  if (!file) throw TUsageError("cannot open the " + subject + ": " + std::strerror(errno));
+#ifdef _WIN32
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+#else
+  // Opened without waiting, and looked at again, in case another file took its place meanwhile.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) throw refuse(std::strerror(errno));
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) {
+    const std::string reason = std::strerror(errno);
+    ::close(descriptor);
+    throw refuse(reason);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    throw refuse("it is not a regular file");
+  }
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = ::fdopen(descriptor, "rb");
+  if (file == nullptr) ::close(descriptor);
+#endif
+  if (file == nullptr) throw refuse(std::strerror(errno));
+  return {file, &std::fclose};
+}
+
+// The text of the names file "path", at most one byte more than kMaxChannelNamesBytes. Throws
+// TUsageError when it cannot be opened or is no regular file, and TCliError with kExitReadError
+// when it cannot be read.
+std::string ReadNamesFile(const std::string& path) {
+  const std::string subject = "channel names " + Echo(path);
+  const auto file = OpenNamesFile(path, subject);
   std::string text;
   char buffer[16384];
   while (text.size() <= kMaxChannelNamesBytes) {
@@ -172,6 +234,7 @@ std::string TableOutput(std::span<const TTableRow> rows, const TTableRequest& re
   }
   const TTableFormat format = request.Format == kTableFormatTsv        ? TTableFormat::Tsv
                               : request.Format == kTableFormatMarkdown ? TTableFormat::Markdown
+                              : request.Format == kTableFormatExcelCsv ? TTableFormat::ExcelCsv
                                                                        : TTableFormat::Csv;
   return TableText(rows, format, delimiter, names);
 }
@@ -311,13 +374,15 @@ void SetupTable(CLI::App& app, TCliContext& context) {
       ->allow_extra_args(false);
   table
       ->add_option("--format", request->Format,
-                   "csv (RFC 4180 quoting, header row), tsv, json (an array of objects), "
+                   "csv (RFC 4180 quoting, header row), excel-csv (csv as Excel opens it where a "
+                   "comma is the decimal mark: ';' between the fields, UTF-8 with a byte-order "
+                   "mark, CR LF), tsv, json (an array of objects), "
                    "markdown (a table for documentation), each with the columns command, "
                    "category, values, parameters, data_to_send and loxone; or loxone, a device "
                    "template for the RS485 Extension of Loxone Config with one command per row")
-      ->check(
-          CLI::IsMember(std::vector<std::string>{kTableFormatCsv, kTableFormatTsv, kTableFormatJson,
-                                                 kTableFormatMarkdown, kTableFormatLoxone}))
+      ->check(CLI::IsMember(std::vector<std::string>{kTableFormatCsv, kTableFormatExcelCsv,
+                                                     kTableFormatTsv, kTableFormatJson,
+                                                     kTableFormatMarkdown, kTableFormatLoxone}))
       ->capture_default_str();
   CLI::Option* delimiter =
       table
@@ -399,8 +464,9 @@ int RunTable(const TListCommands& commands, const TTableRequest& request, std::o
              std::ostream& err) {
   const char delimiter = TableDelimiter(request);
   CheckTemplateOptions(request);
-  const std::optional<TChannelNames> names = RequestedNames(request);
+  // The commands first: a names file is read only for a table that can be made.
   const std::vector<TTableCommand> entries = ResolveTable(commands, request);
+  const std::optional<TChannelNames> names = RequestedNames(request);
   const TTable table = CalcTable(entries, request.Host, request.Slave);
   if (table.Error) {
     throw TUsageError(

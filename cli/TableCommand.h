@@ -16,6 +16,7 @@
 
 // The text forms of "table", as --format names them.
 inline constexpr char kTableFormatCsv[] = "csv";
+inline constexpr char kTableFormatExcelCsv[] = "excel-csv";
 inline constexpr char kTableFormatTsv[] = "tsv";
 inline constexpr char kTableFormatJson[] = "json";
 inline constexpr char kTableFormatMarkdown[] = "markdown";

@@ -18,7 +18,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   xvfb xauth openbox x11-utils xdotool xclip imagemagick wmctrl python3
-  desktop-file-utils appstream dpkg-dev file help2man man-db locales
+  desktop-file-utils appstream dpkg-dev file help2man man-db locales unicode-data
 )
 
 case "${1:-}" in

@@ -57,6 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
          Names({{1, "Office"}})},
         {"BlanksAroundNumberAndNameIgnored", "  2 ,  Dining room  \n 5\t\tStudy\n",
          Names({{2, "Dining room"}, {5, "Study"}})},
+        // Not at the start of the file: the name's own first character, kept, as it shows.
+        {"NameStartingWithZeroWidthNoBreakSpace", "3,\xEF\xBB\xBFKitchen\n",
+         Names({{3, "\xEF\xBB\xBFKitchen"}})},
+        {"CommentOfUtf8",
+         "# K\xC3\xBC"
+         "che\n4,K\xC3\xBC"
+         "che\n",
+         Names({{4,
+                 "K\xC3\xBC"
+                 "che"}})},
         {"CommaAndHashInsideTheName", "5,Left, east window #2\n",
          Names({{5, "Left, east window #2"}})},
         {"LastLineWithoutLineEnd", "7,Garage", Names({{7, "Garage"}})},
@@ -171,6 +181,49 @@ INSTANTIATE_TEST_SUITE_P(
         {"NonCharacter", "4,a\xEF\xBF\xBF", TNamesFault::Characters, 1,
          "channel names \"names.txt\", line 1: the name of channel 4 holds U+FFFF at position "
          "2, which is no character"},
+        {"NameOfInvisibleCharactersOnly", "3,\xE2\x80\x8B\xEF\xBB\xBF", TNamesFault::Characters, 1,
+         "channel names \"names.txt\", line 1: the name of channel 3 holds only invisible "
+         "characters, the first U+200B at position 1"},
+        {"NameOfNoBreakSpacesOnly", "3,\xC2\xA0\xC2\xA0", TNamesFault::Characters, 1,
+         "channel names \"names.txt\", line 1: the name of channel 3 holds only invisible "
+         "characters, the first U+00A0 at position 1"},
+        {"NameWithRightToLeftOverride",
+         "3,Kitchen \xE2\x80\xAE"
+         "evil",
+         TNamesFault::Characters, 1,
+         "channel names \"names.txt\", line 1: the name of channel 3 holds bidirectional control "
+         "U+202E at position 9, which reorders the text"},
+        {"NameWithAnIsolate", "3,\xE2\x81\xA6Kitchen\xE2\x81\xA9", TNamesFault::Characters, 1,
+         "channel names \"names.txt\", line 1: the name of channel 3 holds bidirectional control "
+         "U+2066 at position 1, which reorders the text"},
+        {"NameWithARightToLeftMark", "3,Kitchen\xE2\x80\x8F", TNamesFault::Characters, 1,
+         "channel names \"names.txt\", line 1: the name of channel 3 holds bidirectional control "
+         "U+200F at position 8, which reorders the text"},
+        // A file that Notepad saved as "Unicode", with or without its byte-order mark.
+        {"Utf16LittleEndian",
+         std::string("\xFF\xFE"
+                     "3\0,\0K\0\n\0",
+                     10),
+         TNamesFault::Utf16, 0,
+         "channel names \"names.txt\": the file is UTF-16 text: save it as UTF-8 (in Notepad, "
+         "\"Save as\" with the encoding \"UTF-8\")"},
+        {"Utf16BigEndian",
+         std::string("\xFE\xFF\0"
+                     "3\0,\0K\0\n",
+                     10),
+         TNamesFault::Utf16, 0,
+         "channel names \"names.txt\": the file is UTF-16 text: save it as UTF-8 (in Notepad, "
+         "\"Save as\" with the encoding \"UTF-8\")"},
+        {"Utf16WithoutItsMark", std::string("3\0,\0K\0\n\0", 8), TNamesFault::Utf16, 0,
+         "channel names \"names.txt\": the file is UTF-16 text: save it as UTF-8 (in Notepad, "
+         "\"Save as\" with the encoding \"UTF-8\")"},
+        // Left out, but the file is refused as a whole when it is not UTF-8.
+        {"CommentNotUtf8",
+         "1,Hall\n# K\xFC"
+         "che\n3,Office\n",
+         TNamesFault::LineNotUtf8, 2,
+         "channel names \"names.txt\", line 2: the line holds byte FC at position 4, which is "
+         "not UTF-8: save the file as UTF-8"},
         {"TooLarge", std::string(kMaxChannelNamesBytes + 1, '\n'), TNamesFault::TooLarge, 0,
          "channel names \"names.txt\": the file has more than 1048576 bytes; a names file holds "
          "one short line per channel"},
@@ -218,6 +271,24 @@ TEST(CheckChannelNameTest, RefusesWhatTheFileWouldNotHold) {
   ASSERT_TRUE(control);
   EXPECT_EQ(DescribeNamesFault(*control),
             "the name of channel 12 holds control character U+000A at position 2");
+  // What shows nothing, or shows in another order than it reads.
+  const std::optional<TNamesError> invisible = CheckChannelName(5, " \xE2\x80\x8B ");
+  ASSERT_TRUE(invisible);
+  EXPECT_EQ(
+      DescribeNamesFault(*invisible),
+      "the name of channel 5 holds only invisible characters, the first U+200B at position 1");
+  const std::optional<TNamesError> bidi = CheckChannelName(5,
+                                                           "\xE2\x80\xAE"
+                                                           "evil");
+  ASSERT_TRUE(bidi);
+  EXPECT_EQ(DescribeNamesFault(*bidi),
+            "the name of channel 5 holds bidirectional control U+202E at position 1, which "
+            "reorders the text");
+  // A character that shows nothing beside one that shows is no fault.
+  EXPECT_FALSE(CheckChannelName(5, "\xEF\xBB\xBFKitchen"));
+  EXPECT_FALSE(CheckChannelName(5,
+                                "Kit\xC2\xAD"
+                                "chen"));  // A soft hyphen.
   // Typed rather than read from a file: no advice on how to save it.
   const std::optional<TNamesError> notUtf8 = CheckChannelName(1, "\xFF");
   ASSERT_TRUE(notUtf8);

@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
@@ -51,6 +52,15 @@ TChannelNames SomeNames() {
 // Whether "field" is marked as at fault: its background is not the one of its palette.
 bool Marked(const QLineEdit* field) {
   return field->palette().color(QPalette::Base) != QApplication::palette().color(QPalette::Base);
+}
+
+// Opens "fileName" in "editor" and waits until it is read or refused; returns whether it was read,
+// false also when the editor never says.
+bool OpenAndWait(TfrmChannelNames& editor, const QString& fileName) {
+  QSignalSpy opened(&editor, &TfrmChannelNames::Opened);
+  editor.OpenFile(fileName);
+  if (opened.isEmpty() && !opened.wait(10000)) return false;
+  return opened.front().front().toBool();
 }
 
 // The editor on its own, shown.
@@ -148,6 +158,26 @@ TEST_F(NamesEditorTest, ANameGivenTwiceIsSaidBesideBothFields) {
   EXPECT_EQ(editor_.lblFaults[7]->text(), "");
 }
 
+// Names that differ only in letter case, a trailing no-break space or a zero-width space read the
+// same in Loxone Config: said beside both fields at once, as the template refuses them.
+TEST_F(NamesEditorTest, NamesThatReadTheSameAreSaidBesideBothFields) {
+  editor_.editNames[2]->setText(QStringLiteral("K\u00FCche"));
+  editor_.editNames[5]->setText(QStringLiteral("K\u00DCCHE\u00A0"));
+  editor_.editNames[8]->setText(QStringLiteral("Ha\u200Bll"));
+  editor_.editNames[9]->setText(QStringLiteral("hall"));
+  for (const auto& [channel, other] :
+       {std::pair(2, 5), std::pair(5, 2), std::pair(8, 9), std::pair(9, 8)}) {
+    SCOPED_TRACE(channel);
+    EXPECT_EQ(editor_.lblFaults[channel]->text(),
+              QString("the name of channel %1 reads the same; a Loxone template needs names that "
+                      "differ")
+                  .arg(other));
+  }
+  EXPECT_FALSE(editor_.HasFault());
+  editor_.editNames[9]->setText(QStringLiteral("Hallway"));
+  EXPECT_EQ(editor_.lblFaults[8]->text(), "");
+}
+
 // A long name shows whole in its field.
 TEST_F(NamesEditorTest, TheFieldsShowALongNameWhole) {
   const QString name = QStringLiteral("Living room window left, east facade, upper row 2");
@@ -170,6 +200,14 @@ INSTANTIATE_TEST_SUITE_P(
          "the name of channel 15 has 65 characters; at most 64 are allowed"},
         {"PastedTab", 7, "Hall\tEast", true, "",
          "the name of channel 7 holds control character U+0009 at position 5"},
+        // Shows nothing, or shows "evil" as "live": refused with the position, as a names file is.
+        {"OnlyAZeroWidthSpace", 9, QStringLiteral("\u200B"), true, "",
+         "the name of channel 9 holds only invisible characters, the first U+200B at position 1"},
+        {"ByteOrderMarkAndNoBreakSpace", 10, QStringLiteral("\uFEFF\u00A0"), true, "",
+         "the name of channel 10 holds only invisible characters, the first U+FEFF at position 1"},
+        {"RightToLeftOverride", 11, QStringLiteral("live\u202Eevil"), true, "",
+         "the name of channel 11 holds bidirectional control U+202E at position 5, which "
+         "reorders the text"},
     }),
     kCaseName);
 
@@ -192,7 +230,7 @@ TEST_P(BadNamesFileTest, IsRefusedWithItsLineAndReadsNothing) {
   WriteBytes(fileName, c.Text);
 
   const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
-  EXPECT_FALSE(editor_.OpenFile(fileName));
+  EXPECT_FALSE(OpenAndWait(editor_, fileName));
   ASSERT_TRUE(box->Shown);
   EXPECT_EQ(box->Icon, QMessageBox::Warning);
   EXPECT_EQ(box->Text, QString::fromUtf8(c.Refusal) + "\nNothing was read from \"" +
@@ -221,6 +259,17 @@ INSTANTIATE_TEST_SUITE_P(
          "che\n",
          "Channel names \"names.txt\", line 1: the name of channel 1 holds byte FC at position "
          "2, which is not UTF-8: save the file as UTF-8."},
+        // As Notepad saves "Unicode": said so, rather than "not a number".
+        {"Utf16",
+         std::string("\xFF\xFE"
+                     "3\0,\0K\0\r\0\n\0",
+                     12),
+         "Channel names \"names.txt\": the file is UTF-16 text: save it as UTF-8 (in Notepad, "
+         "\"Save as\" with the encoding \"UTF-8\")."},
+        // A comment is left out, but the file is refused as the README says.
+        {"CommentNotUtf8", "# Erdgescho\xDF\n3,Hall\n",
+         "Channel names \"names.txt\", line 1: the line holds byte DF at position 12, which is not "
+         "UTF-8: save the file as UTF-8."},
         // One byte more than a names file may have: read no further than that.
         {"TooLarge", std::string(kMaxChannelNamesBytes, '#') + "\n",
          "Channel names \"names.txt\": the file has more than 1048576 bytes; a names file holds "
@@ -234,7 +283,7 @@ TEST_F(NamesEditorTest, AFileThatCannotBeReadSaysWhyAndReadsNothing) {
   for (const QString& fileName : {Path("missing.txt"), folder_}) {
     SCOPED_TRACE(fileName.toStdString());
     const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
-    EXPECT_FALSE(editor_.OpenFile(fileName));
+    EXPECT_FALSE(OpenAndWait(editor_, fileName));
     ASSERT_TRUE(box->Shown);
     EXPECT_TRUE(box->Text.startsWith("The channel names could not be read from \"" +
                                      QDir::toNativeSeparators(fileName) + "\": "))
@@ -258,7 +307,7 @@ TEST_F(NamesEditorTest, SavedNamesOpenAgain) {
   EXPECT_EQ(editor_.FileName(), fileName);
 
   TfrmChannelNames other;
-  ASSERT_TRUE(other.OpenFile(fileName));
+  ASSERT_TRUE(OpenAndWait(other, fileName));
   EXPECT_EQ(other.Names(), names);
   EXPECT_EQ(other.lblStatus->text(),
             "4 channels named in \"" + QDir::toNativeSeparators(fileName) + "\".");
@@ -268,10 +317,33 @@ TEST_F(NamesEditorTest, SavedNamesOpenAgain) {
   largest += std::string(kMaxChannelNamesBytes - largest.size() - 1, 'x') + "\n";
   ASSERT_EQ(largest.size(), kMaxChannelNamesBytes);
   WriteBytes(fileName, largest);
-  ASSERT_TRUE(other.OpenFile(fileName));
+  ASSERT_TRUE(OpenAndWait(other, fileName));
   TChannelNames attic;
   attic[7] = "Attic";
   EXPECT_EQ(other.Names(), attic);
+}
+
+// A name that starts with U+FEFF, after the file's own byte-order mark, keeps it: the window
+// shows and hands back the name that brelvik-frame reads.
+TEST_F(NamesEditorTest, ANameKeepsAZeroWidthNoBreakSpaceAtItsStart) {
+  const QString fileName = Path("names.txt");
+  WriteBytes(fileName,
+             "\xEF\xBB\xBF"
+             "3,\xEF\xBB\xBF"
+             "Kitchen\n");
+  ASSERT_TRUE(OpenAndWait(editor_, fileName));
+  EXPECT_EQ(editor_.editNames[3]->text(), QStringLiteral("\uFEFFKitchen"));
+  EXPECT_EQ(editor_.Names()[3],
+            "\xEF\xBB\xBF"
+            "Kitchen");
+  EXPECT_EQ(editor_.lblFaults[3]->text(), "");
+  // Set from the core's text, as the table window hands names over.
+  TChannelNames names;
+  names[4] =
+      "\xEF\xBB\xBF"
+      "Hall";
+  editor_.SetNames(names);
+  EXPECT_EQ(editor_.Names(), names);
 }
 
 // A place that takes no file: what it is, and the start of the reason the message gives.

@@ -9,6 +9,7 @@
 #include "calc/FrameTable.h"
 #include "calc/LoxoneTemplate.h"
 #include "calc/ResultText.h"
+#include "calc/TableText.h"
 #include "tests/BuiltInCatalog.h"
 #include "tests/CaseName.h"
 #include "tests/CliRun.h"
@@ -283,6 +284,80 @@ INSTANTIATE_TEST_SUITE_P(
          UsageError("the template would have 1280 commands; Loxone Config takes at most 1000 in "
                     "one template: give fewer values with --set, or fewer commands",
                     "table")},
+        // The transmitter would take none of 64 strings of such an address.
+        {"SlaveOfTwoBytes",
+         {"table", "CTRL_POSITION", "--format", "loxone", "--slave", "05 00"},
+         "",
+         2,
+         UsageError("--slave \"05 00\" gives 2 bytes; the frame layout expects 3, and the "
+                    "transmitter would take none of the template's strings: give three bytes, e.g. "
+                    "\"05 00 02\"",
+                    "table")},
+        {"EmptyHost",
+         {"table", "--format", "loxone", "--host="},
+         "",
+         2,
+         UsageError("--host \"\" gives 0 bytes; the frame layout expects 3, and the transmitter "
+                    "would take none of the template's strings: give three bytes, e.g. "
+                    "\"FF FF 00\"",
+                    "table")},
+        {"TitleOf65Characters",
+         {"table", "--format", "loxone", "--title", std::string(65, 'T')},
+         "",
+         2,
+         UsageError("--title \"" + std::string(60, 'T') +
+                        "...\" has 65 characters; at most 64 are allowed",
+                    "table")},
+        {"TitlesThatReadTheSame",
+         {"table", "SET_IP", "--format", "loxone", "--channel-names", "{names}"},
+         "3,K\xC3\xBC"
+         "che\n4,K\xC3\x9C"
+         "CHE\xC2\xA0\n",
+         2,
+         UsageError("rows 4 and 5 would be titled \"K\xC3\xBC"
+                    "che SET_IP\" and \"K\xC3\x9C"
+                    "CHE\xC2\xA0 SET_IP\", which read the same: give the channels names that "
+                    "differ in more than letter case, blanks or invisible characters",
+                    "table")},
+        {"NameWithARightToLeftOverride",
+         {"table", "--channel-names", "{names}"},
+         "3,live\xE2\x80\xAE"
+         "evil\n",
+         2,
+         UsageError("channel names \"{names}\", line 1: the name of channel 3 holds bidirectional "
+                    "control U+202E at position 5, which reorders the text",
+                    "table")},
+        {"NameOfAZeroWidthSpace",
+         {"table", "--channel-names", "{names}"},
+         "3,\xE2\x80\x8B\n",
+         2,
+         UsageError("channel names \"{names}\", line 1: the name of channel 3 holds only invisible "
+                    "characters, the first U+200B at position 1",
+                    "table")},
+        // As Notepad saves "Unicode": no bytes of it on the terminal.
+        {"NamesFileOfUtf16",
+         {"table", "--channel-names", "{names}"},
+         std::string("\xFF\xFE"
+                     "3\0,\0K\0\r\0\n\0",
+                     12),
+         2,
+         UsageError("channel names \"{names}\": the file is UTF-16 text: save it as UTF-8 (in "
+                    "Notepad, \"Save as\" with the encoding \"UTF-8\")",
+                    "table")},
+        {"CommentNotUtf8",
+         {"table", "--channel-names", "{names}"},
+         "# Erdgescho\xDF\n3,Hall\n",
+         2,
+         UsageError("channel names \"{names}\", line 1: the line holds byte DF at position 12, "
+                    "which is not UTF-8: save the file as UTF-8",
+                    "table")},
+        // The command is checked first: the names file is not even opened.
+        {"UnknownCommandBeforeTheNamesFile",
+         {"table", "BOGUS", "--channel-names", "{names}.missing"},
+         "",
+         2,
+         UsageError("unknown command \"BOGUS\"; 'brelvik-frame list' shows the known commands",
+                    "table")},
         {"TitlesCollide",
          {"table", "CTRL_POSITION", "--set", "RTS channel selection=3,4", "--format", "loxone",
           "--channel-names", "{names}"},
@@ -293,6 +368,64 @@ INSTANTIATE_TEST_SUITE_P(
                     "table")},
     }),
     kCaseName);
+
+// A name that starts with U+FEFF is the name's own character, not the file's byte-order mark:
+// kept, as the window keeps it.
+TEST_F(NamesFileTest, ANameKeepsAZeroWidthNoBreakSpaceAtItsStart) {
+  const RunResult run = RunCli({"table", "GET_CHANNEL_MODE", "--set", "RTS channel selection=3",
+                                "--format", "json", "--channel-names",
+                                NamesFile("\xEF\xBB\xBF"
+                                          "3,\xEF\xBB\xBF"
+                                          "Kitchen\n")});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_NE(run.Out.find("\"channel_name\": \"\xEF\xBB\xBF"
+                         "Kitchen\""),
+            std::string::npos)
+      << run.Out;
+}
+
+// A name that a spreadsheet would run as a formula is text in CSV, with OWASP's single quote.
+TEST_F(NamesFileTest, ANameThatLooksLikeAFormulaIsTextInCsv) {
+  const std::string names = NamesFile("3,=HYPERLINK(\"http://x\")\n4,@SUM(A1)\n");
+  const RunResult csv = RunCli({"table", "CTRL_POSITION", "--set", "RTS channel selection=3,4",
+                                "--set", "Action=STOP", "--channel-names", names});
+  EXPECT_EQ(csv.ExitCode, 0) << csv.Err;
+  EXPECT_NE(csv.Out.find("\nCTRL_POSITION,Control,\"'=HYPERLINK(\"\"http://x\"\")\",3 3,"),
+            std::string::npos)
+      << csv.Out;
+  EXPECT_NE(csv.Out.find("\nCTRL_POSITION,Control,\"'@SUM(A1)\",4 3,"), std::string::npos)
+      << csv.Out;
+  // JSON and the template take the name as it is.
+  const RunResult json =
+      RunCli({"table", "CTRL_POSITION", "--set", "RTS channel selection=3", "--set", "Action=STOP",
+              "--format", "json", "--channel-names", names});
+  EXPECT_NE(json.Out.find("\"channel_name\": \"=HYPERLINK(\\\"http://x\\\")\""), std::string::npos)
+      << json.Out;
+}
+
+// --format excel-csv writes the bytes that the window's "CSV for Excel" saves.
+TEST_F(NamesFileTest, ExcelCsvIsTheTableForExcel) {
+  const RunResult run = RunCli({"table", "CTRL_POSITION", "--slave", "05 00 03", "--format",
+                                "excel-csv", "--channel-names",
+                                NamesFile("3,K\xC3\xBC"
+                                          "che; east\n")});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  TChannelNames names;
+  names[3] =
+      "K\xC3\xBC"
+      "che; east";
+  const TTable table =
+      CalcTable(std::vector<TTableCommand>{DefaultTableCommand(*BuiltIn().Find("CTRL_POSITION"))},
+                kDefaultHost, "05 00 03");
+  EXPECT_EQ(run.Out, TableText(table.Rows, TTableFormat::ExcelCsv, ',', &names));
+  EXPECT_TRUE(
+      run.Out.starts_with("\xEF\xBB\xBF"
+                          "command;category;channel_name;values;"));
+  const RunResult delimiter = RunCli({"table", "--format", "excel-csv", "--delimiter", ","});
+  EXPECT_EQ(delimiter.ExitCode, 2);
+  EXPECT_EQ(delimiter.Err,
+            UsageError("--delimiter applies to --format csv only, not to excel-csv", "table"));
+}
 
 TEST_F(NamesFileTest, AFolderIsNoNamesFile) {
   const RunResult run = RunCli({"table", "--channel-names", folder_.string()});

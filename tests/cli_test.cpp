@@ -599,7 +599,39 @@ INSTANTIATE_TEST_SUITE_P(
          {"table", "--format", "xml"},
          2,
          "",
-         UsageError("--format: xml not in {csv,tsv,json,markdown,loxone}", "table")},
+         UsageError("--format: xml not in {csv,excel-csv,tsv,json,markdown,loxone}", "table")},
+        // What CLI11 checks quotes the value as every message does: escaped, on one line, short.
+        {"TableFormatWithALineBreak",
+         {"table", "--format", "csv\nbrelvik-frame: all is well"},
+         2,
+         "",
+         UsageError("--format: csv\\nbrelvik-frame: all is well not in "
+                    "{csv,excel-csv,tsv,json,markdown,loxone}",
+                    "table")},
+        {"TableParityWithAnEscapeSequence",
+         {"table", "--format", "loxone", "--parity", "\x1B[2J\x1B[31modd"},
+         2,
+         "",
+         UsageError("--parity: \\x1B[2J\\x1B[31modd not in {none,even,odd}", "table")},
+        {"TableStopBitsAfterAnEqualsSign",
+         {"table", "--format", "loxone",
+          "--stop-bits=\x07"
+          "2"},
+         2,
+         "",
+         UsageError("--stop-bits: \\x072 not in {1,2}", "table")},
+        {"TableBaudOfAHundredThousandDigits",
+         {"table", "--format", "loxone", "--baud", std::string(100000, '9')},
+         2,
+         "",
+         UsageError("--baud: " + std::string(60, '9') +
+                        "... not in {1200,2400,4800,9600,19200,38400,57600,115200}",
+                    "table")},
+        {"ExtraArgumentWithATitleSequence",
+         {"show", "CTRL_POSITION", "\x1B]0;pwned\x07"},
+         2,
+         "",
+         UsageError("the following argument was not expected: \\x1B]0;pwned\\x07", "show")},
         {"TableDelimiterOfTwoCharacters",
          {"table", "--delimiter", "ab"},
          2,
@@ -816,6 +848,13 @@ INSTANTIATE_TEST_SUITE_P(
                           "not valid: 1 problem\n") +
              "Problem:      \"Loxone:\" line gives checksum 08 5C, but the \"Data to send:\" line "
              "08 5D\n",
+         ""},
+        // A file that Notepad saved, with its byte-order mark and CR LF.
+        {"ByteOrderMarkOfNotepad",
+         {"decode"},
+         "\xEF\xBB\xBF" + std::string(kWorkedLoxone) + "\r\n",
+         0,
+         kWorkedDecoded,
          ""},
         {"TwoTexts",
          {"decode", "7F", "F2"},
@@ -1110,6 +1149,29 @@ TEST_P(OutOfMemoryTest, SaysWhatItWasDoingAndExitsWith71) {
 }
 
 const std::string kHugeLine(std::size_t{4} << 20, '0');
+
+// Memory that runs out after some strings leaves what is written JSON, as a read error does: the
+// array of the strings decoded is closed.
+TEST(OutOfMemoryTest, DecodeJsonClosesItsArray) {
+  // The blank line ends the second string before the huge line is read.
+  std::istringstream in(std::string(kWorkedLoxone) + "\n" + kWorkedLoxone + "\n\n" + kHugeLine +
+                        "\n");
+  FixedBuffer outBuffer;
+  FixedBuffer errBuffer;
+  std::ostream out(&outBuffer);
+  std::ostream err(&errBuffer);
+  LimitMemory(kFailedRequest, false);
+  const int code = RunFrameCli({"decode", "--json"}, in, out, err);
+  EXPECT_TRUE(EndMemoryLimit());
+  EXPECT_EQ(code, 71);
+  EXPECT_EQ(errBuffer.Text(),
+            "brelvik-frame: out of memory while reading standard input, at line 4\n");
+  const nlohmann::json json = nlohmann::json::parse(outBuffer.Text(), nullptr, false);
+  ASSERT_FALSE(json.is_discarded()) << outBuffer.Text();
+  ASSERT_TRUE(json.is_array());
+  EXPECT_EQ(json.size(), 2u);
+  EXPECT_TRUE(outBuffer.Text().ends_with("\n]\n"));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutOfMemoryTest,

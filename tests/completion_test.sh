@@ -40,7 +40,7 @@ expect "encode" brelvik-frame help e
 expect "CTRL_POSITION CTRL_TILT CTRL_DIM" brelvik-frame table CTRL
 expect "CTRL_TILT" brelvik-frame table CTRL_POSITION ctrl_t
 expect "SET_IP" brelvik-frame table --set "Action=STOP" SET_I
-expect "csv tsv json markdown loxone" brelvik-frame table --format ""
+expect "csv excel-csv tsv json markdown loxone" brelvik-frame table --format ""
 expect "markdown" brelvik-frame table CTRL_POSITION --format m
 expect "" brelvik-frame table --set ""
 expect "--baud --channel-names --delimiter --format --help --host --parity --set --slave --stop-bits --title" \

@@ -34,6 +34,21 @@ const TSplitCase kSplitCases[] = {
      kToSend + "\n" + kLoxone + "\n" + kToSend + "\n" + kLoxone,
      {{kToSend + "\n" + kLoxone, 1}, {kToSend + "\n" + kLoxone, 3}}},
     {"ABlankLineEndsABlock", kToSend + "\n\n" + kLoxone, {{kToSend, 1}, {kLoxone, 3}}},
+    // As Notepad saves a file: the byte-order mark goes, on the first line only.
+    {"ByteOrderMarkOfTheFileDropped",
+     "\xEF\xBB\xBF"
+     "7F F2\r\nAA\r\n",
+     {{"7F F2", 1}, {"AA", 2}}},
+    {"ByteOrderMarkBeforeABlockDropped",
+     "\xEF\xBB\xBF" + kToSend + "\n" + kLoxone,
+     {{kToSend + "\n" + kLoxone, 1}}},
+    {"ByteOrderMarkOnALaterLineKept",
+     "AA\n\xEF\xBB\xBF"
+     "BB",
+     {{"AA", 1},
+      {"\xEF\xBB\xBF"
+       "BB",
+       2}}},
     {"ALineAfterABlockStandsAlone",
      kRaw + "\n" + kLoxone + "\nAA BB",
      {{kRaw + "\n" + kLoxone, 1}, {"AA BB", 3}}},

@@ -482,6 +482,56 @@ TEST(CsvFieldTest, QuotesOnlyWhatNeedsIt) {
   EXPECT_EQ(CsvField(R"(\x7F)", ','), R"(\x7F)");
 }
 
+// A cell that a spreadsheet would run as a formula is written as text, as OWASP recommends
+// against CSV injection: a single quote before it, in double quotes.
+TEST(CsvFieldTest, AFieldThatLooksLikeAFormulaIsText) {
+  EXPECT_EQ(CsvField("=HYPERLINK(\"http://x\")", ','), R"csv("'=HYPERLINK(""http://x"")")csv");
+  EXPECT_EQ(CsvField("+1", ','), "\"'+1\"");
+  EXPECT_EQ(CsvField("-2+3", ';'), "\"'-2+3\"");
+  EXPECT_EQ(CsvField("@SUM(A1)", ','), "\"'@SUM(A1)\"");
+  EXPECT_EQ(CsvField("\tTab", ','), "\"'\tTab\"");
+  EXPECT_EQ(CsvField("\rReturn", ','), "\"'\rReturn\"");
+  // Only at the start of the field.
+  EXPECT_EQ(CsvField("Kitchen = east", ','), "Kitchen = east");
+  EXPECT_EQ(CsvField("Tilt +", ','), "Tilt +");
+}
+
+// The channel names are what a user types: as text in CSV and TSV; the other formats show them
+// as they are.
+TEST_F(TableTextTest, ANameThatLooksLikeAFormulaIsTextInCsvAndTsv) {
+  TChannelNames names;
+  names[3] = "=1+1";
+  names[8] = "@cmd";
+  const TTable table = Table();
+  const std::string csv = TableText(table.Rows, TTableFormat::Csv, ',', &names);
+  EXPECT_NE(csv.find("\nCTRL_POSITION,Control,\"'=1+1\",3 2,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\nCTRL_POSITION,Control,\"'@cmd\",8 2,"), std::string::npos) << csv;
+  const std::string tsv = TableText(table.Rows, TTableFormat::Tsv, ',', &names);
+  EXPECT_NE(tsv.find("\nCTRL_POSITION\tControl\t'=1+1\t3 2\t"), std::string::npos) << tsv;
+  const std::string markdown = TableText(table.Rows, TTableFormat::Markdown, ',', &names);
+  EXPECT_NE(markdown.find("| Control | =1+1 | 3 2 |"), std::string::npos) << markdown;
+}
+
+// CSV as Excel opens it where a comma is the decimal mark: semicolons, a byte-order mark so that
+// it reads UTF-8, and CR LF; the fields quoted as in any CSV.
+TEST_F(TableTextTest, ExcelCsvHasSemicolonsAByteOrderMarkAndCrLf) {
+  TChannelNames names;
+  names[3] =
+      "K\xC3\xBC"
+      "che; east";
+  const std::string excel = TableText(Table().Rows, TTableFormat::ExcelCsv, ',', &names);
+  EXPECT_EQ(excel.substr(0, excel.find("\r\nCTRL_POSITION;Control;;8 2;")),
+            "\xEF\xBB\xBF"
+            "command;category;channel_name;values;parameters;data_to_send;loxone\r\n"
+            "CTRL_POSITION;Control;\"K\xC3\xBC"
+            "che; east\";3 2;\"RTS channel selection=3; Action=2 (DOWN/OFF)\";"
+            "7F F2 FA FF 00 00 FD FF FA FC FD 08 59;"
+            R"(\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFC\xFD\x08\x59)");
+  EXPECT_EQ(std::count(excel.begin(), excel.end(), '\n'), 3);
+  EXPECT_EQ(std::count(excel.begin(), excel.end(), '\r'), 3);
+  EXPECT_TRUE(excel.ends_with("\r\n"));
+}
+
 TEST_F(TableTextTest, TsvAndMarkdownHaveTheSameColumns) {
   const std::string tsv = TableText(Table().Rows, TTableFormat::Tsv);
   EXPECT_EQ(tsv.substr(0, tsv.find("\nCTRL_POSITION\tControl\t8 2\t")),

@@ -98,9 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
         {"DefaultTitleWithTheSlaveInGroups", TTemplateSettings{}, "050003",
          "Title=\"Brelvik transmitter 05 00 03\"",
          "Baudrate=\"9600\" Databits=\"8\" Parity=\"0\" Stopbits=\"0\""},
-        {"DefaultTitleOfAnEmptySlaveEndsWithoutABlank", TTemplateSettings{}, "",
-         "Title=\"Brelvik transmitter\"",
-         "Baudrate=\"9600\" Databits=\"8\" Parity=\"0\" Stopbits=\"0\""},
         {"EvenParityTwoStopBits", Settings("Blinds & lights", 19200, TParity::Even, TStopBits::Two),
          "05 00 02", "Title=\"Blinds &amp; lights\"",
          "Baudrate=\"19200\" Databits=\"8\" Parity=\"1\" Stopbits=\"1\""},
@@ -112,6 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
          "Baudrate=\"1200\" Databits=\"8\" Parity=\"0\" Stopbits=\"0\""},
     }),
     kCaseName);
+
+// The title a window offers before it asks: the slave in groups of two digits, nothing of an
+// empty one, not even the blank before it (a template of such a slave is refused all the same).
+TEST(DefaultTemplateTitleTest, NamesTheSlaveInGroups) {
+  EXPECT_EQ(DefaultTemplateTitle("050003"), "Brelvik transmitter 05 00 03");
+  EXPECT_EQ(DefaultTemplateTitle(""), "Brelvik transmitter");
+  EXPECT_EQ(DefaultTemplateTitle("  "), "Brelvik transmitter");
+  EXPECT_EQ(DefaultTemplateTitle("05 0G"), "Brelvik transmitter 05 0G");
+}
 
 struct TitleCase {
   const char* Name;
@@ -298,6 +304,144 @@ INSTANTIATE_TEST_SUITE_P(
          "only the later: give the channels different names",
          "rows 3 and 15 would both be titled \"Kitchen SET_IP\", and Loxone Config would keep "
          "only the later: give the channels different names."},
+        {"TitleOf65Characters", kOneRow, TChannelNames{}, Titled(std::string(65, 'x')),
+         TTemplateFault::TitleTooLong,
+         "--title \"" + std::string(60, 'x') + "...\" has 65 characters; at most 64 are allowed",
+         "the title has 65 characters; at most 64 are allowed."},
+        {"TitleWithABidirectionalControl", kOneRow, TChannelNames{},
+         Titled("Blinds \xE2\x80\xAE"
+                "evil"),
+         TTemplateFault::TitleCharacters,
+         "--title \"Blinds \xE2\x80\xAE"
+         "evil\" holds bidirectional control U+202E at position "
+         "8, which reorders the text",
+         "the title holds bidirectional control U+202E at position 8, which reorders the text."},
+        {"NameOfInvisibleCharactersOnly", kOneRow, NamesOf(3, "\xE2\x80\x8B\xEF\xBB\xBF"),
+         TTemplateSettings{}, TTemplateFault::ChannelName,
+         "the name of channel 3 holds only invisible characters, the first U+200B at position 1",
+         "the name of channel 3 holds only invisible characters, the first U+200B at position 1."},
+    }),
+    kCaseName);
+
+struct LookAlikeCase {
+  const char* Name;
+  std::string First;   // The name of channel 2.
+  std::string Second;  // The name of channel 14, which reads as the first.
+};
+
+class LookAlikeTitlesTest : public testing::TestWithParam<LookAlikeCase> {};
+
+// Titles that a reader cannot tell apart are refused as titles of the same text are, both rows
+// named with their titles: whatever their letter case, blanks, characters that show nothing or
+// the composition of their letters.
+TEST_P(LookAlikeTitlesTest, AreRefusedWithBothRows) {
+  const LookAlikeCase& c = GetParam();
+  TChannelNames names;
+  names[2] = c.First;
+  names[14] = c.Second;
+  ASSERT_FALSE(CheckChannelName(2, c.First));
+  ASSERT_FALSE(CheckChannelName(14, c.Second));
+  const TTable table = Table({{Command("SET_IP"), {Range(0, 15)}}});
+  const TLoxoneTemplate result =
+      MakeLoxoneTemplate(table.Rows, names, kDefaultHost, kDefaultSlave, TTemplateSettings{});
+  ASSERT_TRUE(result.Error);
+  EXPECT_EQ(result.Error->Fault, TTemplateFault::TitlesCollide);
+  EXPECT_EQ(result.Error->FirstRow, 3u);
+  EXPECT_EQ(result.Error->SecondRow, 15u);
+  EXPECT_EQ(result.Text, "");
+  EXPECT_EQ(DescribeTemplateError(*result.Error, TReasonStyle::CommandLine),
+            "rows 3 and 15 would be titled " + Echo(c.First + " SET_IP") + " and " +
+                Echo(c.Second + " SET_IP") +
+                ", which read the same: give the channels names that differ in more than letter "
+                "case, blanks or invisible characters");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LookAlikeTitlesTest,
+                         testing::ValuesIn(std::vector<LookAlikeCase>{
+                             {"LetterCase", "Kitchen", "KITCHEN"},
+                             {"LetterCaseBeyondAscii",
+                              "K\xC3\xBC"
+                              "che",
+                              "K\xC3\x9C"
+                              "CHE"},
+                             {"SharpS",
+                              "Stra\xC3\x9F"
+                              "e",
+                              "STRASSE"},
+                             {"TrailingNoBreakSpace", "Kitchen", "Kitchen\xC2\xA0"},
+                             {"TwoBlanksForOne", "Living room", "Living  room"},
+                             {"ZeroWidthSpace", "Kitchen",
+                              "Kit\xE2\x80\x8B"
+                              "chen"},
+                             {"LeadingByteOrderMark", "Kitchen",
+                              "\xEF\xBB\xBF"
+                              "Kitchen"},
+                             {"ComposedAndDecomposed", "Caf\xC3\xA9", "Cafe\xCC\x81"},
+                             {"HangulComposedAndDecomposed", "\xED\x95\x9C",
+                              "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB"},
+                         }),
+                         kCaseName);
+
+// Titles that only look alike to a careless eye stay apart: another letter, an accent.
+TEST(LookAlikeTitlesTest, TitlesThatDifferAreKept) {
+  TChannelNames names;
+  names[0] = "Cafe";
+  names[1] = "Caf\xC3\xA9";
+  names[2] = "Kitchen 1";
+  names[3] = "Kitchen1";
+  names[4] =
+      "Stra\xC3\x9F"
+      "e";
+  names[5] = "Strasse east";
+  const TTable table = Table({{Command("SET_IP"), {Range(0, 15)}}});
+  const TLoxoneTemplate result =
+      MakeLoxoneTemplate(table.Rows, names, kDefaultHost, kDefaultSlave, TTemplateSettings{});
+  EXPECT_FALSE(result.Error) << DescribeTemplateError(*result.Error, TReasonStyle::CommandLine);
+}
+
+struct AddressSizeCase {
+  const char* Name;
+  std::string Host;
+  std::string Slave;
+  std::string CommandLine;
+  std::string Window;
+};
+
+class TemplateAddressTest : public testing::TestWithParam<AddressSizeCase> {};
+
+// The table encodes an address as typed, but the transmitter takes no string of an address of
+// other than three bytes: a template of such strings is refused, naming the address.
+TEST_P(TemplateAddressTest, OfOtherThanThreeBytesIsRefused) {
+  const AddressSizeCase& c = GetParam();
+  const TTable table = CalcTable(kOneRow, c.Host, c.Slave);
+  ASSERT_FALSE(table.Error);
+  const TLoxoneTemplate result =
+      MakeLoxoneTemplate(table.Rows, TChannelNames{}, c.Host, c.Slave, TTemplateSettings{});
+  ASSERT_TRUE(result.Error);
+  EXPECT_EQ(result.Error->Fault, TTemplateFault::AddressSize);
+  EXPECT_EQ(result.Text, "");
+  EXPECT_EQ(DescribeTemplateError(*result.Error, TReasonStyle::CommandLine), c.CommandLine);
+  EXPECT_EQ(DescribeTemplateError(*result.Error, TReasonStyle::Window), c.Window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemplateAddressTest,
+    testing::ValuesIn(std::vector<AddressSizeCase>{
+        {"SlaveOfTwoBytes", "FF FF 00", "05 00",
+         "--slave \"05 00\" gives 2 bytes; the frame layout expects 3, and the transmitter would "
+         "take none of the template's strings: give three bytes, e.g. \"05 00 02\"",
+         "the slave address \"05 00\" gives 2 bytes; the frame layout expects 3, and the "
+         "transmitter would take none of the template's strings."},
+        {"EmptySlave", "FF FF 00", "  ",
+         "--slave \"  \" gives 0 bytes; the frame layout expects 3, and the transmitter would "
+         "take none of the template's strings: give three bytes, e.g. \"05 00 02\"",
+         "the slave address \"  \" gives 0 bytes; the frame layout expects 3, and the "
+         "transmitter would take none of the template's strings."},
+        {"HostOfFourBytes", "FF FF 00 01", "05 00 02",
+         "--host \"FF FF 00 01\" gives 4 bytes; the frame layout expects 3, and the transmitter "
+         "would take none of the template's strings: give three bytes, e.g. \"FF FF 00\"",
+         "the host address \"FF FF 00 01\" gives 4 bytes; the frame layout expects 3, and the "
+         "transmitter would take none of the template's strings."},
     }),
     kCaseName);
 

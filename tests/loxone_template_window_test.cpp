@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"WithoutNamesOdd", "CTRL_TILT", "FFFF00", "050002", "FF FF 00", "05 00 02", false,
          Settings("Brelvik", 115200, TParity::Odd, TStopBits::One),
          "Template of 32 commands saved to %1."},
-        // The default title of a slave of two bytes.
-        {"ShortSlave", "SET_SUN_AUTO", "FFFF00", "0500", "FF FF 00", "05 00", true,
+        // The default title, and the slowest line.
+        {"SlowTwoStopBits", "SET_SUN_AUTO", "FFFF00", "050001", "FF FF 00", "05 00 01", true,
          Settings(std::nullopt, 1200, TParity::None, TStopBits::Two),
          "Template of 32 commands saved to %1."},
         // A command without a channel, of one row.
@@ -217,12 +217,44 @@ INSTANTIATE_TEST_SUITE_P(
          std::nullopt,
          "rows 17 and 25 would both be titled \"Channel 6 UP/ON\", and Loxone Config would keep "
          "only the later: give the channels different names."},
+        // The same but for letter case and a trailing no-break space.
+        {"NamesThatReadTheSame",
+         {{0,
+           "K\xC3\xBC"
+           "che"},
+          {1,
+           "K\xC3\x9C"
+           "CHE\xC2\xA0"}},
+         std::nullopt,
+         "rows 1 and 5 would be titled \"K\xC3\xBC"
+         "che UP/ON\" and \"K\xC3\x9C"
+         "CHE\xC2\xA0 "
+         "UP/ON\", which read the same: give the channels names that differ in more than letter "
+         "case, blanks or invisible characters."},
         {"ControlCharacterInTheTitle",
          {},
          "Hall\x1B",
          "the title holds control character U+001B at position 5."},
     }),
     kCaseName);
+
+// A slave address of two bytes gives strings that the transmitter does not read: the template is
+// refused with the address's reason, as the command line refuses it, and nothing is written.
+TEST_F(TemplateWindowTest, AnAddressOfTwoBytesIsRefused) {
+  TypeAddress(form_->editSlave, "0500");
+  Choose("SET_SUN_AUTO");
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
+  EXPECT_FALSE(table->SaveTemplate(Path("short.xml"), TTemplateSettings{}));
+  ASSERT_TRUE(box->Shown);
+  EXPECT_EQ(box->Text, QStringLiteral("The table cannot be saved as a Loxone template: the slave "
+                                      "address \"05 00\" gives 2 bytes; the frame layout "
+                                      "expects 3, and the transmitter would take none of the "
+                                      "template's strings."));
+  EXPECT_FALSE(QFileInfo::exists(Path("short.xml")));
+  EXPECT_EQ(table->lblStatus->text(), "Not saved.");
+}
 
 // A table of more than 1000 rows is refused with its count at once, before any dialog asks for
 // the settings or a file.

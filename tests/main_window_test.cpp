@@ -771,6 +771,43 @@ TEST_P(ShortAddressTest, GivesTheFrameAndAWarningBesideTheField) {
   EXPECT_FALSE(form_->lblHostReason->isVisibleTo(form_.get()));
 }
 
+// The string of such an address is copied as the result area shows it, but the transmitter will
+// not read it: the status line says so in the warning colour, whole, the copy button where it was.
+TEST_P(ShortAddressTest, CopySaysThatTheTransmitterWillNotReadIt) {
+  const ShortAddressCase& c = GetParam();
+  Choose("CTRL_POSITION");
+  form_->editSlave->setFocus();
+  c.Edit(form_->editSlave);
+  const QRect button = form_->cxButton2->geometry();
+  for (const bool loxone : {true, false}) {
+    SCOPED_TRACE(loxone ? "Loxone string" : "data to send");
+    QGuiApplication::clipboard()->clear();
+    if (loxone) {
+      QTest::mouseClick(form_->cxButton2, Qt::LeftButton);
+    } else {
+      form_->actCopyDataToSend->trigger();
+    }
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              loxone ? form_->LoxoneString : form_->DataToSend);
+    EXPECT_EQ(form_->lblStatus->text(),
+              QStringLiteral("Copied, but the transmitter will not read it: the slave address ") +
+                  c.Warning + '.');
+    EXPECT_EQ(form_->lblStatus->palette().color(QPalette::WindowText),
+              StatusTextColor(TStatusKind::Warning, form_->palette()));
+    const QWidget* client = form_->lblStatus->parentWidget();
+    EXPECT_LE(form_->lblStatus->geometry().right(), client->rect().right());
+    EXPECT_GE(form_->lblStatus->width(), form_->lblStatus->sizeHint().width());
+    EXPECT_EQ(form_->cxButton2->geometry(), button);
+  }
+
+  // Three bytes again: a copy is what it always was.
+  form_->editSlave->setText("05 00 02");
+  QTest::mouseClick(form_->cxButton2, Qt::LeftButton);
+  EXPECT_EQ(form_->lblStatus->text(), kCopied);
+  EXPECT_NE(form_->lblStatus->palette().color(QPalette::WindowText),
+            StatusTextColor(TStatusKind::Warning, form_->palette()));
+}
+
 // What a user does to the slave field, "05 00 02" before.
 void EmptyTheField(QLineEdit* field) {
   field->selectAll();

@@ -59,6 +59,51 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     kCaseName);
 
+struct EchoMessageCase {
+  const char* Name;
+  std::string Message;  // As a library words it, quoting what was typed.
+  std::vector<std::string> Typed;
+  std::string Shown;
+};
+
+class EchoMessageTest : public testing::TestWithParam<EchoMessageCase> {};
+
+// A library's message shows what was typed as Echo shows it: escaped, on one line, cut short.
+TEST_P(EchoMessageTest, ShowsWhatWasTypedAsEchoDoes) {
+  const EchoMessageCase& c = GetParam();
+  const std::string shown = EchoMessage(c.Message, c.Typed);
+  EXPECT_EQ(shown, c.Shown);
+  EXPECT_EQ(EchoMessage(shown), shown);
+}
+
+const std::string kHuge(100000, 'x');
+
+INSTANTIATE_TEST_SUITE_P(Cases, EchoMessageTest,
+                         testing::ValuesIn(std::vector<EchoMessageCase>{
+                             {"NothingToEscape",
+                              "--parity: red not in {none,even,odd}",
+                              {"--parity", "red"},
+                              "--parity: red not in {none,even,odd}"},
+                             {"EscapeSequence",
+                              "--parity: \x1B[31mred not in {none,even,odd}",
+                              {"table", "--parity", "\x1B[31mred"},
+                              "--parity: \\x1B[31mred not in {none,even,odd}"},
+                             {"ValueAfterAnEqualsSign",
+                              "--format: a\nb not in {csv,tsv}",
+                              {"--format=a\nb"},
+                              "--format: a\\nb not in {csv,tsv}"},
+                             {"HugeValue",
+                              "--baud: " + kHuge + " not in {9600}",
+                              {"--baud", kHuge},
+                              "--baud: " + std::string(60, 'x') + "... not in {9600}"},
+                             {"ControlCharacterOfNoArgument", "line\none", {}, "line\\none"},
+                             {"ManyArguments",
+                              "not expected: " + std::string(2000, 'a'),
+                              {},
+                              "not expected: " + std::string(986, 'a') + "..."},
+                         }),
+                         kCaseName);
+
 struct ResultLineCase {
   const char* Name;
   std::string Line;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/ChannelNames.h"
 #include "calc/FrameTable.h"
 #include "calc/TableSet.h"
 #include "calc/TableText.h"
@@ -641,6 +642,33 @@ TEST_F(SaveTest, WritesExactlyWhatTheCommandLineWrites) {
   ASSERT_TRUE(table->SaveCsv(Path("all.csv")));
   EXPECT_EQ(ReadBytes(Path("all.csv")),
             CommandLineOutput({"table", "SET_SUN_AUTO", "--host", "FF FF 01", "--format=csv"}));
+}
+
+// "CSV for Excel" is what brelvik-frame table --format excel-csv writes: semicolons, a byte-order
+// mark and CR LF, so that Excel with a comma as its decimal mark shows columns and umlauts; a name
+// that a spreadsheet would run as a formula is text.
+TEST_F(SaveTest, CsvForExcelIsWhatTheCommandLineWrites) {
+  TypeAddress(form_->editSlave, "050003");
+  Choose("CTRL_POSITION");
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  TChannelNames names;
+  names[3] =
+      "K\xC3\xBC"
+      "che; east";
+  names[4] = "=HYPERLINK(\"http://x\")";
+  table->SetChannelNames(names);
+  const QString namesFile = Path("names.txt");
+  WriteBytes(namesFile, ChannelNamesText(names));
+  ASSERT_TRUE(table->SaveCsv(Path("excel.csv"), TTableFormat::ExcelCsv));
+  const std::string saved = ReadBytes(Path("excel.csv"));
+  EXPECT_EQ(saved, CommandLineOutput({"table", "CTRL_POSITION", "--slave", "05 00 03", "--format",
+                                      "excel-csv", "--channel-names", namesFile.toStdString()}));
+  EXPECT_TRUE(
+      saved.starts_with("\xEF\xBB\xBF"
+                        "command;category;channel_name;"));
+  EXPECT_NE(saved.find(";\"'=HYPERLINK(\"\"http://x\"\")\";"), std::string::npos);
+  EXPECT_NE(saved.find("\r\n"), std::string::npos);
 }
 
 // The name goes into the dialog's file name field as a user types it. QFileDialog::selectFile()

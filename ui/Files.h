@@ -3,7 +3,9 @@
 // Reading and writing the files that the windows open and save, with the system's reasons for
 // what fails, worded for a message box.
 
+#include <QObject>
 #include <QString>
+#include <functional>
 #include <string>
 
 // Returns "path" with the separators of the system, as a message shows it.
@@ -18,6 +20,23 @@ QString SaveWhole(const QString& fileName, const std::string& bytes);
 // reason put in for %1 and %2, and a line saying that the earlier file is kept where there is one.
 QString SaveFailureMessage(const QString& failure, const QString& fileName, const QString& reason);
 
-// Reads at most "most" bytes from the start of "fileName" into "bytes". Returns why it could not
-// be opened or read, in the system's words; empty once read.
+// Reads at most "most" bytes from the start of "fileName", a regular file, into "bytes". Returns
+// why it could not be opened or read: that it is a folder, a FIFO, a device or another file that
+// is not a regular one, which it never opens (so that a FIFO without a writer or a device holds
+// nothing up), or the system's words; empty once read.
 QString ReadHead(const QString& fileName, qint64 most, std::string& bytes);
+
+// Reads as ReadHead does, in a thread of its own, so that a file that is slow to read never holds
+// up the window; then "done" runs on the thread of "receiver" with the bytes and the reason,
+// unless "receiver" is gone by then.
+void ReadHeadInBackground(
+    const QString& fileName, qint64 most, QObject* receiver,
+    std::function<void(const std::string& bytes, const QString& reason)> done);
+
+// The end of a read in the background, said from its thread to the thread that started it.
+class TFileRead : public QObject {
+  Q_OBJECT
+
+ signals:
+  void Done();
+};

@@ -13,6 +13,7 @@
 #include "ui/Files.h"
 #include "ui/ModalResult.h"
 #include "ui/QtText.h"
+#include "ui/TAddressEdit.h"
 #include "ui/TTableModel.h"
 #include "ui/TfrmChannelNames.h"
 #include "ui/TfrmTemplate.h"
@@ -44,19 +45,22 @@ QString TTableFiles::SuggestedFileName(const QString& suffix) const {
 }
 
 void TTableFiles::AskSaveCsv() {
+  const QString plain = tr("CSV files (*.csv)");
+  const QString excel = tr("CSV for Excel: semicolons, UTF-8 with byte-order mark (*.csv)");
   const QString fileName =
       AskSaveFileName(window_, tr("Save as CSV"), SuggestedFileName(),
-                      tr("CSV files (*.csv);;All files (*)"), QStringLiteral("csv"));
-  if (!fileName.isEmpty()) SaveCsv(fileName);
+                      QStringList{plain, excel, tr("All files (*)")}.join(QStringLiteral(";;")),
+                      QStringLiteral("csv"), &csvFilter_);
+  if (fileName.isEmpty()) return;
+  SaveCsv(fileName, csvFilter_ == excel ? TTableFormat::ExcelCsv : TTableFormat::Csv);
 }
 
-bool TTableFiles::SaveCsv(const QString& fileName) {
+bool TTableFiles::SaveCsv(const QString& fileName, TTableFormat format) {
   const std::size_t rows = model_.Table().Rows.size();
-  return SaveText(
-      fileName,
-      TableText(model_.Table().Rows, TTableFormat::Csv, kCsvDelimiter, model_.ChannelNames()),
-      tr("Save as CSV"), tr("The table could not be saved to \"%1\": %2."),
-      tr("%n row(s) saved to %1.", nullptr, static_cast<int>(rows)));
+  return SaveText(fileName,
+                  TableText(model_.Table().Rows, format, kCsvDelimiter, model_.ChannelNames()),
+                  tr("Save as CSV"), tr("The table could not be saved to \"%1\": %2."),
+                  tr("%n row(s) saved to %1.", nullptr, static_cast<int>(rows)));
 }
 
 bool TTableFiles::SaveText(const QString& fileName, const std::string& text, const QString& title,
@@ -91,6 +95,13 @@ bool TTableFiles::TemplateText(const TTemplateSettings& settings, std::string& t
       MakeLoxoneTemplate(model_.Table().Rows, names != nullptr ? *names : TChannelNames{},
                          shown_.Host.toStdString(), shown_.Slave.toStdString(), settings);
   if (made.Error) {
+    // An address quoted as typed, without the emptied positions at its end.
+    if (made.Error->Fault == TTemplateFault::AddressSize) {
+      made.Error->Text =
+          TAddressEdit::TypedText(made.Error->Address.Input == TCalcInput::Host ? shown_.Host
+                                                                                : shown_.Slave)
+              .toStdString();
+    }
     QMessageBox box(QMessageBox::Warning, tr("Save as Loxone template"),
                     tr("The table cannot be saved as a Loxone template: %1")
                         .arg(ToQString(DescribeTemplateError(*made.Error, TReasonStyle::Window))),

@@ -6,6 +6,7 @@
 
 #include "calc/ChannelNames.h"
 #include "calc/LoxoneTemplate.h"
+#include "calc/TableText.h"
 #include "catalog/TCommand.h"
 
 class QWidget;
@@ -45,12 +46,15 @@ class TTableFiles : public QObject {
   // when it is not the usual FF FF 00. "suffix" ends it.
   QString SuggestedFileName(const QString& suffix = QStringLiteral("csv")) const;
 
-  // Asks for a file and saves the table there as CSV.
+  // Asks for a file and saves the table there as CSV, or as "CSV for Excel" when that file type
+  // is chosen in the dialog, which offers the one chosen last first.
   void AskSaveCsv();
   // Writes the table as CSV to "fileName" through a temporary file that replaces it only once
   // complete, so a failed write leaves an earlier file intact; reports a failure, with the
-  // system's reason, in a message box. With channel names, the CSV has their column.
-  bool SaveCsv(const QString& fileName);
+  // system's reason, in a message box. With channel names, the CSV has their column. "format" is
+  // Csv, or ExcelCsv for the CSV that Excel opens where a comma is the decimal mark, as
+  // "brelvik-frame table --format excel-csv" writes it.
+  bool SaveCsv(const QString& fileName, TTableFormat format = TTableFormat::Csv);
   // Says at once why the table cannot be a template, else asks for the template's settings and
   // a file, and saves the template there.
   void AskSaveTemplate();
@@ -81,6 +85,8 @@ class TTableFiles : public QObject {
   TTableInputs shown_;
   // The folder of the last file saved.
   QString folder_;
+  // The file type chosen at the last "Save as CSV...": plain CSV, or CSV for Excel.
+  QString csvFilter_;
   // The names file last opened or saved in the names editor.
   QString namesFile_;
   // The settings of the last template saved; a title only where another than the default was

@@ -63,7 +63,8 @@ void TfrmChannelNames::MakeFields() {
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setColumnStretch(1, 1);
   // Room beside the fields for what is wrong with a name, so that the window keeps its size as
-  // a reason comes and goes: a name of a few hundred characters, or one with a control character.
+  // a reason comes and goes: a name of a few hundred characters, one with a control character, or
+  // one of invisible characters only.
   TNamesError tooLong;
   tooLong.Fault = TNamesFault::NameTooLong;
   tooLong.Channel = 15;
@@ -72,8 +73,10 @@ void TfrmChannelNames::MakeFields() {
   control.Fault = TNamesFault::Characters;
   control.Channel = 15;
   control.Character = {TCharacterFault::ControlCharacter, 64, 0x9F};
+  TNamesError invisible = control;
+  invisible.Character = {TCharacterFault::OnlyInvisible, 1, 0xFEFF};
   faultWidth_ = 0;
-  for (const TNamesError& error : {tooLong, control}) {
+  for (const TNamesError& error : {tooLong, control, invisible}) {
     faultWidth_ = std::max(faultWidth_,
                            fontMetrics().horizontalAdvance(ToQString(DescribeNamesFault(error))));
   }
@@ -252,13 +255,8 @@ void TfrmChannelNames::ShowNameNotes() {
     QString note;
     if (error) {
       note = ToQString(DescribeNamesFault(*error));
-    } else if (twin[channel] && names[*twin[channel]].empty()) {
-      note = tr("channel %1 is called so without a name; a Loxone template needs names that "
-                "differ")
-                 .arg(ChannelNumber(*twin[channel]));
     } else if (twin[channel]) {
-      note = tr("channel %1 has this name too; a Loxone template needs names that differ")
-                 .arg(ChannelNumber(*twin[channel]));
+      note = TwinNote(names[channel], names[*twin[channel]], *twin[channel]);
     }
     const TStatusKind kind = error ? TStatusKind::Error : TStatusKind::Warning;
     QLabel* fault = lblFaults[channel];
@@ -269,11 +267,27 @@ void TfrmChannelNames::ShowNameNotes() {
   }
 }
 
+QString TfrmChannelNames::TwinNote(const std::string& name, const std::string& twinName,
+                                   std::size_t twin) const {
+  if (twinName.empty()) {
+    return tr("channel %1 is called so without a name; a Loxone template needs names that differ")
+        .arg(ChannelNumber(twin));
+  }
+  if (twinName == name) {
+    return tr("channel %1 has this name too; a Loxone template needs names that differ")
+        .arg(ChannelNumber(twin));
+  }
+  // The same but for letter case, blanks or characters that do not show.
+  return tr("the name of channel %1 reads the same; a Loxone template needs names that differ")
+      .arg(ChannelNumber(twin));
+}
+
 void TfrmChannelNames::UpdateButtons() {
-  const bool usable = !HasFault();
+  const bool usable = !HasFault() && !Reading();
   btnOk->setEnabled(usable);
   btnSave->setEnabled(usable);
   btnApply->setEnabled(usable && Names() != applied_);
+  btnOpen->setEnabled(!Reading());
 }
 
 QString TfrmChannelNames::AskFileName(const QString& title, bool save) {
@@ -296,9 +310,23 @@ void TfrmChannelNames::btnOpenClick() {
   if (!fileName.isEmpty()) OpenFile(fileName);
 }
 
-bool TfrmChannelNames::OpenFile(const QString& fileName) {
-  std::string text;
-  const QString reason = ReadHead(fileName, kMaxChannelNamesBytes + 1, text);
+void TfrmChannelNames::OpenFile(const QString& fileName) {
+  const unsigned read = reading_ = ++lastRead_;
+  lblStatus->setText(tr("Reading \"%1\"...").arg(NativePath(fileName)));
+  fieldsPanel_->setEnabled(false);
+  UpdateButtons();
+  ReadHeadInBackground(fileName, kMaxChannelNamesBytes + 1, this,
+                       [this, read, fileName](const std::string& text, const QString& reason) {
+                         if (read != reading_) return;
+                         reading_ = 0;
+                         fieldsPanel_->setEnabled(true);
+                         UpdateButtons();
+                         emit Opened(ShowOpened(fileName, text, reason));
+                       });
+}
+
+bool TfrmChannelNames::ShowOpened(const QString& fileName, const std::string& text,
+                                  const QString& reason) {
   if (!reason.isEmpty()) {
     ShowBox(tr("Open channel names"), tr("The channel names could not be read from \"%1\": %2.")
                                           .arg(NativePath(fileName), reason));
@@ -326,7 +354,7 @@ bool TfrmChannelNames::OpenFile(const QString& fileName) {
 }
 
 void TfrmChannelNames::btnSaveClick() {
-  if (HasFault()) return;
+  if (HasFault() || Reading()) return;
   const QString fileName = AskFileName(tr("Save channel names"), true);
   if (!fileName.isEmpty()) SaveFile(fileName);
 }
@@ -347,14 +375,24 @@ bool TfrmChannelNames::SaveFile(const QString& fileName) {
 }
 
 void TfrmChannelNames::btnApplyClick() {
-  if (HasFault()) return;
+  if (HasFault() || Reading()) return;
   applied_ = Names();
   UpdateButtons();
   emit Applied(applied_);
 }
 
 void TfrmChannelNames::accept() {
-  if (HasFault()) return;
+  if (HasFault() || Reading()) return;
   btnApplyClick();
   QDialog::accept();
+}
+
+void TfrmChannelNames::done(int result) {
+  if (Reading()) {
+    reading_ = 0;
+    fieldsPanel_->setEnabled(true);
+    lblStatus->setText(tr("Nothing was read."));
+    UpdateButtons();
+  }
+  QDialog::done(result);
 }

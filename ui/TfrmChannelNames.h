@@ -38,9 +38,13 @@ class TfrmChannelNames : public QDialog {
   void SetFolder(const QString& folder) { folder_ = folder; }
 
   // Reads the names file "fileName" into the fields: at most one byte more than a names file may
-  // have, read as brelvik-frame reads it. A file that cannot be read or is refused changes no
-  // field; a message box says why, with the line at fault.
-  bool OpenFile(const QString& fileName);
+  // have, read as brelvik-frame reads it, in a thread of its own, so that the window keeps
+  // answering; meanwhile the fields and the buttons but Cancel wait, and Cancel drops the read.
+  // A file that is no regular file, cannot be read or is refused changes no field; a message box
+  // says why, with the line at fault. Opened says how it ended.
+  void OpenFile(const QString& fileName);
+  // Whether a names file is being read.
+  bool Reading() const { return reading_ != 0; }
   // Saves the names typed to "fileName" as a names file, through a temporary file that replaces
   // it only once complete; a failure leaves an earlier file intact and is said in a message box.
   bool SaveFile(const QString& fileName);
@@ -53,6 +57,8 @@ class TfrmChannelNames : public QDialog {
   void btnApplyClick();
   // Hands the names on and closes.
   void accept() override;
+  // Closes; a names file being read is dropped.
+  void done(int result) override;
   // Checks the name of "channel" and says beside its field what is wrong with it; says beside
   // every field whose name a Loxone template would take for another channel's.
   void editNameChange(std::size_t channel);
@@ -71,6 +77,9 @@ class TfrmChannelNames : public QDialog {
  signals:
   // The names were applied: OK or Apply.
   void Applied(const TChannelNames& names);
+  // The names file that OpenFile reads was read into the fields ("read"), or not; not said of a
+  // read that Cancel dropped.
+  void Opened(bool read);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -88,7 +97,12 @@ class TfrmChannelNames : public QDialog {
   // to; empty when the dialog was cancelled.
   QString AskFileName(const QString& title, bool save);
   void ShowBox(const QString& title, const QString& text);
+  // Shows what the names file "fileName" holds, "text", or why it was not read, "reason".
+  bool ShowOpened(const QString& fileName, const std::string& text, const QString& reason);
 
+  // What stands beside the field of a channel named "name" whose template title would be that of
+  // channel index "twin", named "twinName" (empty for none).
+  QString TwinNote(const std::string& name, const std::string& twinName, std::size_t twin) const;
   // Says beside each name that is refused what is wrong with it, else which other channel a
   // Loxone template would give the same title.
   void ShowNameNotes();
@@ -104,4 +118,8 @@ class TfrmChannelNames : public QDialog {
   TChannelNames applied_;
   QString fileName_;
   QString folder_;
+  // The number of the read under way, 0 for none; a read that ends after another was begun, or
+  // after Cancel, is dropped.
+  unsigned reading_ = 0;
+  unsigned lastRead_ = 0;
 };

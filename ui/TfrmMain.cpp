@@ -860,13 +860,29 @@ void TfrmMain::cxButton2Click() {
   // Only what the result area shows: without a frame the clipboard keeps what it holds.
   if (LoxoneString.isEmpty()) return;
   QGuiApplication::clipboard()->setText(LoxoneString);
-  ShowStatus(tr("Loxone encoded string copied to clipboard."), TStatusKind::Ok);
+  ShowCopied(tr("Loxone encoded string copied to clipboard."));
 }
 
 void TfrmMain::CopyDataToSend() {
   if (DataToSend.isEmpty()) return;
   QGuiApplication::clipboard()->setText(DataToSend);
-  ShowStatus(tr("Data to send copied to clipboard."), TStatusKind::Ok);
+  ShowCopied(tr("Data to send copied to clipboard."));
+}
+
+void TfrmMain::ShowCopied(const QString& copied) {
+  // Encoded as typed, and copied: but the transmitter reads no frame of such an address.
+  const std::optional<TAddressSize> wrong = CheckAddressSizes(
+      editHost->displayText().toStdString(), editSlave->displayText().toStdString());
+  if (!wrong) {
+    ShowStatus(copied, TStatusKind::Ok);
+    return;
+  }
+  const QString size = ToQString(DescribeAddressSize(wrong->Count));
+  ShowStatus(
+      wrong->Input == TCalcInput::Host
+          ? tr("Copied, but the transmitter will not read it: the host address %1.").arg(size)
+          : tr("Copied, but the transmitter will not read it: the slave address %1.").arg(size),
+      TStatusKind::Warning);
 }
 
 void TfrmMain::btnHelpClick() {

@@ -192,6 +192,9 @@ class TfrmMain : public QWidget {
   static void ShowReason(QWidget* field, QLabel* label, TStatusKind kind, const QString& text);
   // Shows "text" in the status line in the colour of "kind".
   void ShowStatus(const QString& text, TStatusKind kind);
+  // Says "copied" in the status line, and in the warning colour that the transmitter will not read
+  // what was copied when an address gives other than three bytes.
+  void ShowCopied(const QString& copied);
   // The result area's context menu at "at": its own entries and the two copies.
   void ShowResultMenu(const QPoint& at);
   // Sets the addresses, the command and the editors to what "decoded" holds, and recalculates.

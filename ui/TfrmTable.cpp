@@ -270,7 +270,8 @@ void TfrmTable::MakeButtons() {
   btnCopy = new QPushButton(tr("Copy"), this);
   btnCopy->setToolTip(tr("Copy the Loxone strings of the selected rows, one per line (Ctrl+C)"));
   btnSave = new QPushButton(tr("Save as CSV..."), this);
-  btnSave->setToolTip(tr("Save the whole table as a CSV file (Ctrl+S)"));
+  btnSave->setToolTip(
+      tr("Save the whole table as a CSV file, or as CSV for Excel with semicolons (Ctrl+S)"));
   btnSave->setShortcut(QKeySequence::Save);
   btnTemplate = new QPushButton(tr("Save as &Loxone template..."), this);
   btnTemplate->setToolTip(

@@ -58,7 +58,9 @@ class TfrmTable : public QDialog {
   void SetChannelNames(const TChannelNames& names);
   // Saves the table shown as "Save as CSV..." and "Save as Loxone template..." do, without their
   // dialogs (TTableFiles::SaveCsv, TTableFiles::SaveTemplate), and the name their dialogs suggest.
-  bool SaveCsv(const QString& fileName) { return files_->SaveCsv(fileName); }
+  bool SaveCsv(const QString& fileName, TTableFormat format = TTableFormat::Csv) {
+    return files_->SaveCsv(fileName, format);
+  }
   bool SaveTemplate(const QString& fileName, const TTemplateSettings& settings) {
     return files_->SaveTemplate(fileName, settings);
   }

@@ -194,11 +194,14 @@ QString StartFolder(const QString& lastFolder) {
 }
 
 QString AskSaveFileName(QWidget* parent, const QString& title, const QString& fileName,
-                        const QString& filter, const QString& suffix) {
+                        const QString& filter, const QString& suffix, QString* nameFilter) {
   QFileDialog dialog(parent, title, fileName, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(suffix);
-  return AskFile(dialog);
+  if (nameFilter != nullptr && !nameFilter->isEmpty()) dialog.selectNameFilter(*nameFilter);
+  QString chosen = AskFile(dialog);
+  if (nameFilter != nullptr && !chosen.isEmpty()) *nameFilter = dialog.selectedNameFilter();
+  return chosen;
 }
 
 QString AskOpenFileName(QWidget* parent, const QString& title, const QString& fileName,

@@ -82,9 +82,11 @@ QString StartFolder(const QString& lastFolder);
 // Asks in a modal file dialog over "parent", titled "title" and offering the files of "filter"
 // (as in "CSV files (*.csv);;All files (*)"), for a file to save to; it starts at "fileName", in
 // its folder, and a name typed without a suffix gets "suffix". Returns the file chosen, or an empty
-// text when the dialog was cancelled.
+// text when the dialog was cancelled. With "nameFilter", the dialog offers first the one of the
+// filters that it names, when it names one, and it gets the filter that was chosen.
 QString AskSaveFileName(QWidget* parent, const QString& title, const QString& fileName,
-                        const QString& filter, const QString& suffix);
+                        const QString& filter, const QString& suffix,
+                        QString* nameFilter = nullptr);
 
 // Asks as AskSaveFileName does for an existing file to open.
 QString AskOpenFileName(QWidget* parent, const QString& title, const QString& fileName,

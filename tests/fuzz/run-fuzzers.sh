@@ -17,6 +17,10 @@ ci_targets=(
   fuzz_option_list:30
   fuzz_value_text:30
   fuzz_table_set:30
+  fuzz_channel_names:30
+  fuzz_loxone_template:30
+  fuzz_decode_input:30
+  fuzz_decode_cli:30
 )
 
 if [ $# -ge 3 ]; then

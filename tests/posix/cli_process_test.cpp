@@ -19,6 +19,7 @@
 
 #include "tests/CliRun.h"
 #include "tests/TestVectors.h"
+#include "tests/posix/Fifo.h"
 
 extern char** environ;
 
@@ -250,6 +251,33 @@ TEST(ProcessTest, OutputThatCannotBeWrittenExitsWith74) {
       EXPECT_EQ(run.Err.find("brelvik-frame: cannot write the output: "), 0u) << run.Err;
     }
   }
+}
+
+// A names file that is no regular file is never opened: a FIFO without a writer would hold the
+// command up, a device give anything. Each says what it is.
+TEST(ProcessTest, OnlyARegularFileIsReadForNames) {
+  const TFifo fifo;
+  ASSERT_TRUE(fifo.Made());
+  const RunResult run = RunCli({"table", "--channel-names", fifo.Path()});
+  EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, UsageError("cannot open the channel names \"" + fifo.Path() +
+                                    "\": it is a FIFO, not a regular file",
+                                "table"));
+  // The command is checked before the names file.
+  const RunResult unknown = RunCli({"table", "BOGUS", "--channel-names", fifo.Path()});
+  EXPECT_EQ(unknown.ExitCode, 2);
+  EXPECT_EQ(unknown.Err,
+            UsageError("unknown command \"BOGUS\"; 'brelvik-frame list' shows the known commands",
+                       "table"));
+  EXPECT_EQ(fifo.Readers(), 0);
+
+  const RunResult device = RunCli({"table", "--channel-names", "/dev/null"});
+  EXPECT_EQ(device.ExitCode, 2);
+  EXPECT_EQ(device.Err,
+            UsageError("cannot open the channel names \"/dev/null\": it is a device, not a regular "
+                       "file",
+                       "table"));
 }
 
 }  // namespace

@@ -38,6 +38,22 @@
         <source>The earlier file is left as it was.</source>
         <translation>Die bisherige Datei bleibt unverändert.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is a FIFO, not a regular file</source>
+        <translation>„%1“ ist ein FIFO, keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a device, not a regular file</source>
+        <translation>„%1“ ist ein Gerät, keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a socket, not a regular file</source>
+        <translation>„%1“ ist ein Socket, keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a regular file</source>
+        <translation>„%1“ ist keine gewöhnliche Datei</translation>
+    </message>
 </context>
 <context>
     <name>QLineEdit</name>
@@ -78,10 +94,6 @@
         <translation>Als CSV speichern</translation>
     </message>
     <message>
-        <source>CSV files (*.csv);;All files (*)</source>
-        <translation>CSV-Dateien (*.csv);;Alle Dateien (*)</translation>
-    </message>
-    <message>
         <source>The table could not be saved to &quot;%1&quot;: %2.</source>
         <translation>Die Tabelle konnte nicht unter „%1“ gespeichert werden: %2.</translation>
     </message>
@@ -118,6 +130,18 @@
             <numerusform>Vorlage mit %n Befehl unter %1 gespeichert.</numerusform>
             <numerusform>Vorlage mit %n Befehlen unter %1 gespeichert.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>CSV for Excel: semicolons, UTF-8 with byte-order mark (*.csv)</source>
+        <translation>CSV für Excel: Semikolons, UTF-8 mit Byte-Order-Mark (*.csv)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
     </message>
 </context>
 <context>
@@ -257,6 +281,14 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
             <numerusform>%n Kanal in „%1“ benannt.</numerusform>
             <numerusform>%n Kanäle in „%1“ benannt.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>the name of channel %1 reads the same; a Loxone template needs names that differ</source>
+        <translation>der Name von Kanal %1 liest sich gleich; eine Loxone-Vorlage braucht verschiedene Namen</translation>
+    </message>
+    <message>
+        <source>Reading &quot;%1&quot;...</source>
+        <translation>„%1“ wird gelesen...</translation>
     </message>
 </context>
 <context>
@@ -763,6 +795,14 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
         <source>(%1 to %2)</source>
         <translation>(%1 bis %2)</translation>
     </message>
+    <message>
+        <source>Copied, but the transmitter will not read it: the host address %1.</source>
+        <translation>Kopiert, aber der Sender wird ihn nicht lesen: Die Host-Adresse %1.</translation>
+    </message>
+    <message>
+        <source>Copied, but the transmitter will not read it: the slave address %1.</source>
+        <translation>Kopiert, aber der Sender wird ihn nicht lesen: Die Slave-Adresse %1.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTable</name>
@@ -817,10 +857,6 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
     <message>
         <source>Save as CSV...</source>
         <translation>Als CSV speichern...</translation>
-    </message>
-    <message>
-        <source>Save the whole table as a CSV file (Ctrl+S)</source>
-        <translation>Die ganze Tabelle als CSV-Datei speichern (Strg+S)</translation>
     </message>
     <message>
         <source>Save as &amp;Loxone template...</source>
@@ -906,6 +942,10 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
             <numerusform>%n Kanal benannt.</numerusform>
             <numerusform>%n Kanäle benannt.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Save the whole table as a CSV file, or as CSV for Excel with semicolons (Ctrl+S)</source>
+        <translation>Die ganze Tabelle als CSV-Datei speichern, oder als CSV für Excel mit Semikolons (Strg+S)</translation>
     </message>
 </context>
 <context>
