@@ -272,7 +272,15 @@ QStringList EnglishTexts(const QWidget* window) {
 }
 
 TEST_F(GermanMainWindowTest, NoWindowShowsEnglishWords) {
-  Choose("CTRL_POSITION");
+  // With the reasons and warnings the windows word from what the core finds: a value outside its
+  // range, a host that cannot be encoded and a slave of two bytes.
+  Choose("CTRL_TILT");
+  EXPECT_EQ(EnglishTexts(form_.get()), QStringList());
+  form_->editHost->setText("FG FF 00");
+  form_->editSlave->setText("05 00");
+  EXPECT_EQ(form_->lblHostReason->text(), "„G“ an Stelle 2 ist keine hexadezimale Ziffer");
+  EXPECT_EQ(form_->lblSlaveReason->text(), "ergibt 2 Bytes; der Rahmen erwartet 3");
+  EXPECT_EQ(form_->lblStatus->text(), "Fehler beim Codieren des Befehls.");
   EXPECT_EQ(EnglishTexts(form_.get()), QStringList());
 
   TfrmTable* table = OpenTable();
@@ -281,6 +289,10 @@ TEST_F(GermanMainWindowTest, NoWindowShowsEnglishWords) {
 
   TfrmDecode check(BuiltIn());
   check.show();
+  EXPECT_EQ(EnglishTexts(&check), QStringList());
+  check.memoInput->SetText("7F F2 FA FF 00 00 FD FF FA FF 08 5D");
+  check.DecodeInput();
+  EXPECT_EQ(check.lblVerdict->text(), "Ungültig: 2 Probleme");
   EXPECT_EQ(EnglishTexts(&check), QStringList());
 
   TfrmChannelNames names;

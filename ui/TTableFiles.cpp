@@ -13,6 +13,7 @@
 #include "ui/Files.h"
 #include "ui/ModalResult.h"
 #include "ui/QtText.h"
+#include "ui/ReasonText.h"
 #include "ui/TAddressEdit.h"
 #include "ui/TTableModel.h"
 #include "ui/TfrmChannelNames.h"
@@ -104,7 +105,7 @@ bool TTableFiles::TemplateText(const TTemplateSettings& settings, std::string& t
     }
     QMessageBox box(QMessageBox::Warning, tr("Save as Loxone template"),
                     tr("The table cannot be saved as a Loxone template: %1")
-                        .arg(ToQString(DescribeTemplateError(*made.Error, TReasonStyle::Window))),
+                        .arg(TemplateErrorText(*made.Error)),
                     QMessageBox::Ok, window_);
     box.exec();
     emit Reported(tr("Not saved."));

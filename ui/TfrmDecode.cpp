@@ -21,6 +21,7 @@
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
+#include "ui/ReasonText.h"
 #include "ui/TInputMemo.h"
 #include "ui/WindowPlacement.h"
 
@@ -228,7 +229,7 @@ void TfrmDecode::ShowVerdict() {
     return;
   }
   if (inputs_.size() == 1) {
-    lblVerdict->setText(ToQString(VerdictText(decoded_, TVerdictStyle::Heading)));
+    lblVerdict->setText(VerdictHeading(decoded_));
     SetStatusTextColor(lblVerdict, KindOf(decoded_));
     return;
   }

@@ -38,6 +38,7 @@
 #include "ui/Fonts.h"
 #include "ui/HeaderIcons.h"
 #include "ui/QtText.h"
+#include "ui/ReasonText.h"
 #include "ui/TAddressEdit.h"
 #include "ui/TSpinEdit.h"
 #include "ui/TfrmCommandCatalog.h"
@@ -581,7 +582,11 @@ void TfrmMain::UpdateCalc() {
   for (const std::string& line : result.Lines) lines.append(ToQString(line));
   memoResult->setPlainText(lines.join(u'\n'));
   lblDescription->setText(ToQString(result.Description));
-  if (result.Status) ShowStatus(ToQString(*result.Status), TStatusKind::Error);
+  // The status of a failure, in the window's words; an empty one clears the line.
+  if (result.Status) {
+    ShowStatus(result.Status->empty() ? QString() : tr("Error while encoding command."),
+               TStatusKind::Error);
+  }
   // What the copies take is what the result area shows, and nothing while it shows no frame.
   const bool framed = result.Outcome == TCalcOutcome::Success;
   LoxoneString = framed ? ToQString(result.Frame.Loxone) : QString();
@@ -628,7 +633,7 @@ void TfrmMain::ShowAddressReason(TAddressEdit* field, QLabel* label, TCalcInput 
   // Read as the calculation reads it, whether or not a command is chosen.
   const TAddressBytes read = ReadAddress(field->displayText().toStdString(), input);
   if (read.Error) {
-    ShowReason(field, label, TStatusKind::Error, ToQString(DescribeCalcFault(*read.Error)));
+    ShowReason(field, label, TStatusKind::Error, CalcFaultText(*read.Error));
     return;
   }
   // A paste the field did not take, until the field changes.
@@ -637,7 +642,7 @@ void TfrmMain::ShowAddressReason(TAddressEdit* field, QLabel* label, TCalcInput 
     return;
   }
   // The frame is made as typed; the field says that it differs from the frame layout.
-  ShowReason(field, label, TStatusKind::Warning, ToQString(DescribeAddressSize(read.Bytes.size())));
+  ShowReason(field, label, TStatusKind::Warning, AddressSizeText(read.Bytes.size()));
 }
 
 void TfrmMain::ShowFieldReasons(const TCalcResult& result) {
@@ -656,8 +661,8 @@ void TfrmMain::ShowFieldReasons(const TCalcResult& result) {
       atFault = cbCommand;
     }
     if (atFault != nullptr) {
-      reason = ToQString(DescribeCalcError(*command, editHost->displayText().toStdString(),
-                                           editSlave->displayText().toStdString(), error));
+      reason = CalcErrorText(*command, editHost->displayText().toStdString(),
+                             editSlave->displayText().toStdString(), error);
     }
   }
   for (qsizetype i = 0; i < ParamEditors.size(); ++i) {
@@ -785,7 +790,7 @@ void TfrmMain::ShowValueNote(qsizetype index) {
     note = tr("%1 lies outside %2 to %3").arg(spin->Value()).arg(property.Min).arg(property.Max);
     why = tr("The check window warns of this string: %1. It is sent as shown until another value "
              "is chosen.")
-              .arg(ToQString(ValueWarningText(property, spin->Value())));
+              .arg(ValueWarning(property, spin->Value()));
   }
   const bool noted = !note.isEmpty();
   MarkField(spin, TStatusKind::Warning, noted);
@@ -877,7 +882,7 @@ void TfrmMain::ShowCopied(const QString& copied) {
     ShowStatus(copied, TStatusKind::Ok);
     return;
   }
-  const QString size = ToQString(DescribeAddressSize(wrong->Count));
+  const QString size = AddressSizeText(wrong->Count);
   ShowStatus(
       wrong->Input == TCalcInput::Host
           ? tr("Copied, but the transmitter will not read it: the host address %1.").arg(size)

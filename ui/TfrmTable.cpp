@@ -38,6 +38,7 @@
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
+#include "ui/ReasonText.h"
 #include "ui/TAddressEdit.h"
 #include "ui/TTableModel.h"
 #include "ui/WindowPlacement.h"
@@ -493,9 +494,9 @@ void TfrmTable::ShowSource(const TTable& table, const QString& refused) {
     lblSource->setPalette(QPalette());
   } else {
     // The addresses quoted as typed, without the emptied positions at their ends.
-    const QString reason = ToQString(DescribeTableError(
-        *table.Error, TAddressEdit::TypedText(main_.Host).toStdString(),
-        TAddressEdit::TypedText(main_.Slave).toStdString(), TReasonStyle::Window));
+    const QString reason =
+        TableErrorText(*table.Error, TAddressEdit::TypedText(main_.Host).toStdString(),
+                       TAddressEdit::TypedText(main_.Slave).toStdString());
     const QString what = command != nullptr ? name : tr("all %1 commands").arg(commands_.Count());
     source = tr("No strings for %1: %2 Correct it in the main window.").arg(what, reason);
     SetStatusTextColor(lblSource, TStatusKind::Error);
@@ -505,14 +506,11 @@ void TfrmTable::ShowSource(const TTable& table, const QString& refused) {
 
 void TfrmTable::ShowAddressWarning() {
   QStringList warnings;
-  const std::array<std::pair<QString, TCalcInput>, 2> addresses = {
-      {{tr("host"), TCalcInput::Host}, {tr("slave"), TCalcInput::Slave}}};
-  for (const auto& [role, input] : addresses) {
+  for (const TCalcInput input : {TCalcInput::Host, TCalcInput::Slave}) {
     const QString text = (input == TCalcInput::Host ? main_.Host : main_.Slave).trimmed();
     // An address that cannot be read has its reason above; a short one is tabulated as it is.
-    const std::string warning =
-        DescribeAddressWarning(role.toStdString(), text.toStdString(), input);
-    if (!warning.empty()) warnings.append(ToQString(warning));
+    const QString warning = AddressWarningText(input, text.toStdString());
+    if (!warning.isEmpty()) warnings.append(warning);
   }
   lblWarning->setText(warnings.join(u'\n'));
   lblWarning->setVisible(!warnings.isEmpty());

@@ -13,6 +13,7 @@
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
+#include "ui/ReasonText.h"
 
 namespace {
 
@@ -119,9 +120,7 @@ void TfrmTemplate::editTitleChange() {
   const TLoxoneTemplate check =
       MakeLoxoneTemplate(std::span<const TTableRow>(), TChannelNames{}, host_.toStdString(),
                          slave_.toStdString(), Settings());
-  const QString reason = check.Error
-                             ? ToQString(DescribeTemplateError(*check.Error, TReasonStyle::Window))
-                             : QString();
+  const QString reason = check.Error ? TemplateErrorText(*check.Error) : QString();
   lblTitleFault->setText(reason);
   lblTitleFault->setVisible(!reason.isEmpty());
   MarkField(editTitle, TStatusKind::Error, !reason.isEmpty());

@@ -63,6 +63,280 @@
     </message>
 </context>
 <context>
+    <name>ReasonText</name>
+    <message>
+        <source>parameter %1 of %2</source>
+        <translation>Parameter %1 von %2</translation>
+    </message>
+    <message>
+        <source>parameter %1 %2 of %3</source>
+        <translation>Parameter %1 %2 von %3</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 oder %2</translation>
+    </message>
+    <message>
+        <source>give a channel from %1 to %2</source>
+        <translation>geben Sie einen Kanal von %1 bis %2 an</translation>
+    </message>
+    <message>
+        <source>the file has more than %1 bytes; a names file holds one short line per channel</source>
+        <translation>die Datei hat mehr als %1 Bytes; eine Kanalnamen-Datei enthält eine kurze Zeile je Kanal</translation>
+    </message>
+    <message>
+        <source>%1 has no comma or tab after the channel number, as in &quot;3,Living room left&quot;</source>
+        <translation>%1 hat kein Komma und keinen Tabulator nach der Kanalnummer, wie in „3,Wohnzimmer links“</translation>
+    </message>
+    <message>
+        <source>the line has no channel number before its comma or tab</source>
+        <translation>die Zeile hat keine Kanalnummer vor ihrem Komma oder Tabulator</translation>
+    </message>
+    <message>
+        <source>channel %1 is not a number: %2</source>
+        <translation>Kanal %1 ist keine Zahl: %2</translation>
+    </message>
+    <message>
+        <source>channel %1 is no channel of the transmitter: %2</source>
+        <translation>Kanal %1 ist kein Kanal des Senders: %2</translation>
+    </message>
+    <message>
+        <source>the host address %1</source>
+        <translation>die Host-Adresse %1</translation>
+    </message>
+    <message>
+        <source>the slave address %1</source>
+        <translation>die Slave-Adresse %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <comment>a text the user typed, quoted</comment>
+        <translation>„%1“</translation>
+    </message>
+    <message numerus="yes">
+        <source>gives %n byte(s); the frame layout expects %1</source>
+        <translation>
+            <numerusform>ergibt %n Byte; der Rahmen erwartet %1</numerusform>
+            <numerusform>ergibt %n Bytes; der Rahmen erwartet %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>host %1 %2</source>
+        <translation>Host %1 %2</translation>
+    </message>
+    <message>
+        <source>slave %1 %2</source>
+        <translation>Slave %1 %2</translation>
+    </message>
+    <message>
+        <source>%1 at position %2 is not a hexadecimal digit</source>
+        <translation>%1 an Stelle %2 ist keine hexadezimale Ziffer</translation>
+    </message>
+    <message>
+        <source>%1 at position %2 is half a byte: every byte takes two hexadecimal digits</source>
+        <translation>%1 an Stelle %2 ist ein halbes Byte: Jedes Byte braucht zwei hexadezimale Ziffern</translation>
+    </message>
+    <message>
+        <source>%1 is not one byte of two hexadecimal digits</source>
+        <translation>%1 ist kein Byte aus zwei hexadezimalen Ziffern</translation>
+    </message>
+    <message>
+        <source>value %1 does not fit in a byte (0 to 255)</source>
+        <translation>Wert %1 passt nicht in ein Byte (0 bis 255)</translation>
+    </message>
+    <message>
+        <source>no option is chosen</source>
+        <translation>keine Option gewählt</translation>
+    </message>
+    <message>
+        <source>message code %1 of %2</source>
+        <translation>Nachrichtencode %1 von %2</translation>
+    </message>
+    <message>
+        <source>length code %1 of %2</source>
+        <translation>Längencode %1 von %2</translation>
+    </message>
+    <message>
+        <source>host %1</source>
+        <translation>Host %1</translation>
+    </message>
+    <message>
+        <source>slave %1</source>
+        <translation>Slave %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>what is at fault: why</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>the table would have %1 rows, more than %2.</source>
+        <translation>die Tabelle hätte %1 Zeilen, mehr als %2.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be encoded: %2.</source>
+        <translation>%1 lässt sich nicht codieren: %2.</translation>
+    </message>
+    <message>
+        <source>parameter %1 of %2 has no value that a table can take.</source>
+        <translation>Parameter %1 von %2 hat keinen Wert, den eine Tabelle aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>holds byte %1 at position %2, which is not UTF-8</source>
+        <translation>enthält an Stelle %2 das Byte %1, das kein UTF-8 ist</translation>
+    </message>
+    <message>
+        <source>holds control character %1 at position %2</source>
+        <translation>enthält an Stelle %2 das Steuerzeichen %1</translation>
+    </message>
+    <message>
+        <source>holds %1 at position %2, which is no character</source>
+        <translation>enthält an Stelle %2 %1, das kein Zeichen ist</translation>
+    </message>
+    <message>
+        <source>holds bidirectional control %1 at position %2, which reorders the text</source>
+        <translation>enthält an Stelle %2 das Richtungszeichen %1, das den Text umordnet</translation>
+    </message>
+    <message>
+        <source>holds only invisible characters, the first %1 at position %2</source>
+        <translation>enthält nur unsichtbare Zeichen, das erste %1 an Stelle %2</translation>
+    </message>
+    <message>
+        <source>channel %1 is named on line %2 already; give each channel one line</source>
+        <translation>Kanal %1 ist schon in Zeile %2 benannt; geben Sie jedem Kanal eine Zeile</translation>
+    </message>
+    <message>
+        <source>channel %1 has an empty name; leave the line out for a channel without a name</source>
+        <translation>Kanal %1 hat einen leeren Namen; lassen Sie die Zeile für einen Kanal ohne Namen weg</translation>
+    </message>
+    <message>
+        <source>the name of channel %1 has %2 characters; at most %3 are allowed</source>
+        <translation>der Name von Kanal %1 hat %2 Zeichen; höchstens %3 sind erlaubt</translation>
+    </message>
+    <message>
+        <source>the name of channel %1 %2</source>
+        <translation>der Name von Kanal %1 %2</translation>
+    </message>
+    <message>
+        <source>%1: save the file as UTF-8</source>
+        <translation>%1: Speichern Sie die Datei als UTF-8</translation>
+    </message>
+    <message>
+        <source>the line %1: save the file as UTF-8</source>
+        <translation>die Zeile %1: Speichern Sie die Datei als UTF-8</translation>
+    </message>
+    <message>
+        <source>the file is UTF-16 text: save it as UTF-8 (in Notepad, &quot;Save as&quot; with the encoding &quot;UTF-8&quot;)</source>
+        <translation>die Datei ist UTF-16-Text: Speichern Sie sie als UTF-8 (im Editor „Speichern unter“ mit der Codierung „UTF-8“)</translation>
+    </message>
+    <message>
+        <source>channel names %1: %2</source>
+        <translation>Kanalnamen %1: %2</translation>
+    </message>
+    <message>
+        <source>channel names %1, line %2: %3</source>
+        <translation>Kanalnamen %1, Zeile %2: %3</translation>
+    </message>
+    <message>
+        <source>baud rate %1 is not one that the RS485 Extension offers: %2.</source>
+        <translation>die Baudrate %1 bietet die RS485 Extension nicht an: %2.</translation>
+    </message>
+    <message>
+        <source>the title is empty: give the device a title.</source>
+        <translation>der Titel ist leer: Geben Sie dem Gerät einen Titel.</translation>
+    </message>
+    <message>
+        <source>the title %1.</source>
+        <translation>der Titel %1.</translation>
+    </message>
+    <message>
+        <source>the title has %1 characters; at most %2 are allowed.</source>
+        <translation>der Titel hat %1 Zeichen; höchstens %2 sind erlaubt.</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1 %2, and the transmitter would take none of the template&apos;s strings.</source>
+        <translation>%1 %2, und der Sender würde keinen String der Vorlage annehmen.</translation>
+    </message>
+    <message>
+        <source>the template would have %1 commands, more than %2.</source>
+        <translation>die Vorlage hätte %1 Befehle, mehr als %2.</translation>
+    </message>
+    <message>
+        <source>rows %1 and %2 would both be titled %3, and Loxone Config would keep only the later: give the channels different names.</source>
+        <translation>die Zeilen %1 und %2 hießen beide %3, und die Loxone Config behielte nur die spätere: Geben Sie den Kanälen verschiedene Namen.</translation>
+    </message>
+    <message>
+        <source>rows %1 and %2 would be titled %3 and %4, which read the same: give the channels names that differ in more than letter case, blanks or invisible characters.</source>
+        <translation>die Zeilen %1 und %2 hießen %3 und %4, was gleich gelesen wird: Geben Sie den Kanälen Namen, die sich in mehr als Groß- und Kleinschreibung, Leerzeichen oder unsichtbaren Zeichen unterscheiden.</translation>
+    </message>
+    <message>
+        <source>value %1 of %2 is none of its options</source>
+        <translation>Wert %1 von %2 ist keine seiner Optionen</translation>
+    </message>
+    <message>
+        <source>value %1 of %2 lies outside %3 to %4</source>
+        <translation>Wert %1 von %2 liegt außerhalb von %3 bis %4</translation>
+    </message>
+    <message>
+        <source>%1 at line %2, column %3</source>
+        <translation>%1 in Zeile %2, Spalte %3</translation>
+    </message>
+    <message>
+        <source>%1 at position %2</source>
+        <translation>%1 an Stelle %2</translation>
+    </message>
+    <message>
+        <source>no bytes to read: give a Loxone string, hexadecimal pairs or lines of the result area</source>
+        <translation>keine Bytes zu lesen: Geben Sie einen Loxone-String, Hexadezimalpaare oder Zeilen des Ergebnisbereichs an</translation>
+    </message>
+    <message>
+        <source>%1 is not a hexadecimal digit</source>
+        <translation>%1 ist keine hexadezimale Ziffer</translation>
+    </message>
+    <message>
+        <source>%1 is half a byte: every byte takes two hexadecimal digits</source>
+        <translation>%1 ist ein halbes Byte: Jedes Byte braucht zwei hexadezimale Ziffern</translation>
+    </message>
+    <message>
+        <source>%1: a Loxone string gives every byte as \x and two hexadecimal digits</source>
+        <translation>%1: Ein Loxone-String gibt jedes Byte als \x und zwei hexadezimale Ziffern an</translation>
+    </message>
+    <message>
+        <source>%1 ends the text inside a byte: a Loxone string gives every byte as \x and two hexadecimal digits</source>
+        <translation>%1 beendet den Text mitten in einem Byte: Ein Loxone-String gibt jedes Byte als \x und zwei hexadezimale Ziffern an</translation>
+    </message>
+    <message>
+        <source>a block of the result area is read from its &quot;%1&quot; or &quot;%2&quot; line, and this one has neither</source>
+        <translation>ein Block des Ergebnisbereichs wird aus seiner Zeile „%1“ oder „%2“ gelesen, und dieser hat keine davon</translation>
+    </message>
+    <message>
+        <source>Unreadable: %1</source>
+        <translation>Unlesbar: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Not valid: %n problem(s)</source>
+        <translation>
+            <numerusform>Ungültig: %n Problem</numerusform>
+            <numerusform>Ungültig: %n Probleme</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Valid</source>
+        <translation>Gültig</translation>
+    </message>
+    <message numerus="yes">
+        <source>Valid, with %n warning(s)</source>
+        <translation>
+            <numerusform>Gültig, mit %n Warnung</numerusform>
+            <numerusform>Gültig, mit %n Warnungen</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TAddressEdit</name>
     <message>
         <source>A pasted address may have blanks, %1 or %2 between its pairs.</source>
@@ -803,6 +1077,10 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
         <source>Copied, but the transmitter will not read it: the slave address %1.</source>
         <translation>Kopiert, aber der Sender wird ihn nicht lesen: Die Slave-Adresse %1.</translation>
     </message>
+    <message>
+        <source>Error while encoding command.</source>
+        <translation>Fehler beim Codieren des Befehls.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTable</name>
@@ -905,14 +1183,6 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
     <message>
         <source>No strings for %1: %2 Correct it in the main window.</source>
         <translation>Keine Strings für %1: %2 Korrigieren Sie das im Hauptfenster.</translation>
-    </message>
-    <message>
-        <source>host</source>
-        <translation>Host</translation>
-    </message>
-    <message>
-        <source>slave</source>
-        <translation>Slave</translation>
     </message>
     <message>
         <source>Select the rows to copy first.</source>

@@ -2,6 +2,30 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>ReasonText</name>
+    <message numerus="yes">
+        <source>gives %n byte(s); the frame layout expects %1</source>
+        <translation>
+            <numerusform>gives %n byte; the frame layout expects %1</numerusform>
+            <numerusform>gives %n bytes; the frame layout expects %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not valid: %n problem(s)</source>
+        <translation>
+            <numerusform>Not valid: %n problem</numerusform>
+            <numerusform>Not valid: %n problems</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Valid, with %n warning(s)</source>
+        <translation>
+            <numerusform>Valid, with %n warning</numerusform>
+            <numerusform>Valid, with %n warnings</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TAddressEdit</name>
     <message numerus="yes">
         <source>not pasted: %1 holds %n bytes; the field takes %2</source>
