@@ -374,6 +374,15 @@ TEST_F(GermanFitTest, EveryTextIsWholeInTheMainWindow) {
     QTest::mouseClick(form_->cxButton2, Qt::LeftButton);
     EXPECT_EQ(CutTexts(form_.get()), QStringList());
   }
+  // With the reasons beside the fields: a host that cannot be encoded, a slave of two bytes.
+  form_->editHost->setText("FG FF 00");
+  form_->editSlave->setText("05 00");
+  for (const char* command : {"CTRL_TILT", "SET_CHANNEL_MODE"}) {
+    SCOPED_TRACE(command);
+    Choose(command);
+    QTest::mouseClick(form_->cxButton2, Qt::LeftButton);
+    EXPECT_EQ(CutTexts(form_.get()), QStringList());
+  }
   const QRect available = form_->screen()->availableGeometry();
   EXPECT_TRUE(available.contains(form_->frameGeometry()))
       << form_->frameGeometry().width() << "x" << form_->frameGeometry().height() << " on "
