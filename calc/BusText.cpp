@@ -2,7 +2,6 @@
 
 #include <span>
 
-#include "calc/FrameCalc.h"
 #include "calc/ResultText.h"
 #include "catalog/BuiltInCommands.h"
 

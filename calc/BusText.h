@@ -1,7 +1,7 @@
 #pragma once
 
-// What passes on the bus in one line of words: a frame received or sent, a run of unframed bytes,
-// a partial frame; as `brelvik-frame listen` and `send --listen` print it.
+// What passes on the bus in words, one line for each frame or run of bytes, for the command line's
+// send and listen and the serial port window's log.
 
 #include <string>
 

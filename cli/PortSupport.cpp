@@ -6,15 +6,11 @@
 #include <cstdio>
 #include <ostream>
 
-#ifndef _WIN32
-#include <grp.h>
-#include <sys/stat.h>
-#endif
-
 #include "calc/BusText.h"
 #include "calc/ResultText.h"
 #include "cli/JsonOutput.h"
 #include "port/ListSerialPorts.h"
+#include "port/PortAdvice.h"
 
 namespace {
 
@@ -55,13 +51,7 @@ std::string PermissionHint([[maybe_unused]] const std::string& port) {
 #ifdef _WIN32
   return "another program or the system holds it";
 #else
-  // The group that owns the port, "dialout" for the adapters of Debian and Ubuntu; one that
-  // only the system's own users are in is no advice.
-  std::string name = "dialout";
-  struct stat status {};
-  if (::stat(port.c_str(), &status) == 0 && status.st_gid != 0) {
-    if (const struct group* owner = ::getgrgid(status.st_gid)) name = owner->gr_name;
-  }
+  const std::string name = PortGroupName(port);
   return "the user must be in the group \"" + name + "\" (sudo usermod -aG " + name +
          " $USER, then log in again)";
 #endif

@@ -70,6 +70,7 @@ TEST_F(MainWindowScaleTest, KeepsTheLayoutAtScaleOne) {
       {"check button", form_->btnDecode, {873, 19, 28, 28}},
       {"table button", form_->btnTable, {839, 19, 28, 28}},
       {"help button", form_->btnHelp, {805, 19, 28, 28}},
+      {"serial port button", form_->btnSerial, {771, 19, 28, 28}},
       {"Host", form_->cxLabel5, {14, 91, 0, 0}},
       {"host field", form_->editHost, {104, 90, 121, 0}},
       {"Slave", form_->cxLabel4, {14, 118, 0, 0}},

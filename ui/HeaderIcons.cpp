@@ -57,6 +57,21 @@ QIcon TableIcon() {
   });
 }
 
+QIcon SerialPortIcon() {
+  return MakeIcon([](QPainter& painter, const QPen& pen) {
+    painter.setPen(pen);
+    // The shell of the plug, wider at the top, then its cable.
+    const QPointF shell[] = {{2, 4.5}, {18, 4.5}, {15.2, 13}, {4.8, 13}};
+    painter.drawPolygon(shell, 4);
+    painter.drawLine(QPointF(10, 13), QPointF(10, 18.5));
+    // Two rows of pins.
+    painter.setBrush(pen.color());
+    painter.setPen(Qt::NoPen);
+    for (const qreal x : {6.0, 8.7, 11.3, 14.0}) painter.drawEllipse(QPointF(x, 7.6), 1.0, 1.0);
+    for (const qreal x : {7.3, 10.0, 12.7}) painter.drawEllipse(QPointF(x, 10.3), 1.0, 1.0);
+  });
+}
+
 QIcon HelpIcon() {
   return MakeIcon([](QPainter& painter, const QPen& pen) {
     painter.setPen(pen);

@@ -11,5 +11,8 @@ QIcon CheckStringIcon();
 // A grid of rows and columns: the strings for all channels.
 QIcon TableIcon();
 
+// The plug of a serial port with its pins: send to and listen to the bus.
+QIcon SerialPortIcon();
+
 // A question mark in a ring: help.
 QIcon HelpIcon();

@@ -20,6 +20,7 @@
 #include "ui/AppInfo.h"
 #include "ui/QtText.h"
 #include "ui/TAddressEdit.h"
+#include "ui/TSerialLog.h"
 
 namespace {
 
@@ -160,6 +161,23 @@ QString TablePart() {
              "channel names, after a dialog for the device's title, its Baud rate, parity and "
              "stop bits, which must be the transmitter's.</p>");
 }
+
+QString SerialPart() {
+  return TfrmHelp::tr(
+             "<h4>Serial port</h4><p>The plug in the black band (Ctrl+R) opens a window that "
+             "sends to the transmitter through a USB-RS485 adapter and listens to the bus. Choose "
+             "the port (or type its name), the rate, parity and stop bits of the transmitter, and "
+             "\"Open\". \"Send\" (Alt+S) writes the main window's data to send, the repeat count "
+             "times with the gap between; it waits while the result area shows no frame or no "
+             "port is open, and says why. While \"Listen\" is on, every frame received is logged "
+             "on one line, decoded, in the colour of its verdict, and bytes that start no frame "
+             "in the warning colour. \"Use in calculator\" (Alt+U) takes a received frame into "
+             "the main window; \"Copy\" (Ctrl+C) and \"Save log...\" (Ctrl+S) keep the log, which "
+             "holds the newest %1 lines. A port that cannot be opened, or goes away, says why; "
+             "open it again once it is back. The table's \"Send selected rows\" sends through the "
+             "open port.</p>")
+      .arg(static_cast<qulonglong>(kLogCapacity));
+}
 }  // namespace
 
 QString LicenseText() {
@@ -191,6 +209,7 @@ TfrmHelp::TfrmHelp(const QList<THelpShortcut>& shortcuts, QWidget* parent) : QDi
       BrowserPart(),
       CheckPart(),
       TablePart(),
+      SerialPart(),
       tr("<h4>The manual</h4><p>\"Manual\" below opens the manual, installed with the program, "
          "which describes every window in full. The command line <code>brelvik-frame</code>, "
          "installed with the calculator, computes the same frames, tables and templates and "

@@ -17,9 +17,9 @@ struct THelpShortcut {
 
 // "Help": what every window is for (the main window's fields and the lines of its result area,
 // the command browser, the check window, the strings for all channels with the names editor and
-// the template's settings), the shortcuts, a button that opens the installed manual and one for
-// the About box with the version and the licence. Not modal, so that it can stay open beside the
-// main window; Escape or "Close" closes it.
+// the template's settings, the serial port window), the shortcuts, a button that opens the
+// installed manual and one for the About box with the version and the licence. Not modal, so that
+// it can stay open beside the main window; Escape or "Close" closes it.
 class TfrmHelp : public QDialog {
   Q_OBJECT
 

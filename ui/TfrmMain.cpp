@@ -44,6 +44,7 @@
 #include "ui/TfrmCommandCatalog.h"
 #include "ui/TfrmDecode.h"
 #include "ui/TfrmHelp.h"
+#include "ui/TfrmSerial.h"
 #include "ui/TfrmTable.h"
 #include "ui/WindowPlacement.h"
 
@@ -201,6 +202,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
   connect(cxButton2, &QPushButton::clicked, this, &TfrmMain::cxButton2Click);
   connect(btnDecode, &QToolButton::clicked, this, &TfrmMain::btnDecodeClick);
   connect(btnTable, &QToolButton::clicked, this, &TfrmMain::btnTableClick);
+  connect(btnSerial, &QToolButton::clicked, this, &TfrmMain::btnSerialClick);
   connect(btnHelp, &QToolButton::clicked, this, &TfrmMain::btnHelpClick);
 
   FitToScreen();
@@ -330,6 +332,8 @@ void TfrmMain::MakeHeaderBand() {
                                QKeySequence(Qt::CTRL | Qt::Key_D), 0);
   btnTable = MakeHeaderButton(TableIcon(), tr("Strings for all channels (Ctrl+T)"),
                               QKeySequence(Qt::CTRL | Qt::Key_T), 1);
+  btnSerial = MakeHeaderButton(SerialPortIcon(), tr("Serial port: send and listen (Ctrl+R)"),
+                               QKeySequence(Qt::CTRL | Qt::Key_R), 3);
   btnHelp = MakeHeaderButton(HelpIcon(), tr("Help and About (F1)"), QKeySequence(Qt::Key_F1), 2);
 }
 
@@ -524,7 +528,9 @@ QLabel* TfrmMain::MakeReasonLabel(const QWidget* field, int lines) {
 }
 
 TfrmMain::~TfrmMain() {
-  // The windows that show the commands go before the commands do.
+  // The windows that show the commands go before the commands do; the serial port window stops
+  // its worker first, while the table it sends for still stands.
+  delete frmSerial_;
   delete frmTable_;
   delete frmDecode_;
 }
@@ -591,6 +597,7 @@ void TfrmMain::UpdateCalc() {
   const bool framed = result.Outcome == TCalcOutcome::Success;
   LoxoneString = framed ? ToQString(result.Frame.Loxone) : QString();
   DataToSend = framed ? ToQString(result.Frame.DataToSend) : QString();
+  outcome_ = result.Outcome;
   ShowCopyState(result.Outcome);
   ShowFieldReasons(result);
   emit InputsChanged();
@@ -603,7 +610,8 @@ void TfrmMain::ShowStatus(const QString& text, TStatusKind kind) {
 }
 
 void TfrmMain::ShowCopyState(TCalcOutcome outcome) {
-  const bool framed = outcome == TCalcOutcome::Success;
+  const TNoFrame noFrame = NoFrameOf(outcome);
+  const bool framed = noFrame == TNoFrame::None;
   cxButton2->setEnabled(framed);
   actCopyLoxone->setEnabled(framed);
   actCopyDataToSend->setEnabled(framed);
@@ -613,7 +621,7 @@ void TfrmMain::ShowCopyState(TCalcOutcome outcome) {
            "command of the RS485 actuator in the Loxone Config. It already ends with its "
            "checksum: the RS485 extension's own checksum option stays off.")
             .arg(actCopyLoxone->shortcut().toString(QKeySequence::NativeText)));
-  } else if (outcome == TCalcOutcome::NoCommand) {
+  } else if (noFrame == TNoFrame::NoCommand) {
     cxButton2->setToolTip(tr("Nothing to copy yet: choose a command first."));
   } else {
     cxButton2->setToolTip(
@@ -898,6 +906,7 @@ void TfrmMain::btnHelpClick() {
         {actCopyDataToSend->shortcut(), tr("Copy the data to send")},
         {btnDecode->shortcut(), tr("Check a Loxone string")},
         {btnTable->shortcut(), tr("Strings for all channels")},
+        {btnSerial->shortcut(), tr("Serial port: send and listen")},
     };
     frmHelp_ = new TfrmHelp(shortcuts, this);
   }
@@ -940,8 +949,31 @@ void TfrmMain::btnTableClick() {
     frmTable_ = new TfrmTable(Commands, this);
     connect(this, &TfrmMain::InputsChanged, frmTable_,
             [this, inputs] { frmTable_->FollowMain(inputs()); });
+    connect(frmTable_, &TfrmTable::SendRowsRequested, this, [this](const QList<QByteArray>& rows) {
+      if (frmSerial_ != nullptr) frmSerial_->SendFrames(rows);
+    });
+    ShowSerialPortToTable();
   }
   frmTable_->Open(inputs());
+}
+
+void TfrmMain::btnSerialClick() {
+  if (frmSerial_ == nullptr) {
+    frmSerial_ = new TfrmSerial(Commands, this);
+    const auto follow = [this] { frmSerial_->FollowMain(DataToSend, NoFrameOf(outcome_)); };
+    follow();
+    connect(this, &TfrmMain::InputsChanged, frmSerial_, follow);
+    connect(frmSerial_, &TfrmSerial::UseInCalculator, this, &TfrmMain::UseDecoded);
+    connect(frmSerial_, &TfrmSerial::PortStateChanged, this, &TfrmMain::ShowSerialPortToTable);
+  }
+  frmSerial_->Open();
+}
+
+void TfrmMain::ShowSerialPortToTable() {
+  if (frmTable_ == nullptr) return;
+  frmTable_->ShowSendPort(
+      frmSerial_ != nullptr && frmSerial_->IsPortOpen(),
+      frmSerial_ != nullptr ? frmSerial_->ClosedReason() : TfrmSerial::NoPortReason());
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {

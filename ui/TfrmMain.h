@@ -37,6 +37,7 @@ class TfrmCommandCatalog;
 class TfrmHelp;
 class TfrmTable;
 class TfrmDecode;
+class TfrmSerial;
 struct TDecodeResult;
 
 class TfrmMain : public QWidget {
@@ -67,6 +68,11 @@ class TfrmMain : public QWidget {
   void btnDecodeClick();
   // Opens the window with the strings for all channels (Ctrl+T), which then follows this one.
   void btnTableClick();
+  // Opens the serial port window (Ctrl+R), which sends this window's data to send.
+  void btnSerialClick();
+  // The serial port window and the table window, once opened; null before.
+  TfrmSerial* SerialWindow() const { return frmSerial_; }
+  TfrmTable* TableWindow() const { return frmTable_; }
 
   // The command of the chosen chooser item, or null when none is chosen.
   const TCommand* ChosenCommand() const;
@@ -102,6 +108,7 @@ class TfrmMain : public QWidget {
   // The small buttons in the free right part of the header band, beside each other.
   QToolButton* btnDecode;
   QToolButton* btnTable;
+  QToolButton* btnSerial;
   QToolButton* btnHelp;
   // The copies, with their shortcuts; also in the result area's context menu. Enabled while the
   // result area shows a frame.
@@ -199,6 +206,8 @@ class TfrmMain : public QWidget {
   void ShowResultMenu(const QPoint& at);
   // Sets the addresses, the command and the editors to what "decoded" holds, and recalculates.
   void UseDecoded(const TDecodeResult& decoded);
+  // Tells the table window whether rows can be sent through the serial port window's port.
+  void ShowSerialPortToTable();
 
   TfrmCommandCatalog* frmCommandCatalog_ = nullptr;
   // The parameter of each editor of ParamEditors.
@@ -207,6 +216,10 @@ class TfrmMain : public QWidget {
   TfrmTable* frmTable_ = nullptr;
   // The window that checks a string; made at its first opening, owned by this window.
   TfrmDecode* frmDecode_ = nullptr;
+  // The serial port window; made at its first opening, owned by this window.
+  TfrmSerial* frmSerial_ = nullptr;
+  // What the last calculation gave: the result area shows a frame, or why not.
+  TCalcOutcome outcome_ = TCalcOutcome::NoCommand;
   // The help; made at its first opening, owned by this window.
   TfrmHelp* frmHelp_ = nullptr;
   // Everything below the header band, scrolling when the screen is too small for it.

@@ -154,6 +154,7 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
   buttons->addWidget(btnSave);
   buttons->addWidget(btnTemplate);
   buttons->addWidget(btnNames);
+  buttons->addWidget(btnSendRows);
   buttons->addStretch(1);
   buttons->addWidget(btnClose);
   auto* layout = new QVBoxLayout(this);
@@ -178,6 +179,7 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
   connect(btnNames, &QPushButton::clicked, files_, &TTableFiles::EditNames);
   connect(files_, &TTableFiles::Reported, this, &TfrmTable::SetStatus);
   connect(files_, &TTableFiles::NamesApplied, this, &TfrmTable::SetChannelNames);
+  connect(btnSendRows, &QPushButton::clicked, this, &TfrmTable::btnSendRowsClick);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
   connect(grdStrings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TfrmTable::UpdateButtons);
@@ -281,8 +283,9 @@ void TfrmTable::MakeButtons() {
   btnNames = new QPushButton(tr("Channel &names..."), this);
   btnNames->setToolTip(
       tr("Name the channels for the table, its CSV file and the Loxone template (Alt+N)"));
+  btnSendRows = new QPushButton(tr("Sen&d selected rows"), this);
   btnClose = new QPushButton(tr("Close"), this);
-  for (QPushButton* button : {btnCopy, btnSave, btnTemplate, btnNames, btnClose}) {
+  for (QPushButton* button : {btnCopy, btnSave, btnTemplate, btnNames, btnSendRows, btnClose}) {
     button->setAutoDefault(false);
   }
   lblStatus = new QLabel(this);
@@ -662,6 +665,29 @@ void TfrmTable::btnCopyClick() {
       tr("%n Loxone string(s) copied to the clipboard.", nullptr, static_cast<int>(rows.size())));
 }
 
+void TfrmTable::btnSendRowsClick() {
+  QModelIndexList rows = grdStrings->selectionModel()->selectedRows();
+  if (!portOpen_ || rows.isEmpty()) return;
+  std::sort(rows.begin(), rows.end(),
+            [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  QList<QByteArray> frames;
+  frames.reserve(rows.size());
+  // The data to send of a row as the core gives it: byte groups of two hexadecimal digits.
+  for (const QModelIndex& row : rows) {
+    frames.append(
+        QByteArray::fromHex(QByteArray::fromStdString(Model->RowAt(row.row()).Frame.DataToSend)));
+  }
+  emit SendRowsRequested(frames);
+  SetStatus(tr("%n row(s) handed to the serial port window to send.", nullptr,
+               static_cast<int>(rows.size())));
+}
+
+void TfrmTable::ShowSendPort(bool open, const QString& reason) {
+  portOpen_ = open;
+  noPortReason_ = reason;
+  UpdateButtons();
+}
+
 void TfrmTable::SetChannelNames(const TChannelNames& names) {
   const std::size_t named = NamedChannelCount(names);
   if (named == 0) {
@@ -692,7 +718,16 @@ int TfrmTable::ShownWidth(int column) const {
 void TfrmTable::SetStatus(const QString& text) { lblStatus->setText(text); }
 
 void TfrmTable::UpdateButtons() {
-  btnCopy->setEnabled(grdStrings->selectionModel()->hasSelection());
+  const bool selected = grdStrings->selectionModel()->hasSelection();
+  btnCopy->setEnabled(selected);
+  QString sendReason = noPortReason_;
+  if (portOpen_) sendReason = selected ? QString() : tr("Select the rows to send first.");
+  btnSendRows->setEnabled(sendReason.isEmpty());
+  btnSendRows->setToolTip(
+      sendReason.isEmpty()
+          ? tr("Send the frames of the selected rows in the order shown through the port of the "
+               "Serial port window, with its gap between them (Alt+D)")
+          : sendReason);
   btnSave->setEnabled(!Model->Table().Rows.empty());
   btnTemplate->setEnabled(!Model->Table().Rows.empty());
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -53,6 +55,11 @@ class TfrmTable : public QDialog {
   // Puts the Loxone strings of the selected rows on the clipboard, one per line, in the order
   // shown.
   void btnCopyClick();
+  // Sends the frames of the selected rows, in the order shown, through the serial port window's
+  // open port (SendRowsRequested), with its gap between them.
+  void btnSendRowsClick();
+  // Whether the serial port window has a port open, and why not ("reason").
+  void ShowSendPort(bool open, const QString& reason);
   // Shows "names" in the table, in a column of their own; without any name, the table is as
   // without names.
   void SetChannelNames(const TChannelNames& names);
@@ -86,9 +93,14 @@ class TfrmTable : public QDialog {
   QPushButton* btnSave;
   QPushButton* btnTemplate;
   QPushButton* btnNames;
+  QPushButton* btnSendRows;
   QPushButton* btnClose;
   QLabel* lblStatus;
   TTableModel* Model;
+
+ signals:
+  // "Send selected rows": the data to send of each row, in order.
+  void SendRowsRequested(const QList<QByteArray>& frames);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -165,4 +177,7 @@ class TfrmTable : public QDialog {
   int namesWidth_ = 0;
   // Saves the table and opens the names editor.
   TTableFiles* files_;
+  // Whether the serial port window has a port open, and why not.
+  bool portOpen_ = false;
+  QString noPortReason_;
 };

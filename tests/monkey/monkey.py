@@ -60,7 +60,7 @@ EDITOR_KEYS = list("0123456789-") + ["BackSpace", "Delete", "Up", "Down", "Home"
                                      "Page_Up", "Page_Down", "Return"]
 # The windows that the monkey works in; any other window is dismissed at once.
 WORK_WINDOWS = ("Commands", "Check a Loxone string", "Strings for all channels", "Channel names",
-                "Loxone template")
+                "Loxone template", "Serial port")
 
 # Keys a person presses by accident; never Alt+F4 or other window-manager keys.
 STRAY_KEYS = ["Tab", "shift+Tab", "Up", "Down", "Return", "Escape", "space", "alt+c", "alt+s",
@@ -324,7 +324,7 @@ class Monkey:
             self.click(self.main, *BROWSE)
             self.wait_for_window()
         elif r < 0.84:
-            key = self.random.choice(["ctrl+d", "ctrl+t"])
+            key = self.random.choice(["ctrl+d", "ctrl+t", "ctrl+r"])
             self.note(f"key {key}")
             self.keys(key)
             self.wait_for_window()

@@ -362,6 +362,17 @@
     </message>
 </context>
 <context>
+    <name>TSerialLog</name>
+    <message>
+        <source>sent</source>
+        <translation>gesendet</translation>
+    </message>
+    <message>
+        <source>received</source>
+        <translation>empfangen</translation>
+    </message>
+</context>
+<context>
     <name>TTableFiles</name>
     <message>
         <source>Save as CSV</source>
@@ -922,6 +933,10 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
         <source>Manual</source>
         <translation>Handbuch</translation>
     </message>
+    <message>
+        <source>&lt;h4&gt;Serial port&lt;/h4&gt;&lt;p&gt;The plug in the black band (Ctrl+R) opens a window that sends to the transmitter through a USB-RS485 adapter and listens to the bus. Choose the port (or type its name), the rate, parity and stop bits of the transmitter, and &quot;Open&quot;. &quot;Send&quot; (Alt+S) writes the main window&apos;s data to send, the repeat count times with the gap between; it waits while the result area shows no frame or no port is open, and says why. While &quot;Listen&quot; is on, every frame received is logged on one line, decoded, in the colour of its verdict, and bytes that start no frame in the warning colour. &quot;Use in calculator&quot; (Alt+U) takes a received frame into the main window; &quot;Copy&quot; (Ctrl+C) and &quot;Save log...&quot; (Ctrl+S) keep the log, which holds the newest %1 lines. A port that cannot be opened, or goes away, says why; open it again once it is back. The table&apos;s &quot;Send selected rows&quot; sends through the open port.&lt;/p&gt;</source>
+        <translation>&lt;h4&gt;Serielle Schnittstelle&lt;/h4&gt;&lt;p&gt;Der Stecker im schwarzen Band (Strg+R) öffnet ein Fenster, das über einen USB-RS485-Adapter an den Sender sendet und den Bus abhört. Wählen Sie die Schnittstelle (oder tippen Sie ihren Namen), Baudrate, Parität und Stoppbits des Senders und „Öffnen“. „Senden“ (Alt+S) schreibt die Sendedaten des Hauptfensters, so oft wie die Wiederholungen angeben, mit der Pause dazwischen; es wartet, solange der Ergebnisbereich keinen Rahmen zeigt oder keine Schnittstelle offen ist, und sagt, warum. Solange „Abhören“ an ist, wird jeder empfangene Rahmen in einer Zeile protokolliert, entschlüsselt, in der Farbe seines Ergebnisses, und Bytes, die keinen Rahmen beginnen, in der Warnfarbe. „Im Rechner verwenden“ (Alt+U) übernimmt einen empfangenen Rahmen ins Hauptfenster; „Kopieren“ (Strg+C) und „Protokoll speichern...“ (Strg+S) bewahren das Protokoll, das die neuesten %1 Zeilen hält. Eine Schnittstelle, die sich nicht öffnen lässt oder verschwindet, sagt, warum; öffnen Sie sie wieder, sobald sie zurück ist. „Ausgewählte Zeilen senden“ der Tabelle sendet über die offene Schnittstelle.&lt;/p&gt;</translation>
+    </message>
 </context>
 <context>
     <name>TfrmMain</name>
@@ -1081,6 +1096,366 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
         <source>Error while encoding command.</source>
         <translation>Fehler beim Codieren des Befehls.</translation>
     </message>
+    <message>
+        <source>Serial port: send and listen (Ctrl+R)</source>
+        <translation>Serielle Schnittstelle: senden und abhören (Strg+R)</translation>
+    </message>
+    <message>
+        <source>Serial port: send and listen</source>
+        <translation>Serielle Schnittstelle: senden und abhören</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmSerial</name>
+    <message>
+        <source>&amp;Rate:</source>
+        <translation>&amp;Baudrate:</translation>
+    </message>
+    <message>
+        <source>Parit&amp;y:</source>
+        <translation>Parit&amp;ät:</translation>
+    </message>
+    <message>
+        <source>Stop &amp;bits:</source>
+        <translation>Stopp&amp;bits:</translation>
+    </message>
+    <message>
+        <source>Repea&amp;t:</source>
+        <translation>&amp;Wiederholungen:</translation>
+    </message>
+    <message>
+        <source>&amp;Gap:</source>
+        <translation>Pa&amp;use:</translation>
+    </message>
+    <message>
+        <source>Serial port</source>
+        <translation>Serielle Schnittstelle</translation>
+    </message>
+    <message>
+        <source>&amp;Port:</source>
+        <translation>&amp;Schnittstelle:</translation>
+    </message>
+    <message>
+        <source>The serial port of the USB-RS485 adapter: chosen from the ports the system lists, or typed (/dev/ttyUSB0, /dev/serial/by-id/..., COM3)</source>
+        <translation>Die serielle Schnittstelle des USB-RS485-Adapters: aus den Schnittstellen gewählt, die das System auflistet, oder getippt (/dev/ttyUSB0, /dev/serial/by-id/..., COM3)</translation>
+    </message>
+    <message>
+        <source>Re&amp;fresh</source>
+        <translation>Akt&amp;ualisieren</translation>
+    </message>
+    <message>
+        <source>List the serial ports of the system again</source>
+        <translation>Die seriellen Schnittstellen des Systems neu auflisten</translation>
+    </message>
+    <message>
+        <source>The baud rate, that of the transmitter</source>
+        <translation>Die Baudrate, die des Senders</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>Gerade</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>Ungerade</translation>
+    </message>
+    <message>
+        <source>The parity, that of the transmitter</source>
+        <translation>Die Parität, die des Senders</translation>
+    </message>
+    <message>
+        <source>The stop bits, those of the transmitter</source>
+        <translation>Die Stoppbits, die des Senders</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>Ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>Open the port with these settings and listen to it</source>
+        <translation>Die Schnittstelle mit diesen Einstellungen öffnen und abhören</translation>
+    </message>
+    <message>
+        <source>Clos&amp;e port</source>
+        <translation>Schnittstelle schli&amp;eßen</translation>
+    </message>
+    <message>
+        <source>Close the port</source>
+        <translation>Die Schnittstelle schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Send</source>
+        <translation>&amp;Senden</translation>
+    </message>
+    <message>
+        <source>How many times &quot;Send&quot; sends the frame</source>
+        <translation>Wie oft „Senden“ den Rahmen sendet</translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>The pause between two frames sent, in milliseconds</source>
+        <translation>Die Pause zwischen zwei gesendeten Rahmen, in Millisekunden</translation>
+    </message>
+    <message>
+        <source>&amp;Listen</source>
+        <translation>&amp;Abhören</translation>
+    </message>
+    <message>
+        <source>Log every frame and byte that the port receives from the bus, decoded</source>
+        <translation>Jeden Rahmen und jedes Byte, das die Schnittstelle vom Bus empfängt, entschlüsselt protokollieren</translation>
+    </message>
+    <message>
+        <source>The frames sent and received, newest last; a received frame in the colour of its verdict, unframed bytes in the warning colour</source>
+        <translation>Die gesendeten und empfangenen Rahmen, der neueste zuletzt; ein empfangener Rahmen in der Farbe seines Ergebnisses, Bytes ohne Rahmen in der Warnfarbe</translation>
+    </message>
+    <message>
+        <source>&amp;Use in calculator</source>
+        <translation>Im Rechner &amp;verwenden</translation>
+    </message>
+    <message>
+        <source>Set the main window&apos;s addresses, command and values to those of the selected received frame (Alt+U)</source>
+        <translation>Adressen, Befehl und Werte des Hauptfensters auf die des ausgewählten empfangenen Rahmens setzen (Alt+V)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the selected lines of the log (Ctrl+C)</source>
+        <translation>Die ausgewählten Zeilen des Protokolls kopieren (Strg+C)</translation>
+    </message>
+    <message>
+        <source>Save log...</source>
+        <translation>Protokoll speichern...</translation>
+    </message>
+    <message>
+        <source>Save the whole log as a text file (Ctrl+S)</source>
+        <translation>Das ganze Protokoll als Textdatei speichern (Strg+S)</translation>
+    </message>
+    <message>
+        <source>Cle&amp;ar</source>
+        <translation>&amp;Leeren</translation>
+    </message>
+    <message>
+        <source>Empty the log</source>
+        <translation>Das Protokoll leeren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Close the window and the port</source>
+        <translation>Das Fenster und die Schnittstelle schließen</translation>
+    </message>
+    <message>
+        <source>Opening %1...</source>
+        <translation>%1 wird geöffnet...</translation>
+    </message>
+    <message>
+        <source>Sending 1 frame...</source>
+        <translation>1 Rahmen wird gesendet...</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sending %n frame(s), %1 ms apart...</source>
+        <translation>
+            <numerusform>%n Rahmen wird gesendet, %1 ms Abstand...</numerusform>
+            <numerusform>%n Rahmen werden gesendet, %1 ms Abstand...</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n frame(s) sent.</source>
+        <translation>
+            <numerusform>%n Rahmen gesendet.</numerusform>
+            <numerusform>%n Rahmen gesendet.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Port %1 open; listening.</source>
+        <translation>Schnittstelle %1 offen; wird abgehört.</translation>
+    </message>
+    <message>
+        <source>Port %1 open.</source>
+        <translation>Schnittstelle %1 offen.</translation>
+    </message>
+    <message>
+        <source>Port %1 closed.</source>
+        <translation>Schnittstelle %1 geschlossen.</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Geschlossen</translation>
+    </message>
+    <message>
+        <source>Opening...</source>
+        <translation>Wird geöffnet...</translation>
+    </message>
+    <message>
+        <source>Open: %1, %2</source>
+        <translation>Offen: %1, %2</translation>
+    </message>
+    <message>
+        <source>Closing...</source>
+        <translation>Wird geschlossen...</translation>
+    </message>
+    <message>
+        <source>The port is opening.</source>
+        <translation>Die Schnittstelle wird geöffnet.</translation>
+    </message>
+    <message>
+        <source>The port is closing.</source>
+        <translation>Die Schnittstelle wird geschlossen.</translation>
+    </message>
+    <message>
+        <source>No port is open: open one in the Serial port window (Ctrl+R).</source>
+        <translation>Keine Schnittstelle ist offen: Öffnen Sie eine im Fenster Serielle Schnittstelle (Strg+R).</translation>
+    </message>
+    <message>
+        <source>Nothing to send yet: choose a command in the main window first.</source>
+        <translation>Noch nichts zu senden: Wählen Sie zuerst im Hauptfenster einen Befehl.</translation>
+    </message>
+    <message>
+        <source>Nothing to send: the settings cannot be encoded. The marked field of the main window says why.</source>
+        <translation>Nichts zu senden: Die Einstellungen lassen sich nicht codieren. Das markierte Feld des Hauptfensters sagt, warum.</translation>
+    </message>
+    <message>
+        <source>The port is closed: open it first.</source>
+        <translation>Die Schnittstelle ist geschlossen: Öffnen Sie sie zuerst.</translation>
+    </message>
+    <message>
+        <source>Sending...</source>
+        <translation>Wird gesendet...</translation>
+    </message>
+    <message>
+        <source>Send the main window&apos;s data to send, %1
+the repeat count times with the gap between (Alt+S)</source>
+        <translation>Die Sendedaten des Hauptfensters senden, %1
+so oft wie die Wiederholungen angeben, mit der Pause dazwischen (Alt+S)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n line(s)</source>
+        <translation>
+            <numerusform>%n Zeile</numerusform>
+            <numerusform>%n Zeilen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>; the log keeps the last %1 lines: %2 older ones were dropped</source>
+        <translation>; das Protokoll behält die letzten %1 Zeilen: %2 ältere wurden verworfen</translation>
+    </message>
+    <message>
+        <source>The frame is in the calculator.</source>
+        <translation>Der Rahmen ist im Rechner.</translation>
+    </message>
+    <message>
+        <source>Select the lines to copy first.</source>
+        <translation>Wählen Sie zuerst die zu kopierenden Zeilen aus.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n line(s) copied to the clipboard.</source>
+        <translation>
+            <numerusform>%n Zeile in die Zwischenablage kopiert.</numerusform>
+            <numerusform>%n Zeilen in die Zwischenablage kopiert.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save the log</source>
+        <translation>Protokoll speichern</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>Textdateien (*.txt);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>The log could not be saved to &quot;%1&quot;: %2.</source>
+        <translation>Das Protokoll konnte nicht unter „%1“ gespeichert werden: %2.</translation>
+    </message>
+    <message>
+        <source>Not saved.</source>
+        <translation>Nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>The system lists no serial port: is the adapter plugged in? A port that nobody lists can be typed by its name.</source>
+        <translation>Das System listet keine serielle Schnittstelle: Ist der Adapter eingesteckt? Eine Schnittstelle, die niemand auflistet, kann mit ihrem Namen getippt werden.</translation>
+    </message>
+    <message>
+        <source>The ports here: %1.</source>
+        <translation>Die Schnittstellen hier: %1.</translation>
+    </message>
+    <message>
+        <source>the baud rate %1</source>
+        <translation>die Baudrate %1</translation>
+    </message>
+    <message>
+        <source>%1 data bits</source>
+        <translation>%1 Datenbits</translation>
+    </message>
+    <message>
+        <source>the parity &quot;%1&quot;</source>
+        <translation>die Parität „%1“</translation>
+    </message>
+    <message>
+        <source>%1 stop bits</source>
+        <translation>%1 Stoppbits</translation>
+    </message>
+    <message>
+        <source>no flow control</source>
+        <translation>keine Flusssteuerung</translation>
+    </message>
+    <message>
+        <source>the settings %1</source>
+        <translation>die Einstellungen %1</translation>
+    </message>
+    <message>
+        <source>There is no port %1 (%2). %3</source>
+        <translation>Es gibt keine Schnittstelle %1 (%2). %3</translation>
+    </message>
+    <message>
+        <source>Port %1 cannot be opened (%2): another program or the system holds it.</source>
+        <translation>Schnittstelle %1 lässt sich nicht öffnen (%2): Ein anderes Programm oder das System hält sie.</translation>
+    </message>
+    <message>
+        <source>Port %1 cannot be opened (%2): the user must be in the group &quot;%3&quot; (sudo usermod -aG %3 $USER, then log in again).</source>
+        <translation>Schnittstelle %1 lässt sich nicht öffnen (%2): Der Benutzer muss in der Gruppe „%3“ sein (sudo usermod -aG %3 $USER, dann neu anmelden).</translation>
+    </message>
+    <message>
+        <source>Port %1 is in use by another program (%2).</source>
+        <translation>Schnittstelle %1 wird von einem anderen Programm benutzt (%2).</translation>
+    </message>
+    <message>
+        <source>Port %1 refuses %2 (%3): is it a serial port?</source>
+        <translation>Schnittstelle %1 lehnt %2 ab (%3): Ist sie eine serielle Schnittstelle?</translation>
+    </message>
+    <message>
+        <source>Port %1 refuses %2 (%3).</source>
+        <translation>Schnittstelle %1 lehnt %2 ab (%3).</translation>
+    </message>
+    <message>
+        <source>Port %1 went away (%2): was the adapter unplugged? The port is closed; open it again once it is back.</source>
+        <translation>Schnittstelle %1 ist verschwunden (%2): Wurde der Adapter abgezogen? Die Schnittstelle ist geschlossen; öffnen Sie sie wieder, sobald sie zurück ist.</translation>
+    </message>
+    <message>
+        <source>Port %1 did not send the bytes in time (%2); the port is closed.</source>
+        <translation>Schnittstelle %1 hat die Bytes nicht rechtzeitig gesendet (%2); die Schnittstelle ist geschlossen.</translation>
+    </message>
+    <message>
+        <source>Port %1 failed (%2); the port is closed.</source>
+        <translation>Schnittstelle %1 ist ausgefallen (%2); die Schnittstelle ist geschlossen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n line(s) saved to %1.</source>
+        <translation>
+            <numerusform>%n Zeile unter %1 gespeichert.</numerusform>
+            <numerusform>%n Zeilen unter %1 gespeichert.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TfrmTable</name>
@@ -1216,6 +1591,25 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
     <message>
         <source>Save the whole table as a CSV file, or as CSV for Excel with semicolons (Ctrl+S)</source>
         <translation>Die ganze Tabelle als CSV-Datei speichern, oder als CSV für Excel mit Semikolons (Strg+S)</translation>
+    </message>
+    <message>
+        <source>Sen&amp;d selected rows</source>
+        <translation>Ausgewählte Zeilen sen&amp;den</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) handed to the serial port window to send.</source>
+        <translation>
+            <numerusform>%n Zeile zum Senden an das Fenster Serielle Schnittstelle übergeben.</numerusform>
+            <numerusform>%n Zeilen zum Senden an das Fenster Serielle Schnittstelle übergeben.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Select the rows to send first.</source>
+        <translation>Wählen Sie zuerst die zu sendenden Zeilen aus.</translation>
+    </message>
+    <message>
+        <source>Send the frames of the selected rows in the order shown through the port of the Serial port window, with its gap between them (Alt+D)</source>
+        <translation>Die Rahmen der ausgewählten Zeilen in der gezeigten Reihenfolge über die Schnittstelle des Fensters Serielle Schnittstelle senden, mit deren Pause dazwischen (Alt+D)</translation>
     </message>
 </context>
 <context>

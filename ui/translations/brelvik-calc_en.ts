@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
     <name>ReasonText</name>
@@ -55,10 +54,10 @@
 <context>
     <name>TfrmChannelNames</name>
     <message numerus="yes">
-        <source>%n channel(s) named in &quot;%1&quot;.</source>
+        <source>%n channel(s) named in "%1".</source>
         <translation>
-            <numerusform>%n channel named in &quot;%1&quot;.</numerusform>
-            <numerusform>%n channels named in &quot;%1&quot;.</numerusform>
+            <numerusform>%n channel named in "%1".</numerusform>
+            <numerusform>%n channels named in "%1".</numerusform>
         </translation>
     </message>
 </context>
@@ -87,6 +86,44 @@
     </message>
 </context>
 <context>
+    <name>TfrmSerial</name>
+    <message numerus="yes">
+        <source>Sending %n frame(s), %1 ms apart...</source>
+        <translation>
+            <numerusform>Sending %n frame, %1 ms apart...</numerusform>
+            <numerusform>Sending %n frames, %1 ms apart...</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n frame(s) sent.</source>
+        <translation>
+            <numerusform>%n frame sent.</numerusform>
+            <numerusform>%n frames sent.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n line(s)</source>
+        <translation>
+            <numerusform>%n line</numerusform>
+            <numerusform>%n lines</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n line(s) copied to the clipboard.</source>
+        <translation>
+            <numerusform>%n line copied to the clipboard.</numerusform>
+            <numerusform>%n lines copied to the clipboard.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n line(s) saved to %1.</source>
+        <translation>
+            <numerusform>%n line saved to %1.</numerusform>
+            <numerusform>%n lines saved to %1.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TfrmTable</name>
     <message numerus="yes">
         <source>%n string(s)</source>
@@ -107,6 +144,13 @@
         <translation>
             <numerusform>%n channel named.</numerusform>
             <numerusform>%n channels named.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) handed to the serial port window to send.</source>
+        <translation>
+            <numerusform>%n row handed to the serial port window to send.</numerusform>
+            <numerusform>%n rows handed to the serial port window to send.</numerusform>
         </translation>
     </message>
 </context>

@@ -1,0 +1,157 @@
+#include "ui/TSerialWorker.h"
+
+#include <QDateTime>
+#include <algorithm>
+
+#include "calc/BusText.h"
+#include "calc/FrameDecode.h"
+#include "ui/QtText.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long one turn listens at most while nothing arrives and nothing is due.
+constexpr std::chrono::milliseconds kTurn = 100ms;
+// The time a write may take beyond that of its bytes on the line.
+constexpr std::chrono::seconds kWriteSlack{2};
+
+// "time" of the port's steady clock as milliseconds since 1970.
+qint64 WallTime(TPortTime time) {
+  const auto ago = std::chrono::duration_cast<std::chrono::milliseconds>(TPortClock::now() - time);
+  return QDateTime::currentMSecsSinceEpoch() - static_cast<qint64>(ago.count());
+}
+
+}  // namespace
+
+TLogLine LogLineOf(const TStreamEvent& event, qint64 time) {
+  TLogLine line;
+  switch (event.Kind) {
+    case TStreamEventKind::Frame:
+      line.Kind = event.Decoded.Valid() ? TLogKind::Valid : TLogKind::Problem;
+      break;
+    case TStreamEventKind::Incomplete:
+      line.Kind = TLogKind::Problem;
+      break;
+    case TStreamEventKind::Unframed:
+      line.Kind = TLogKind::Unframed;
+      break;
+  }
+  line.Time = time;
+  line.Bytes = event.Bytes;
+  line.Text = ToQString(StreamEventSummary(event));
+  return line;
+}
+
+TSerialWorker::TSerialWorker(const TListCommands& commands) : commands_(commands) {
+  qRegisterMetaType<TLogLine>();
+  qRegisterMetaType<TPortError>();
+  qRegisterMetaType<TSerialSettings>();
+}
+
+TSerialWorker::~TSerialWorker() = default;
+
+void TSerialWorker::Open(const QString& port, const TSerialSettings& settings) {
+  listener_.reset();
+  port_.Close();
+  if (const std::optional<TPortError> error = port_.Open(port.toStdString(), settings)) {
+    emit Failed(*error);
+    return;
+  }
+  listener_ = std::make_unique<TBusListener>(port_, commands_);
+  emit Opened(port, settings);
+  ScheduleTurn();
+}
+
+void TSerialWorker::Close() {
+  CancelSends();
+  if (listener_) LogEvents(listener_->Finish());
+  listener_.reset();
+  port_.Close();
+  emit Closed();
+}
+
+void TSerialWorker::Send(const QList<QByteArray>& frames, int repeat, int gapMs) {
+  if (!port_.IsOpen()) {
+    emit SendsDone(0);
+    return;
+  }
+  // A list that comes while another is being sent waits for it, one gap after its last frame.
+  if (pending_.empty()) nextDue_ = TPortClock::now();
+  gap_ = std::chrono::milliseconds(std::max(gapMs, 0));
+  for (int round = 0; round < repeat; ++round) {
+    for (const QByteArray& frame : frames) pending_.emplace_back(frame.begin(), frame.end());
+  }
+  ScheduleTurn();
+}
+
+void TSerialWorker::CancelSends() {
+  if (pending_.empty() && sent_ == 0) return;
+  pending_.clear();
+  emit SendsDone(std::exchange(sent_, 0));
+}
+
+void TSerialWorker::ScheduleTurn() {
+  if (turnScheduled_) return;
+  turnScheduled_ = true;
+  QMetaObject::invokeMethod(this, &TSerialWorker::Turn, Qt::QueuedConnection);
+}
+
+void TSerialWorker::Turn() {
+  turnScheduled_ = false;
+  if (!port_.IsOpen() || !listener_) return;
+  SendDue();
+  if (!port_.IsOpen()) return;
+  TPortTime deadline = TPortClock::now() + kTurn;
+  if (!pending_.empty()) deadline = std::min(deadline, nextDue_);
+  TListenResult step = listener_->Listen(deadline);
+  LogEvents(step.Events);
+  if (step.Error) {
+    Fail(*step.Error);
+    return;
+  }
+  ScheduleTurn();
+}
+
+void TSerialWorker::SendDue() {
+  // One frame a turn, so that a request in between is taken even without a gap.
+  if (pending_.empty() || TPortClock::now() < nextDue_) return;
+  const std::vector<std::uint8_t> frame = std::move(pending_.front());
+  pending_.pop_front();
+  const TPortTime start = TPortClock::now();
+  const TPortTime deadline = start + TransmitTime(port_.Settings(), frame.size()) + kWriteSlack;
+  std::optional<TPortError> error = port_.Write(frame, deadline);
+  if (!error) error = port_.Drain();
+  if (error) {
+    Fail(*error);
+    return;
+  }
+  const TPortTime sent = TPortClock::now();
+  ++sent_;
+  TLogLine line;
+  line.Kind = TLogKind::Sent;
+  line.Time = WallTime(sent);
+  line.Bytes = frame;
+  line.Text = ToQString(FrameSummary(DecodeFrameBytes(commands_, frame)));
+  emit Logged({line});
+  nextDue_ = sent + gap_;
+  if (pending_.empty()) emit SendsDone(std::exchange(sent_, 0));
+}
+
+void TSerialWorker::Fail(const TPortError& error) {
+  const int sent = std::exchange(sent_, 0);
+  const bool sending = !pending_.empty() || sent > 0;
+  pending_.clear();
+  listener_.reset();
+  port_.Close();
+  if (sending) emit SendsDone(sent);
+  emit Failed(error);
+}
+
+void TSerialWorker::LogEvents(const std::vector<TStreamEvent>& events) {
+  if (!listening_ || events.empty()) return;
+  QList<TLogLine> lines;
+  lines.reserve(static_cast<qsizetype>(events.size()));
+  for (const TStreamEvent& event : events) lines.append(LogLineOf(event, WallTime(event.Time)));
+  emit Logged(lines);
+}
