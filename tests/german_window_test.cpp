@@ -39,6 +39,7 @@
 #include "ui/TfrmDecode.h"
 #include "ui/TfrmHelp.h"
 #include "ui/TfrmMain.h"
+#include "ui/TfrmSerial.h"
 #include "ui/TfrmTable.h"
 #include "ui/TfrmTemplate.h"
 
@@ -307,6 +308,10 @@ TEST_F(GermanMainWindowTest, NoWindowShowsEnglishWords) {
   help.show();
   EXPECT_EQ(EnglishTexts(&help), QStringList());
 
+  TfrmSerial serial(BuiltIn());
+  serial.show();
+  EXPECT_EQ(EnglishTexts(&serial), QStringList());
+
   TfrmCommandCatalog catalog;
   TListCommands commands;
   AddBuiltInCommands(commands);
@@ -419,6 +424,10 @@ TEST_F(GermanFitTest, EveryTextIsWholeInTheOtherWindows) {
   TfrmHelp help({{QKeySequence(Qt::Key_F1), TfrmMain::tr("This help")}});
   help.show();
   EXPECT_EQ(CutTexts(&help), QStringList());
+
+  TfrmSerial serial(BuiltIn());
+  serial.show();
+  EXPECT_EQ(CutTexts(&serial), QStringList());
 }
 
 }  // namespace
