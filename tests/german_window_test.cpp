@@ -57,14 +57,9 @@ class GermanLanguage {
   GermanLanguage& operator=(const GermanLanguage&) = delete;
 };
 
-// A shown main window, made in German.
-class GermanMainWindowTest : public TableWindowSteps {
- protected:
-  GermanMainWindowTest() { form_ = std::make_unique<TfrmMain>(); }
-  ~GermanMainWindowTest() override { form_.reset(); }
-
-  GermanLanguage german_;
-};
+// A shown main window, made in German: the language, a base made first, is German before the
+// window is made, and English again after the window is gone.
+class GermanMainWindowTest : private GermanLanguage, public TableWindowSteps {};
 
 TEST_F(GermanMainWindowTest, ShowsGermanTextsAndTheSameResultBlock) {
   const QString caption = form_->windowTitle();
