@@ -1,6 +1,7 @@
 // Times the desktop application under the offscreen platform and prints medians:
 //  - start-up: from process start until the event loop runs with the main window shown, for the
-//    calculator and for a minimal Qt Widgets program with an empty window of the same size;
+//    calculator in English and in German, for a minimal Qt Widgets program with an empty window
+//    of the same size and for the same window showing one label;
 //  - one keystroke in the slave address field until the result area shows the new frame;
 //  - the check window: a paste of 10 MB on one line until its verdict shows, and one keystroke,
 //    painted, at the end of a line of 1 MB and of 100 000 characters, beside a plain text field
@@ -44,15 +45,18 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Milliseconds from spawning "program" until it writes its first line.
-double TimeStartup(const std::string& program) {
+// Milliseconds from spawning "program" with the argument "argument", if any, until it writes its
+// first line.
+double TimeStartup(const std::string& program, const char* argument = nullptr,
+                   const char* value = nullptr) {
   int fds[2];
   if (pipe(fds) != 0) std::exit(1);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument),
+                  const_cast<char*>(value), nullptr};
 
   const Clock::time_point start = Clock::now();
   pid_t pid = 0;
@@ -192,23 +196,38 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 51;
   const std::string dir = BRELVIK_PROBE_DIR;
 
-  // The two programs alternate, and each pair gives one ratio: a slow moment of the machine
-  // weighs on both sides of the ratio alike.
-  std::vector<double> minimal, calculator, ratios;
-  TimeStartup(dir + "/startup_probe_minimal");  // Warms the file cache for both.
-  TimeStartup(dir + "/startup_probe_calculator");
+  // The programs take turns, and each turn gives one ratio per language: a slow moment of the
+  // machine weighs on both sides of the ratio alike.
+  const std::string minimalProbe = dir + "/startup_probe_minimal";
+  const std::string labelProbe = dir + "/startup_probe_label";
+  const std::string calculatorProbe = dir + "/startup_probe_calculator";
+  std::vector<double> minimal, label, english, german, englishRatios, germanRatios;
+  TimeStartup(minimalProbe);  // Warms the file cache for all.
+  TimeStartup(labelProbe);
+  TimeStartup(calculatorProbe, "--language", "en");
+  TimeStartup(calculatorProbe, "--language", "de");
   for (int i = 0; i < runs; ++i) {
-    minimal.push_back(TimeStartup(dir + "/startup_probe_minimal"));
-    calculator.push_back(TimeStartup(dir + "/startup_probe_calculator"));
-    ratios.push_back(calculator.back() / minimal.back());
+    minimal.push_back(TimeStartup(minimalProbe));
+    label.push_back(TimeStartup(labelProbe));
+    english.push_back(TimeStartup(calculatorProbe, "--language", "en"));
+    german.push_back(TimeStartup(calculatorProbe, "--language", "de"));
+    englishRatios.push_back(english.back() / minimal.back());
+    germanRatios.push_back(german.back() / label.back());
   }
   const double minimalMs = Median(minimal);
-  const double calculatorMs = Median(calculator);
   std::printf("start-up, median of %d runs:\n", runs);
-  std::printf("  minimal Qt Widgets window  %8.2f ms\n", minimalMs);
-  std::printf("  Brelvik calculator         %8.2f ms\n", calculatorMs);
-  std::printf("  ratio of the medians        %8.2f\n", calculatorMs / minimalMs);
-  std::printf("  median ratio of the pairs  %8.2f   (goal: at most 1.30)\n", Median(ratios));
+  std::printf("  minimal Qt Widgets window        %8.2f ms\n", minimalMs);
+  std::printf("  the same with one label          %8.2f ms\n", Median(label));
+  std::printf("  Brelvik calculator in English    %8.2f ms\n", Median(english));
+  std::printf("  Brelvik calculator in German     %8.2f ms\n", Median(german));
+  std::printf(
+      "  English to the minimal window, median ratio of the pairs  %5.2f   (goal: at most "
+      "1.30)\n",
+      Median(englishRatios));
+  std::printf(
+      "  German to the one-label window, median ratio of the pairs %5.2f   (goal: at most "
+      "1.20)\n",
+      Median(germanRatios));
 
   const std::vector<double> keystrokes = TimeKeystrokes(argc, argv, 1000);
   std::printf("keystroke in the slave address to the result area updated, median of %zu:\n",

@@ -690,7 +690,7 @@ std::vector<std::string> DecodeLines(const TDecodeResult& result) {
     AppendParameterLines(result, lines);
     AppendChecksumLines(result, lines);
   }
-  lines.push_back(LabelLine("Verdict:", VerdictText(result, TVerdictStyle::Line)));
+  lines.push_back(LabelLine("Verdict:", VerdictText(result)));
   for (const TFrameProblem& problem : result.Problems) {
     lines.push_back(LabelLine("Problem:", problem.Text));
   }
@@ -711,18 +711,8 @@ std::string DescribeReadFault(const TReadError& error) {
   return ReadFaultText(error, Echo(error.Text));
 }
 
-std::string VerdictText(const TDecodeResult& result, TVerdictStyle style) {
-  std::string text;
-  if (!result.Readable()) {
-    text = "unreadable: " + DescribeReadError(*result.Error);
-  } else if (!result.Problems.empty()) {
-    text = "not valid: " + CountText(result.Problems.size(), "problem");
-  } else {
-    text = "valid";
-    if (style == TVerdictStyle::Heading && !result.Warnings.empty()) {
-      text += ", with " + CountText(result.Warnings.size(), "warning");
-    }
-  }
-  if (style == TVerdictStyle::Heading) text[0] = AsciiUpper(text[0]);
-  return text;
+std::string VerdictText(const TDecodeResult& result) {
+  if (!result.Readable()) return "unreadable: " + DescribeReadError(*result.Error);
+  if (!result.Problems.empty()) return "not valid: " + CountText(result.Problems.size(), "problem");
+  return "valid";
 }

@@ -172,11 +172,8 @@ std::string DescribeReadError(const TReadError& error);
 // "\"G\" is not a hexadecimal digit".
 std::string DescribeReadFault(const TReadError& error);
 
-// Where a verdict on a string is shown: on the "Verdict:" line of the decoded lines, in small
-// letters and without the warnings, which follow as lines of their own; or as a heading over
-// them, with a capital and the number of warnings of a valid string.
-enum class TVerdictStyle { Line, Heading };
-
-// Returns the verdict on "result" in "style": "valid", "not valid: 2 problems" or "unreadable:
-// ..." with what is wrong with the text; as a heading, "Valid, with 1 warning".
-std::string VerdictText(const TDecodeResult& result, TVerdictStyle style);
+// Returns the verdict on "result" as the "Verdict:" line of the decoded lines says it, without
+// the warnings, which follow as lines of their own: "valid", "not valid: 2 problems" or
+// "unreadable: ..." with what is wrong with the text. The windows word it themselves
+// (ui/ReasonText).
+std::string VerdictText(const TDecodeResult& result);

@@ -107,39 +107,17 @@ std::string CalcErrorSubject(const TCommand& command, std::string_view host, std
   return subject + " of " + command.MessageName;
 }
 
-// A row of a table that cannot be encoded, as a window says it.
-std::string CannotBeEncoded(const TTableError& error, std::string_view host,
-                            std::string_view slave) {
-  std::string what;
-  switch (error.Calc.Input) {
-    case TCalcInput::Host:
-      what = "the host address " + Echo(host);
-      break;
-    case TCalcInput::Slave:
-      what = "the slave address " + Echo(slave);
-      break;
-    default:
-      what = error.Command->MessageName;
-  }
-  return what + " cannot be encoded: " + DescribeCalcFault(error.Calc) + '.';
-}
-
-std::string TooManyRows(const TTableError& error, TReasonStyle style) {
+std::string TooManyRows(const TTableError& error) {
   const std::string rows = "the table would have " + std::to_string(error.RowCount) + " rows";
   const std::string limit = std::to_string(kMaxTableRows);
-  if (style == TReasonStyle::Window) return rows + ", more than " + limit + '.';
   return rows + "; at most " + limit +
          " are allowed: give fewer values with --set, or fewer commands";
 }
 
 // A parameter of a table that has no value, or one it does not allow.
-std::string ParameterRefused(const TTableError& error, TReasonStyle style) {
+std::string ParameterRefused(const TTableError& error) {
   const TCommand& command = *error.Command;
   const std::string number = std::to_string(error.Parameter + 1);
-  if (style == TReasonStyle::Window) {
-    return "parameter " + number + " of " + command.MessageName +
-           " has no value that a table can take.";
-  }
   const TProperty& property = *command.Properties[static_cast<std::size_t>(error.Parameter)];
   const std::string subject =
       "parameter " + number + " " + Echo(property.Name) + " of " + command.MessageName;
@@ -193,13 +171,9 @@ std::string NoChannelText(const TNamesError& error) {
 
 // A template refused for an address of other than three bytes, whose strings the transmitter
 // would not take.
-std::string AddressSizeRefused(const TTemplateError& error, TReasonStyle style) {
+std::string AddressSizeRefused(const TTemplateError& error) {
   const bool host = error.Address.Input == TCalcInput::Host;
   const std::string problem = DescribeAddressSize(error.Address.Count);
-  if (style == TReasonStyle::Window) {
-    return std::string(host ? "the host address " : "the slave address ") + Echo(error.Text) + ' ' +
-           problem + ", and the transmitter would take none of the template's strings";
-  }
   return std::string(host ? "--host " : "--slave ") + Echo(error.Text) + ' ' + problem +
          ", and the transmitter would take none of the template's strings: give three bytes, "
          "e.g. \"" +
@@ -319,19 +293,17 @@ std::string DescribeCalcError(const TCommand& command, std::string_view host,
 }
 
 std::string DescribeTableError(const TTableError& error, std::string_view host,
-                               std::string_view slave, TReasonStyle style) {
+                               std::string_view slave) {
   switch (error.Fault) {
     case TTableFault::TooManyRows:
-      return TooManyRows(error, style);
+      return TooManyRows(error);
     case TTableFault::Calc:
-      return style == TReasonStyle::Window
-                 ? CannotBeEncoded(error, host, slave)
-                 : DescribeCalcError(*error.Command, host, slave, error.Calc);
+      return DescribeCalcError(*error.Command, host, slave, error.Calc);
     case TTableFault::EmptySet:
     case TTableFault::NotAllowed:
       break;
   }
-  return ParameterRefused(error, style);
+  return ParameterRefused(error);
 }
 
 std::string DescribeCharacterError(const TCharacterError& error) {
@@ -390,9 +362,8 @@ std::string DescribeNamesError(const TNamesError& error, std::string_view file) 
   return text + ": " + DescribeNamesFault(error);
 }
 
-std::string DescribeTemplateError(const TTemplateError& error, TReasonStyle style) {
-  const bool window = style == TReasonStyle::Window;
-  const std::string title = window ? "the title" : "--title " + Echo(error.Text);
+std::string DescribeTemplateError(const TTemplateError& error) {
+  const std::string title = "--title " + Echo(error.Text);
   std::string text;
   switch (error.Fault) {
     case TTemplateFault::BaudRate:
@@ -413,13 +384,12 @@ std::string DescribeTemplateError(const TTemplateError& error, TReasonStyle styl
       text = DescribeNamesFault(error.Name);
       break;
     case TTemplateFault::AddressSize:
-      text = AddressSizeRefused(error, style);
+      text = AddressSizeRefused(error);
       break;
     case TTemplateFault::TooManyCommands: {
       const std::string commands =
           "the template would have " + std::to_string(error.Count) + " commands";
       const std::string most = std::to_string(kMaxTemplateCommands);
-      if (window) return commands + ", more than " + most + '.';
       return commands + "; Loxone Config takes at most " + most +
              " in one template: give fewer values with --set, or fewer commands";
     }
@@ -427,5 +397,5 @@ std::string DescribeTemplateError(const TTemplateError& error, TReasonStyle styl
       text = TitlesCollide(error);
       break;
   }
-  return window ? text + '.' : text;
+  return text;
 }

@@ -72,15 +72,12 @@ std::string DescribeCalcError(const TCommand& command, std::string_view host,
                               std::string_view slave, const TCalcError& error,
                               std::span<const std::string> valueTexts = {});
 
-// Where a reason is shown: in a message of the command line, which names the input as typed and
-// says what to give instead, or in a window beside the inputs it came from, where it is short.
-enum class TReasonStyle { CommandLine, Window };
-
-// Says why the table with the address texts "host" and "slave" was refused, in "style", e.g.
-// "the table would have 120000 rows; at most 100000 are allowed: ..." on the command line and
-// "the table would have 120000 rows, more than 100000." in a window.
+// Says why the table with the address texts "host" and "slave" was refused, as the command
+// line says it, naming the input as typed and what to give instead, e.g. "the table would have
+// 120000 rows; at most 100000 are allowed: ...". The windows word the reason themselves
+// (ui/ReasonText).
 std::string DescribeTableError(const TTableError& error, std::string_view host,
-                               std::string_view slave, TReasonStyle style);
+                               std::string_view slave);
 
 // Returns what "error" finds in a text, after the text's name, e.g. "holds control character
 // U+0009 at position 5".
@@ -97,7 +94,7 @@ std::string DescribeNamesFault(const TNamesError& error);
 // line
 std::string DescribeNamesError(const TNamesError& error, std::string_view file);
 
-// Says why a template was refused, in "style", e.g. "the template would have 1200 commands;
-// Loxone Config takes at most 1000 in one template: ..." on the command line and "the template
-// would have 1200 commands, more than 1000." in a window.
-std::string DescribeTemplateError(const TTemplateError& error, TReasonStyle style);
+// Says why a template was refused, as the command line says it, e.g. "the template would have
+// 1200 commands; Loxone Config takes at most 1000 in one template: ...". The windows word the
+// reason themselves (ui/ReasonText).
+std::string DescribeTemplateError(const TTemplateError& error);

@@ -228,7 +228,7 @@ std::string TableOutput(std::span<const TTableRow> rows, const TTableRequest& re
         MakeLoxoneTemplate(rows, names != nullptr ? *names : TChannelNames{}, request.Host,
                            request.Slave, TemplateSettings(request));
     if (result.Error) {
-      throw TUsageError(DescribeTemplateError(*result.Error, TReasonStyle::CommandLine));
+      throw TUsageError(DescribeTemplateError(*result.Error));
     }
     return std::move(result.Text);
   }
@@ -485,8 +485,7 @@ int RunTable(const TListCommands& commands, const TTableRequest& request, std::o
   const std::optional<TChannelNames> names = RequestedNames(request);
   const TTable table = CalcTable(entries, request.Host, request.Slave);
   if (table.Error) {
-    throw TUsageError(
-        DescribeTableError(*table.Error, request.Host, request.Slave, TReasonStyle::CommandLine));
+    throw TUsageError(DescribeTableError(*table.Error, request.Host, request.Slave));
   }
   out << TableOutput(table.Rows, request, delimiter, names ? &*names : nullptr);
   WarnAboutAddressSize("host", request.Host, TCalcInput::Host, err);

@@ -4,9 +4,11 @@
 # tests of send and listen use as the two ends of a cable.
 # With "fuzz", also what the fuzz targets need: clang++ and its libFuzzer and sanitizer runtimes;
 # with "tidy", clang-tidy for scripts/tidy.sh.
+# Qt Linguist's tools (lupdate, lrelease) make the windows' German texts, and Qt's own German texts
+# (qt6-translations-l10n) are those of its dialogs; the locale's source makes the German locale
+# of the end-to-end test in German.
 # With "windows", also what the Windows build and its tests need: the MinGW-w64 cross-compiler,
-# GoogleTest's source, the tools that fetch and unpack Qt's source, Qt's German texts, NSIS, zip,
-# Wine and the German locale's source (the installer's test in German).
+# GoogleTest's source, the tools that fetch and unpack Qt's source, NSIS, zip and Wine.
 set -euo pipefail
 
 packages=(
@@ -14,8 +16,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libasio-dev socat
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   xvfb xauth openbox x11-utils xdotool xclip imagemagick wmctrl python3
-  desktop-file-utils appstream dpkg-dev file help2man man-db unicode-data
+  desktop-file-utils appstream dpkg-dev file help2man man-db locales unicode-data
 )
 
 case "${1:-}" in
@@ -23,7 +26,7 @@ case "${1:-}" in
   tidy) packages+=(clang-tidy) ;;
   windows)
     packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools googletest xz-utils
-               qt6-translations-l10n nsis zip unzip wine wine64 locales)
+               nsis zip unzip wine wine64)
     ;;
 esac
 

@@ -4,7 +4,8 @@
 # window (/?, the help's examples, Unicode paths and text, a double click), its send and listen
 # through COM5 on a pair of pseudo-terminals against the Linux build's, brelvik-calc.exe on an X
 # display through the real clipboard (screenshots and start-up times in
-# build/windows/test-results), and the installer in a fresh Wine prefix, silently in and out.
+# build/windows/test-results), brelvik-calc.exe with a German locale, in German with Qt's German
+# save dialog, and the installer in a fresh Wine prefix, silently in and out.
 #
 # The Wine prefixes go into BRELVIK_WINE_DIR, else into a temporary folder removed at the end.
 # Everything runs on one X display with openbox (tests/windows/on_display.sh), which
@@ -85,6 +86,11 @@ step=$(date +%s%N)
 tests/windows/window_test.sh build/default/ui/brelvik-calc "$folder/brelvik-calc.exe" \
   build/default/cli/brelvik-frame "$results/window"
 echo "Window test: $(seconds_since "$step")"
+
+step=$(date +%s%N)
+tests/windows/german_window_test.sh "$folder/brelvik-calc.exe" build/default/cli/brelvik-frame \
+  "$results/german"
+echo "Window test in German: $(seconds_since "$step")"
 wineserver -k
 
 step=$(date +%s%N)

@@ -82,7 +82,7 @@ TEST_P(TemplateSettingsTest, GoIntoTheCommElement) {
   const TTable table = Table({{Command("GET_DCT_LOCK"), {}}}, c.Slave);
   const TLoxoneTemplate result =
       MakeLoxoneTemplate(table.Rows, {}, kDefaultHost, c.Slave, c.Settings);
-  ASSERT_FALSE(result.Error) << DescribeTemplateError(*result.Error, TReasonStyle::CommandLine);
+  ASSERT_FALSE(result.Error) << DescribeTemplateError(*result.Error);
   EXPECT_NE(result.Text.find("\r\n<Comm " + c.Attributes + " Comment=\""), std::string::npos)
       << result.Text;
   EXPECT_NE(result.Text.find(c.Serial + " RS485=\"true\" ChecksumType=\"0\">\r\n"),
@@ -198,7 +198,6 @@ struct RefusalCase {
   TTemplateSettings Settings;
   TTemplateFault Fault;
   std::string CommandLine;  // The reason as the command line says it.
-  std::string Window;       // The reason as a window says it.
 };
 
 class TemplateRefusalTest : public testing::TestWithParam<RefusalCase> {};
@@ -211,8 +210,7 @@ TEST_P(TemplateRefusalTest, RefusesWithTheReasonAndNoText) {
   ASSERT_TRUE(result.Error);
   EXPECT_EQ(result.Error->Fault, c.Fault);
   EXPECT_EQ(result.Text, "");
-  EXPECT_EQ(DescribeTemplateError(*result.Error, TReasonStyle::CommandLine), c.CommandLine);
-  EXPECT_EQ(DescribeTemplateError(*result.Error, TReasonStyle::Window), c.Window);
+  EXPECT_EQ(DescribeTemplateError(*result.Error), c.CommandLine);
 }
 
 const std::vector<TTableCommand> kOneRow = {{Command("CTRL_POSITION"), {{3}, {1}}}};
@@ -250,49 +248,36 @@ INSTANTIATE_TEST_SUITE_P(
         {"BaudRateTheExtensionLacks", kOneRow, TChannelNames{}, AtBaud(14400),
          TTemplateFault::BaudRate,
          "baud rate 14400 is not one that the RS485 Extension offers: 1200, 2400, 4800, 9600, "
-         "19200, 38400, 57600 or 115200",
-         "baud rate 14400 is not one that the RS485 Extension offers: 1200, 2400, 4800, 9600, "
-         "19200, 38400, 57600 or 115200."},
+         "19200, 38400, 57600 or 115200"},
         {"NoBaudRate", kOneRow, TChannelNames{}, AtBaud(0), TTemplateFault::BaudRate,
          "baud rate 0 is not one that the RS485 Extension offers: 1200, 2400, 4800, 9600, "
-         "19200, 38400, 57600 or 115200",
-         "baud rate 0 is not one that the RS485 Extension offers: 1200, 2400, 4800, 9600, "
-         "19200, 38400, 57600 or 115200."},
+         "19200, 38400, 57600 or 115200"},
         {"EmptyTitle", kOneRow, TChannelNames{}, Titled(""), TTemplateFault::EmptyTitle,
-         "--title \"\" is empty: give the device a title",
-         "the title is empty: give the device a title."},
+         "--title \"\" is empty: give the device a title"},
         {"BlankTitle", kOneRow, TChannelNames{}, Titled(" \t "), TTemplateFault::EmptyTitle,
-         "--title \" \\t \" is empty: give the device a title",
-         "the title is empty: give the device a title."},
+         "--title \" \\t \" is empty: give the device a title"},
         {"TitleWithALineBreak", kOneRow, TChannelNames{}, Titled("Blinds\nfirst floor"),
          TTemplateFault::TitleCharacters,
-         "--title \"Blinds\\nfirst floor\" holds control character U+000A at position 7",
-         "the title holds control character U+000A at position 7."},
+         "--title \"Blinds\\nfirst floor\" holds control character U+000A at position 7"},
         {"TitleNotUtf8", kOneRow, TChannelNames{}, Titled("Caf\xE9"),
          TTemplateFault::TitleCharacters,
-         "--title \"Caf\xE9\" holds byte E9 at position 4, which is not UTF-8",
-         "the title holds byte E9 at position 4, which is not UTF-8."},
+         "--title \"Caf\xE9\" holds byte E9 at position 4, which is not UTF-8"},
         {"NameWithAControlCharacter", kOneRow, NamesOf(9, "Hall\x1B[31m"), TTemplateSettings{},
          TTemplateFault::ChannelName,
-         "the name of channel 9 holds control character U+001B at position 5",
-         "the name of channel 9 holds control character U+001B at position 5."},
+         "the name of channel 9 holds control character U+001B at position 5"},
         {"NameTooLong", kOneRow, NamesOf(0, std::string(65, 'x')), TTemplateSettings{},
          TTemplateFault::ChannelName,
-         "the name of channel 0 has 65 characters; at most 64 are allowed",
-         "the name of channel 0 has 65 characters; at most 64 are allowed."},
+         "the name of channel 0 has 65 characters; at most 64 are allowed"},
         {"MoreThanAThousandCommands",
          std::vector<TTableCommand>{ThousandRows(), {Command("GET_DCT_LOCK"), {}}}, TChannelNames{},
          TTemplateSettings{}, TTemplateFault::TooManyCommands,
          "the template would have 1001 commands; Loxone Config takes at most 1000 in one "
-         "template: give fewer values with --set, or fewer commands",
-         "the template would have 1001 commands, more than 1000."},
+         "template: give fewer values with --set, or fewer commands"},
         {"NameLikeAnotherChannel",
          std::vector<TTableCommand>{{Command("CTRL_POSITION"), {{3, 4}, {1, 2}}}},
          NamesOf(3, "Channel 4"), TTemplateSettings{}, TTemplateFault::TitlesCollide,
          "rows 1 and 3 would both be titled \"Channel 4 UP/ON\", and Loxone Config would keep "
-         "only the later: give the channels different names",
-         "rows 1 and 3 would both be titled \"Channel 4 UP/ON\", and Loxone Config would keep "
-         "only the later: give the channels different names."},
+         "only the later: give the channels different names"},
         {"TwoChannelsOfOneName", std::vector<TTableCommand>{{Command("SET_IP"), {Range(0, 15)}}},
          [] {
            TChannelNames names = NamesOf(2, "Kitchen");
@@ -301,25 +286,20 @@ INSTANTIATE_TEST_SUITE_P(
          }(),
          TTemplateSettings{}, TTemplateFault::TitlesCollide,
          "rows 3 and 15 would both be titled \"Kitchen SET_IP\", and Loxone Config would keep "
-         "only the later: give the channels different names",
-         "rows 3 and 15 would both be titled \"Kitchen SET_IP\", and Loxone Config would keep "
-         "only the later: give the channels different names."},
+         "only the later: give the channels different names"},
         {"TitleOf65Characters", kOneRow, TChannelNames{}, Titled(std::string(65, 'x')),
          TTemplateFault::TitleTooLong,
-         "--title \"" + std::string(60, 'x') + "...\" has 65 characters; at most 64 are allowed",
-         "the title has 65 characters; at most 64 are allowed."},
+         "--title \"" + std::string(60, 'x') + "...\" has 65 characters; at most 64 are allowed"},
         {"TitleWithABidirectionalControl", kOneRow, TChannelNames{},
          Titled("Blinds \xE2\x80\xAE"
                 "evil"),
          TTemplateFault::TitleCharacters,
          "--title \"Blinds \xE2\x80\xAE"
          "evil\" holds bidirectional control U+202E at position "
-         "8, which reorders the text",
-         "the title holds bidirectional control U+202E at position 8, which reorders the text."},
+         "8, which reorders the text"},
         {"NameOfInvisibleCharactersOnly", kOneRow, NamesOf(3, "\xE2\x80\x8B\xEF\xBB\xBF"),
          TTemplateSettings{}, TTemplateFault::ChannelName,
-         "the name of channel 3 holds only invisible characters, the first U+200B at position 1",
-         "the name of channel 3 holds only invisible characters, the first U+200B at position 1."},
+         "the name of channel 3 holds only invisible characters, the first U+200B at position 1"},
     }),
     kCaseName);
 
@@ -349,7 +329,7 @@ TEST_P(LookAlikeTitlesTest, AreRefusedWithBothRows) {
   EXPECT_EQ(result.Error->FirstRow, 3u);
   EXPECT_EQ(result.Error->SecondRow, 15u);
   EXPECT_EQ(result.Text, "");
-  EXPECT_EQ(DescribeTemplateError(*result.Error, TReasonStyle::CommandLine),
+  EXPECT_EQ(DescribeTemplateError(*result.Error),
             "rows 3 and 15 would be titled " + Echo(c.First + " SET_IP") + " and " +
                 Echo(c.Second + " SET_IP") +
                 ", which read the same: give the channels names that differ in more than letter "
@@ -396,7 +376,7 @@ TEST(LookAlikeTitlesTest, TitlesThatDifferAreKept) {
   const TTable table = Table({{Command("SET_IP"), {Range(0, 15)}}});
   const TLoxoneTemplate result =
       MakeLoxoneTemplate(table.Rows, names, kDefaultHost, kDefaultSlave, TTemplateSettings{});
-  EXPECT_FALSE(result.Error) << DescribeTemplateError(*result.Error, TReasonStyle::CommandLine);
+  EXPECT_FALSE(result.Error) << DescribeTemplateError(*result.Error);
 }
 
 struct AddressSizeCase {
@@ -404,7 +384,6 @@ struct AddressSizeCase {
   std::string Host;
   std::string Slave;
   std::string CommandLine;
-  std::string Window;
 };
 
 class TemplateAddressTest : public testing::TestWithParam<AddressSizeCase> {};
@@ -420,8 +399,7 @@ TEST_P(TemplateAddressTest, OfOtherThanThreeBytesIsRefused) {
   ASSERT_TRUE(result.Error);
   EXPECT_EQ(result.Error->Fault, TTemplateFault::AddressSize);
   EXPECT_EQ(result.Text, "");
-  EXPECT_EQ(DescribeTemplateError(*result.Error, TReasonStyle::CommandLine), c.CommandLine);
-  EXPECT_EQ(DescribeTemplateError(*result.Error, TReasonStyle::Window), c.Window);
+  EXPECT_EQ(DescribeTemplateError(*result.Error), c.CommandLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -429,19 +407,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::ValuesIn(std::vector<AddressSizeCase>{
         {"SlaveOfTwoBytes", "FF FF 00", "05 00",
          "--slave \"05 00\" gives 2 bytes; the frame layout expects 3, and the transmitter would "
-         "take none of the template's strings: give three bytes, e.g. \"05 00 02\"",
-         "the slave address \"05 00\" gives 2 bytes; the frame layout expects 3, and the "
-         "transmitter would take none of the template's strings."},
+         "take none of the template's strings: give three bytes, e.g. \"05 00 02\""},
         {"EmptySlave", "FF FF 00", "  ",
          "--slave \"  \" gives 0 bytes; the frame layout expects 3, and the transmitter would "
-         "take none of the template's strings: give three bytes, e.g. \"05 00 02\"",
-         "the slave address \"  \" gives 0 bytes; the frame layout expects 3, and the "
-         "transmitter would take none of the template's strings."},
+         "take none of the template's strings: give three bytes, e.g. \"05 00 02\""},
         {"HostOfFourBytes", "FF FF 00 01", "05 00 02",
          "--host \"FF FF 00 01\" gives 4 bytes; the frame layout expects 3, and the transmitter "
-         "would take none of the template's strings: give three bytes, e.g. \"FF FF 00\"",
-         "the host address \"FF FF 00 01\" gives 4 bytes; the frame layout expects 3, and the "
-         "transmitter would take none of the template's strings."},
+         "would take none of the template's strings: give three bytes, e.g. \"FF FF 00\""},
     }),
     kCaseName);
 

@@ -147,7 +147,6 @@ struct TableErrorCase {
   const char* Name;
   TTableError Error;
   std::string CommandLine;
-  std::string Window;
 };
 
 const TCommand& Position() { return *BuiltIn().Find("CTRL_POSITION"); }
@@ -180,9 +179,7 @@ class DescribeTableErrorTest : public testing::TestWithParam<TableErrorCase> {};
 
 TEST_P(DescribeTableErrorTest, WordsTheReasonForEachFrontEnd) {
   const TableErrorCase& c = GetParam();
-  EXPECT_EQ(DescribeTableError(c.Error, "FG FF 00", "05 00 02", TReasonStyle::CommandLine),
-            c.CommandLine);
-  EXPECT_EQ(DescribeTableError(c.Error, "FG FF 00", "05 00 02", TReasonStyle::Window), c.Window);
+  EXPECT_EQ(DescribeTableError(c.Error, "FG FF 00", "05 00 02"), c.CommandLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,20 +187,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::ValuesIn(std::vector<TableErrorCase>{
         {"TooManyRows", TooManyRowsError(),
          "the table would have 120000 rows; at most 100000 are allowed: give fewer values with "
-         "--set, or fewer commands",
-         "the table would have 120000 rows, more than 100000."},
+         "--set, or fewer commands"},
         {"EmptySet", ParameterError(TTableFault::EmptySet),
          "parameter 2 \"Action\" of CTRL_POSITION has no value to take in a table: give its "
-         "values with --set",
-         "parameter 2 of CTRL_POSITION has no value that a table can take."},
+         "values with --set"},
         {"NotAllowed", ParameterError(TTableFault::NotAllowed, 9),
          "value 9 of parameter 2 \"Action\" of CTRL_POSITION is not allowed: one of its options: "
-         "1 (UP/ON), 2 (DOWN/OFF), 3 (STOP), 4 (Favorite position/light level)",
-         "parameter 2 of CTRL_POSITION has no value that a table can take."},
+         "1 (UP/ON), 2 (DOWN/OFF), 3 (STOP), 4 (Favorite position/light level)"},
         {"HostCannotBeEncoded", CalcError("FG FF 00", {1}),
-         "host \"FG FF 00\": \"G\" at position 2 is not a hexadecimal digit",
-         "the host address \"FG FF 00\" cannot be encoded: \"G\" at position 2 is not a "
-         "hexadecimal digit."},
+         "host \"FG FF 00\": \"G\" at position 2 is not a hexadecimal digit"},
     }),
     kCaseName);
 
@@ -213,41 +205,33 @@ TEST(DescribeTableErrorTest, AParameterThatCannotBeEncodedNamesTheCommandInTheWi
   error.Calc.Parameter = 1;
   error.Calc.Fault = TCalcFault::ValueOutOfRange;
   error.Calc.Value = 300;
-  EXPECT_EQ(DescribeTableError(error, "FF FF 00", "05 00 02", TReasonStyle::CommandLine),
+  EXPECT_EQ(DescribeTableError(error, "FF FF 00", "05 00 02"),
             "parameter 2 \"Action\" of CTRL_POSITION: value 300 does not fit in a byte (0 to 255)");
-  EXPECT_EQ(DescribeTableError(error, "FF FF 00", "05 00 02", TReasonStyle::Window),
-            "CTRL_POSITION cannot be encoded: value 300 does not fit in a byte (0 to 255).");
 }
 
 struct VerdictCase {
   const char* Name;
   std::string Text;
   std::string Line;
-  std::string Heading;
 };
 
 class VerdictTextTest : public testing::TestWithParam<VerdictCase> {};
 
-TEST_P(VerdictTextTest, SaysTheSameOnTheVerdictLineAndAsAHeading) {
+TEST_P(VerdictTextTest, SaysItOnTheVerdictLine) {
   const VerdictCase& c = GetParam();
   const TDecodeResult result = DecodeFrame(BuiltIn(), c.Text);
-  EXPECT_EQ(VerdictText(result, TVerdictStyle::Line), c.Line);
-  EXPECT_EQ(VerdictText(result, TVerdictStyle::Heading), c.Heading);
+  EXPECT_EQ(VerdictText(result), c.Line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VerdictTextTest,
     testing::ValuesIn(std::vector<VerdictCase>{
-        {"Valid", kWorkedLoxone, "valid", "Valid"},
+        {"Valid", kWorkedLoxone, "valid"},
         // SET_TILT_FRAMECOUNT with the start values 0 0 0: two values below their minimum.
-        {"ValidWithWarnings", "6E F1 FA FF 00 00 FD FF FA FF FF FF 09 4B", "valid",
-         "Valid, with 2 warnings"},
-        {"OneProblem", "7F F2 FA FF 00 00 FD FF FA FF FE 08 5E", "not valid: 1 problem",
-         "Not valid: 1 problem"},
-        {"TwoProblems", "7F F2 FA FF 00 00 FD FF FA FF 08 5D", "not valid: 2 problems",
-         "Not valid: 2 problems"},
-        {"Unreadable", "7F G2", "unreadable: \"G\" at position 4 is not a hexadecimal digit",
-         "Unreadable: \"G\" at position 4 is not a hexadecimal digit"},
+        {"ValidWithWarnings", "6E F1 FA FF 00 00 FD FF FA FF FF FF 09 4B", "valid"},
+        {"OneProblem", "7F F2 FA FF 00 00 FD FF FA FF FE 08 5E", "not valid: 1 problem"},
+        {"TwoProblems", "7F F2 FA FF 00 00 FD FF FA FF 08 5D", "not valid: 2 problems"},
+        {"Unreadable", "7F G2", "unreadable: \"G\" at position 4 is not a hexadecimal digit"},
     }),
     kCaseName);
 

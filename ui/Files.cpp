@@ -20,23 +20,27 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("Files", text); }
+// The texts of this file, translated in the context "Files".
+class Files {
+  Q_DECLARE_TR_FUNCTIONS(Files)
+};
 
 // Why "fileName" cannot be opened for writing, "systemReason" being what the system said: the
 // folder named where it is missing or is none, since the system's own words for a folder that
 // takes no files ("No such file or directory" for some) name neither.
 QString OpenFailureReason(const QString& fileName, const QString& systemReason) {
   const QFileInfo target(fileName);
-  if (target.isDir()) return Tr("\"%1\" is a folder").arg(NativePath(fileName));
+  if (target.isDir()) return Files::tr("\"%1\" is a folder").arg(NativePath(fileName));
   const QFileInfo folder(target.absolutePath());
   if (!folder.exists()) {
-    return Tr("the folder \"%1\" does not exist").arg(NativePath(folder.filePath()));
+    return Files::tr("the folder \"%1\" does not exist").arg(NativePath(folder.filePath()));
   }
-  if (!folder.isDir()) return Tr("\"%1\" is not a folder").arg(NativePath(folder.filePath()));
+  if (!folder.isDir())
+    return Files::tr("\"%1\" is not a folder").arg(NativePath(folder.filePath()));
   // A file that may not be changed, which Qt's own sentence names a second time, with forward
   // slashes; otherwise the temporary file beside it could not be made.
-  if (target.exists() && !target.isWritable()) return Tr("the file is read-only");
-  return Tr("the folder \"%1\" takes no new files (%2)")
+  if (target.exists() && !target.isWritable()) return Files::tr("the file is read-only");
+  return Files::tr("the folder \"%1\" takes no new files (%2)")
       .arg(NativePath(folder.filePath()), systemReason);
 }
 
@@ -74,17 +78,17 @@ QString NotRegular(const QString& fileName, TFileKind kind) {
     case TFileKind::Missing:
       return {};
     case TFileKind::Folder:
-      return Tr("\"%1\" is a folder").arg(path);
+      return Files::tr("\"%1\" is a folder").arg(path);
     case TFileKind::Fifo:
-      return Tr("\"%1\" is a FIFO, not a regular file").arg(path);
+      return Files::tr("\"%1\" is a FIFO, not a regular file").arg(path);
     case TFileKind::Device:
-      return Tr("\"%1\" is a device, not a regular file").arg(path);
+      return Files::tr("\"%1\" is a device, not a regular file").arg(path);
     case TFileKind::Socket:
-      return Tr("\"%1\" is a socket, not a regular file").arg(path);
+      return Files::tr("\"%1\" is a socket, not a regular file").arg(path);
     case TFileKind::Other:
       break;
   }
-  return Tr("\"%1\" is not a regular file").arg(path);
+  return Files::tr("\"%1\" is not a regular file").arg(path);
 }
 
 #ifndef _WIN32
@@ -171,7 +175,8 @@ QString SaveWhole(const QString& fileName, const std::string& bytes) {
 
 QString SaveFailureMessage(const QString& failure, const QString& fileName, const QString& reason) {
   QString message = failure.arg(NativePath(fileName), reason);
-  if (QFileInfo(fileName).isFile()) message += u'\n' + Tr("The earlier file is left as it was.");
+  if (QFileInfo(fileName).isFile())
+    message += u'\n' + Files::tr("The earlier file is left as it was.");
   return message;
 }
 

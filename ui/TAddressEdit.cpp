@@ -16,6 +16,7 @@
 
 #include "calc/FrameCalc.h"
 #include "calc/ResultText.h"
+#include "ui/ReasonText.h"
 
 namespace {
 
@@ -85,11 +86,10 @@ QString TAddressEdit::PasteRule() {
 void TAddressEdit::PasteText(const QString& text) {
   if (isReadOnly()) return;
   const TAddressBytes read = ReadPasted(text);
-  const QString quoted = QString::fromStdString(Echo(text.toStdString()));
+  const QString quoted = QuotedText(text.toStdString());
   if (read.Error) {
     // Not an address: the mask would take some of its letters and give another address.
-    RefusePaste(tr("not pasted: %1 is no address: %2")
-                    .arg(quoted, QString::fromStdString(DescribeCalcFault(*read.Error))));
+    RefusePaste(tr("not pasted: %1 is no address: %2").arg(quoted, CalcFaultText(*read.Error)));
     return;
   }
   if (read.Bytes.empty()) return;

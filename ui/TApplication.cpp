@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "ui/AppInfo.h"
+#include "ui/Language.h"
 #include "ui/Palettes.h"
 #include "version/Version.h"
 
@@ -13,7 +14,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationVersion(QStringLiteral(BRELVIK_VERSION));
   setDesktopFileName(QStringLiteral("io.github.brelvik.BrelvikCalc"));
   setWindowIcon(QIcon(QStringLiteral(":/brelvik/brelvik-calc.png")));
+  // English until a language is chosen: the plural forms of its texts.
+  InstallLanguage(TLanguage::English);
   if (qEnvironmentVariable(kPaletteVariable) == QLatin1String("dark")) {
+    // Not translated: the name of Qt's style.
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setPalette(DarkPalette());
   }
@@ -31,7 +35,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void TApplication::ShowException(const QString& message) {
-  QMessageBox box(QMessageBox::Critical, tr(kApplicationTitle), message, QMessageBox::Ok,
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok,
                   activeWindow());
   box.exec();
 }

@@ -36,8 +36,9 @@ void TSerialLog::Clear() {
 
 QString TSerialLog::LineText(int row) const {
   const TLogLine& line = Line(row);
-  const QString time =
-      QDateTime::fromMSecsSinceEpoch(line.Time).toString(QStringLiteral("HH:mm:ss.zzz"));
+  // Not translated: the format of the time.
+  const QString format = QStringLiteral("HH:mm:ss.zzz");
+  const QString time = QDateTime::fromMSecsSinceEpoch(line.Time).toString(format);
   // Both directions as wide as the wider, so that the bytes of every line start in one column.
   const QString sent = tr("sent");
   const QString received = tr("received");

@@ -13,6 +13,7 @@
 #include "ui/Files.h"
 #include "ui/ModalResult.h"
 #include "ui/QtText.h"
+#include "ui/ReasonText.h"
 #include "ui/TAddressEdit.h"
 #include "ui/TTableModel.h"
 #include "ui/TfrmChannelNames.h"
@@ -60,8 +61,7 @@ bool TTableFiles::SaveCsv(const QString& fileName, TTableFormat format) {
   return SaveText(fileName,
                   TableText(model_.Table().Rows, format, kCsvDelimiter, model_.ChannelNames()),
                   tr("Save as CSV"), tr("The table could not be saved to \"%1\": %2."),
-                  rows == 1 ? tr("1 row saved to %1.")
-                            : tr("%1 rows saved to %2.").arg(static_cast<qulonglong>(rows)));
+                  tr("%n row(s) saved to %1.", nullptr, static_cast<int>(rows)));
 }
 
 bool TTableFiles::SaveText(const QString& fileName, const std::string& text, const QString& title,
@@ -105,7 +105,7 @@ bool TTableFiles::TemplateText(const TTemplateSettings& settings, std::string& t
     }
     QMessageBox box(QMessageBox::Warning, tr("Save as Loxone template"),
                     tr("The table cannot be saved as a Loxone template: %1")
-                        .arg(ToQString(DescribeTemplateError(*made.Error, TReasonStyle::Window))),
+                        .arg(TemplateErrorText(*made.Error)),
                     QMessageBox::Ok, window_);
     box.exec();
     emit Reported(tr("Not saved."));
@@ -139,9 +139,7 @@ bool TTableFiles::SaveTemplate(const QString& fileName, const TTemplateSettings&
   std::string text;
   if (!TemplateText(settings, text)) return false;
   const std::size_t rows = model_.Table().Rows.size();
-  return SaveText(
-      fileName, text, tr("Save as Loxone template"),
-      tr("The template could not be saved to \"%1\": %2."),
-      rows == 1 ? tr("Template of 1 command saved to %1.")
-                : tr("Template of %1 commands saved to %2.").arg(static_cast<qulonglong>(rows)));
+  return SaveText(fileName, text, tr("Save as Loxone template"),
+                  tr("The template could not be saved to \"%1\": %2."),
+                  tr("Template of %n command(s) saved to %1.", nullptr, static_cast<int>(rows)));
 }

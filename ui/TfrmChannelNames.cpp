@@ -23,6 +23,7 @@
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
+#include "ui/ReasonText.h"
 #include "ui/WindowPlacement.h"
 
 namespace {
@@ -77,8 +78,7 @@ void TfrmChannelNames::MakeFields() {
   invisible.Character = {TCharacterFault::OnlyInvisible, 1, 0xFEFF};
   faultWidth_ = 0;
   for (const TNamesError& error : {tooLong, control, invisible}) {
-    faultWidth_ = std::max(faultWidth_,
-                           fontMetrics().horizontalAdvance(ToQString(DescribeNamesFault(error))));
+    faultWidth_ = std::max(faultWidth_, fontMetrics().horizontalAdvance(NamesFaultText(error)));
   }
   grid->setColumnMinimumWidth(2, faultWidth_);
   auto* channelHeading = new QLabel(tr("Channel"), this);
@@ -254,7 +254,7 @@ void TfrmChannelNames::ShowNameNotes() {
         CheckChannelName(ChannelNumber(channel), editNames[channel]->text().toStdString());
     QString note;
     if (error) {
-      note = ToQString(DescribeNamesFault(*error));
+      note = NamesFaultText(*error);
     } else if (twin[channel]) {
       note = TwinNote(names[channel], names[*twin[channel]], *twin[channel]);
     }
@@ -335,11 +335,10 @@ bool TfrmChannelNames::ShowOpened(const QString& fileName, const std::string& te
   }
   const TChannelNamesReading reading = ReadChannelNames(text);
   if (reading.Error) {
-    const std::string refusal =
-        DescribeNamesError(*reading.Error, QFileInfo(fileName).fileName().toStdString());
+    const QString refusal = NamesErrorText(*reading.Error, QFileInfo(fileName).fileName());
     ShowBox(tr("Open channel names"),
             tr("%1.\nNothing was read from \"%2\"; the names shown are kept.")
-                .arg(Capitalized(ToQString(refusal)), NativePath(fileName)));
+                .arg(Capitalized(refusal), NativePath(fileName)));
     lblStatus->setText(tr("Nothing was read."));
     return false;
   }
@@ -348,10 +347,8 @@ bool TfrmChannelNames::ShowOpened(const QString& fileName, const std::string& te
   }
   fileName_ = fileName;
   const std::size_t named = NamedChannelCount(reading.Names);
-  lblStatus->setText(named == 1 ? tr("1 channel named in \"%1\".").arg(NativePath(fileName))
-                                : tr("%1 channels named in \"%2\".")
-                                      .arg(static_cast<qulonglong>(named))
-                                      .arg(NativePath(fileName)));
+  lblStatus->setText(tr("%n channel(s) named in \"%1\".", nullptr, static_cast<int>(named))
+                         .arg(NativePath(fileName)));
   return true;
 }
 

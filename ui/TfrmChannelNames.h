@@ -111,7 +111,7 @@ class TfrmChannelNames : public QDialog {
   // Whether each name is one that a names file refuses.
   std::array<bool, kChannelCount> refused_{};
   // A command of the channel alone, whose rows ask the template's rule which titles collide.
-  TCommand probe_{"Status"};
+  TCommand probe_{"Status"};  // Not translated: a name no window shows.
   // The width of the longest reason beside a field, on one line.
   int faultWidth_ = 0;
   QScrollArea* scrollFields_;

@@ -16,7 +16,11 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
 
+#include "catalog/BuiltInCommands.h"
 #include "ui/Fonts.h"
 #include "ui/QtText.h"
 #include "ui/WindowPlacement.h"
@@ -229,10 +233,24 @@ const TCommand* TfrmCommandCatalog::FocusedCommand() const {
 }
 
 QString TfrmCommandCatalog::vstCommandsGetText(const TCatalogNodeData& node, int column) {
-  if (node.Command == nullptr) return column == kMessageColumn ? node.Caption : QString();
+  if (node.Command == nullptr)
+    return column == kMessageColumn ? CategoryText(node.Caption) : QString();
   if (column == kMessageColumn) return ToQString(node.Command->MessageName);
   // One line per cell: every line feed becomes one blank; nothing else changes.
   return ToQString(node.Command->Description).replace(u'\n', u' ');
+}
+
+QString TfrmCommandCatalog::CategoryText(const QString& category) {
+  // The built-in categories in the window's language; another catalogue's as it spells them.
+  const std::array<std::pair<std::string_view, const char*>, 3> known = {{
+      {kSettingCategory, QT_TR_NOOP("Setting")},
+      {kControlCategory, QT_TR_NOOP("Control")},
+      {kStatusCategory, QT_TR_NOOP("Status")},
+  }};
+  for (const auto& [name, text] : known) {
+    if (category == ToQString(name)) return tr(text);
+  }
+  return category;
 }
 
 QString TfrmCommandCatalog::vstCommandsGetHint(const TCatalogNodeData& node, int column) {

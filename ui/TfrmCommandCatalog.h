@@ -42,6 +42,8 @@ class TfrmCommandCatalog : public QDialog {
   // The text of "column" of a row: by column identity, whatever its place on screen.
   static QString vstCommandsGetText(const TCatalogNodeData& node, int column);
   // The hint of "column" of a row: the whole description over a command's description cell.
+  // The caption of the category "category" in the window's language.
+  static QString CategoryText(const QString& category);
   static QString vstCommandsGetHint(const TCatalogNodeData& node, int column);
   // The context menu offered for the row at "index": popupDetails for command rows, else none.
   QMenu* vstCommandsGetPopupMenu(const QModelIndex& index) const;

@@ -21,6 +21,7 @@
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
+#include "ui/ReasonText.h"
 #include "ui/TInputMemo.h"
 #include "ui/WindowPlacement.h"
 
@@ -65,8 +66,8 @@ QString ShownLine(const std::string& text) {
   if (line.size() <= kShownLineLength) return line;
   qsizetype cut = line.lastIndexOf(u' ', kShownLineLength);
   if (cut <= static_cast<qsizetype>(kLabelWidth)) cut = kShownLineLength;
-  return line.left(cut) + TfrmDecode::tr(" ... (%1 more characters)")
-                              .arg(static_cast<qulonglong>(line.size() - cut));
+  return line.left(cut) + TfrmDecode::tr(" ... (%n more character(s))", nullptr,
+                                         static_cast<int>(line.size() - cut));
 }
 
 }  // namespace
@@ -213,8 +214,8 @@ void TfrmDecode::DecodeInput() {
   }
   if (inputs_.size() > kShownStrings) {
     report.append(QString());
-    report.append(tr("... and %1 more strings, counted in the verdict above.")
-                      .arg(static_cast<qulonglong>(inputs_.size() - kShownStrings)));
+    report.append(tr("... and %n more string(s), counted in the verdict above.", nullptr,
+                     static_cast<int>(inputs_.size() - kShownStrings)));
   }
   memoDecoded->setPlainText(report.join(u'\n'));
   ShowVerdict();
@@ -228,7 +229,7 @@ void TfrmDecode::ShowVerdict() {
     return;
   }
   if (inputs_.size() == 1) {
-    lblVerdict->setText(ToQString(VerdictText(decoded_, TVerdictStyle::Heading)));
+    lblVerdict->setText(VerdictHeading(decoded_));
     SetStatusTextColor(lblVerdict, KindOf(decoded_));
     return;
   }
@@ -240,9 +241,8 @@ void TfrmDecode::ShowVerdict() {
   add(tally_.WithWarnings, tr("%1 valid with warnings"));
   add(tally_.NotValid, tr("%1 not valid"));
   add(tally_.Unreadable, tr("%1 unreadable"));
-  lblVerdict->setText(tr("%1 strings: %2")
-                          .arg(static_cast<qulonglong>(inputs_.size()))
-                          .arg(parts.join(QStringLiteral(", "))));
+  lblVerdict->setText(tr("%n string(s): %1", nullptr, static_cast<int>(inputs_.size()))
+                          .arg(parts.join(tr(", ", "between the counts of a verdict"))));
   TStatusKind kind = TStatusKind::Ok;
   if (tally_.WithWarnings > 0) kind = TStatusKind::Warning;
   if (tally_.NotValid + tally_.Unreadable > 0) kind = TStatusKind::Error;

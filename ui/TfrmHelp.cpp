@@ -32,6 +32,7 @@ constexpr int kAboutIconSize = 64;
 
 // The rows of a two-column table, "left" in bold.
 QString TableRow(const QString& left, const QString& right) {
+  // Not translated: the markup of the row, around the texts.
   return QStringLiteral("<tr><td style='padding-right:12px'><b>%1</b></td><td>%2</td></tr>")
       .arg(left, right);
 }
@@ -97,7 +98,7 @@ QString IntroPart() {
              "<h3>%1</h3><p>It composes the frame of one command for the Veltram Brelvik RS485 "
              "radio transmitter and shows it as the Loxone string to paste into the Loxone "
              "Config.</p>")
-      .arg(TfrmHelp::tr(kApplicationTitle));
+      .arg(ApplicationTitle());
 }
 
 QString FieldsPart() {
@@ -276,9 +277,9 @@ void TfrmHelp::btnManualClick() {
 }
 
 void TfrmHelp::btnAboutClick() {
-  QMessageBox box(QMessageBox::NoIcon, tr("About %1").arg(tr(kApplicationTitle)),
+  QMessageBox box(QMessageBox::NoIcon, tr("About %1").arg(ApplicationTitle()),
                   tr("<b>%1</b><br>Version %2")
-                      .arg(tr(kApplicationTitle).toHtmlEscaped(), QStringLiteral(BRELVIK_VERSION)),
+                      .arg(ApplicationTitle().toHtmlEscaped(), QStringLiteral(BRELVIK_VERSION)),
                   QMessageBox::Ok, this);
   box.setIconPixmap(QApplication::windowIcon().pixmap(kAboutIconSize));
   box.setInformativeText(LicenseParagraphs() + QtLicenseParagraph());

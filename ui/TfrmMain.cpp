@@ -21,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QToolButton>
 #include <algorithm>
@@ -37,6 +38,7 @@
 #include "ui/Fonts.h"
 #include "ui/HeaderIcons.h"
 #include "ui/QtText.h"
+#include "ui/ReasonText.h"
 #include "ui/TAddressEdit.h"
 #include "ui/TSpinEdit.h"
 #include "ui/TfrmCommandCatalog.h"
@@ -159,7 +161,7 @@ void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
 
 // The range of the number parameter "property" beside its editor: "(1 to 127)".
 QString RangeText(const TProperty& property) {
-  return QStringLiteral("(%1 to %2)").arg(property.Min).arg(property.Max);
+  return TfrmMain::tr("(%1 to %2)").arg(property.Min).arg(property.Max);
 }
 
 // Removes the items that "list" got for a value of none of its options; the chosen one stays when
@@ -211,7 +213,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
                  (fitsScreen_ ? Qt::WindowFlags() : Qt::WindowMaximizeButtonHint));
   setGeometry(
       QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
-  setWindowTitle(tr(kMainWindowCaption));
+  setWindowTitle(MainWindowCaption());
 }
 
 int TfrmMain::Scaled(int value) const {
@@ -429,10 +431,11 @@ void TfrmMain::MakeResultArea() {
   cxButton2->setPalette(copyColours);
 
   lblStatus = MakeLabel(client_, QString(), BodyPoint(kStatusAt));
+  FitCopyButton();
 
   // Subdued beside the status line, yet readable, level with the copy button and ending where the
   // result area ends.
-  cxLabel6 = new QLabel(tr(kVersionText), client_);
+  cxLabel6 = new QLabel(VersionText(), client_);
   SetColor(cxLabel6, QPalette::WindowText, SecondaryTextColor(cxLabel6->palette()));
   cxLabel6->setAlignment(Qt::AlignRight);
   cxLabel6->adjustSize();
@@ -475,6 +478,7 @@ void TfrmMain::StackForWidth(int width) {
   Place(cxButton2,
         QRect(kCopyButtonPlace.left(), top, kCopyButtonPlace.width(), kCopyButtonPlace.height()));
   lblStatus->move(BodyPoint(QPoint(kStatusAt.x(), top + kStatusAt.y() - kCopyButtonPlace.top())));
+  FitCopyButton();
   cxLabel6->move(Scaled(right) - cxLabel6->width(),
                  cxButton2->geometry().center().y() - cxLabel6->height() / 2);
   for (QLabel* reason : {lblHostReason, lblSlaveReason, lblCommandReason}) {
@@ -494,6 +498,20 @@ void TfrmMain::StackForWidth(int width) {
     font.setPixelSize(font.pixelSize() - 1);
   }
   memoResult->setFont(font);
+}
+
+void TfrmMain::FitCopyButton() {
+  QStyleOptionButton option;
+  option.initFrom(cxButton2);
+  option.text = cxButton2->text();
+  const QRect contents =
+      cxButton2->style()->subElementRect(QStyle::SE_PushButtonContents, &option, cxButton2);
+  const int missing =
+      cxButton2->fontMetrics().horizontalAdvance(cxButton2->text()) - contents.width();
+  if (missing <= 0) return;
+  cxButton2->resize(cxButton2->width() + missing, cxButton2->height());
+  const int gap = Scaled(kStatusAt.x() - (kCopyButtonPlace.left() + kCopyButtonPlace.width()));
+  lblStatus->move(cxButton2->geometry().right() + 1 + gap, lblStatus->y());
 }
 
 QLabel* TfrmMain::MakeReasonLabel(const QWidget* field, int lines) {
@@ -570,7 +588,11 @@ void TfrmMain::UpdateCalc() {
   for (const std::string& line : result.Lines) lines.append(ToQString(line));
   memoResult->setPlainText(lines.join(u'\n'));
   lblDescription->setText(ToQString(result.Description));
-  if (result.Status) ShowStatus(ToQString(*result.Status), TStatusKind::Error);
+  // The status of a failure, in the window's words; an empty one clears the line.
+  if (result.Status) {
+    ShowStatus(result.Status->empty() ? QString() : tr("Error while encoding command."),
+               TStatusKind::Error);
+  }
   // What the copies take is what the result area shows, and nothing while it shows no frame.
   const bool framed = result.Outcome == TCalcOutcome::Success;
   LoxoneString = framed ? ToQString(result.Frame.Loxone) : QString();
@@ -619,7 +641,7 @@ void TfrmMain::ShowAddressReason(TAddressEdit* field, QLabel* label, TCalcInput 
   // Read as the calculation reads it, whether or not a command is chosen.
   const TAddressBytes read = ReadAddress(field->displayText().toStdString(), input);
   if (read.Error) {
-    ShowReason(field, label, TStatusKind::Error, ToQString(DescribeCalcFault(*read.Error)));
+    ShowReason(field, label, TStatusKind::Error, CalcFaultText(*read.Error));
     return;
   }
   // A paste the field did not take, until the field changes.
@@ -628,7 +650,7 @@ void TfrmMain::ShowAddressReason(TAddressEdit* field, QLabel* label, TCalcInput 
     return;
   }
   // The frame is made as typed; the field says that it differs from the frame layout.
-  ShowReason(field, label, TStatusKind::Warning, ToQString(DescribeAddressSize(read.Bytes.size())));
+  ShowReason(field, label, TStatusKind::Warning, AddressSizeText(read.Bytes.size()));
 }
 
 void TfrmMain::ShowFieldReasons(const TCalcResult& result) {
@@ -647,8 +669,8 @@ void TfrmMain::ShowFieldReasons(const TCalcResult& result) {
       atFault = cbCommand;
     }
     if (atFault != nullptr) {
-      reason = ToQString(DescribeCalcError(*command, editHost->displayText().toStdString(),
-                                           editSlave->displayText().toStdString(), error));
+      reason = CalcErrorText(*command, editHost->displayText().toStdString(),
+                             editSlave->displayText().toStdString(), error);
     }
   }
   for (qsizetype i = 0; i < ParamEditors.size(); ++i) {
@@ -753,7 +775,7 @@ void TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int layou
     return;
   }
 
-  QMessageBox box(QMessageBox::NoIcon, tr(kApplicationTitle),
+  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(),
                   tr("Unknown type: ") + ToQString(property.Type), QMessageBox::Ok, this);
   box.exec();
 }
@@ -776,7 +798,7 @@ void TfrmMain::ShowValueNote(qsizetype index) {
     note = tr("%1 lies outside %2 to %3").arg(spin->Value()).arg(property.Min).arg(property.Max);
     why = tr("The check window warns of this string: %1. It is sent as shown until another value "
              "is chosen.")
-              .arg(ToQString(ValueWarningText(property, spin->Value())));
+              .arg(ValueWarning(property, spin->Value()));
   }
   const bool noted = !note.isEmpty();
   MarkField(spin, TStatusKind::Warning, noted);
@@ -868,7 +890,7 @@ void TfrmMain::ShowCopied(const QString& copied) {
     ShowStatus(copied, TStatusKind::Ok);
     return;
   }
-  const QString size = ToQString(DescribeAddressSize(wrong->Count));
+  const QString size = AddressSizeText(wrong->Count);
   ShowStatus(
       wrong->Input == TCalcInput::Host
           ? tr("Copied, but the transmitter will not read it: the host address %1.").arg(size)

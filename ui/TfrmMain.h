@@ -146,6 +146,9 @@ class TfrmMain : public QWidget {
   void MakeResultArea();
   void MakeCopyActions();
   QLabel* MakeLabel(QWidget* parent, const QString& text, const QPoint& at);
+  // Widens the copy button where its caption is longer than the layout's place (in German), and
+  // moves the status line beside it along.
+  void FitCopyButton();
   // Makes the label of the reason beside "field", "lines" lines high, up to the right edge of the
   // result area; hidden until there is a reason.
   QLabel* MakeReasonLabel(const QWidget* field, int lines);

@@ -347,15 +347,18 @@ void TfrmSerial::StartSending(const QList<QByteArray>& frames, int repeat) {
       worker_, [worker = worker_, frames, repeat, gap] { worker->Send(frames, repeat, gap); });
   worker_->Interrupt();
   const qsizetype count = frames.size() * repeat;
-  SetStatus(count == 1 ? tr("Sending 1 frame...")
-                       : tr("Sending %1 frames, %2 ms apart...").arg(count).arg(gap));
+  // One frame has no gap to name.
+  SetStatus(
+      count == 1
+          ? tr("Sending 1 frame...")
+          : tr("Sending %n frame(s), %1 ms apart...", nullptr, static_cast<int>(count)).arg(gap));
 }
 
 void TfrmSerial::SendsDone(int sent) {
   sending_ = false;
   UpdateButtons();
   if (state_ != TPortState::Open) return;
-  SetStatus(sent == 1 ? tr("1 frame sent.") : tr("%1 frames sent.").arg(sent));
+  SetStatus(tr("%n frame(s) sent.", nullptr, static_cast<int>(sent)));
 }
 
 void TfrmSerial::PortOpened(const QString& port, const TSerialSettings& settings) {
@@ -481,7 +484,7 @@ void TfrmSerial::UpdateButtons() {
 
 void TfrmSerial::UpdateLogCount() {
   const int lines = Log->rowCount();
-  QString text = lines == 1 ? tr("1 line") : tr("%1 lines").arg(lines);
+  QString text = tr("%n line(s)", nullptr, static_cast<int>(lines));
   if (Log->Dropped() > 0) {
     text += tr("; the log keeps the last %1 lines: %2 older ones were dropped")
                 .arg(static_cast<qulonglong>(kLogCapacity))
@@ -531,8 +534,7 @@ void TfrmSerial::btnCopyClick() {
   lines.reserve(rows.size());
   for (const QModelIndex& row : rows) lines.append(Log->LineText(row.row()));
   QGuiApplication::clipboard()->setText(lines.join(u'\n'));
-  SetStatus(rows.size() == 1 ? tr("1 line copied to the clipboard.")
-                             : tr("%1 lines copied to the clipboard.").arg(rows.size()));
+  SetStatus(tr("%n line(s) copied to the clipboard.", nullptr, static_cast<int>(rows.size())));
 }
 
 void TfrmSerial::btnSaveLogClick() {
@@ -560,9 +562,7 @@ bool TfrmSerial::SaveLog(const QString& fileName) {
     return false;
   }
   lastFolder_ = QFileInfo(fileName).absolutePath();
-  SetStatus(Log->rowCount() == 1
-                ? tr("1 line saved to %1.").arg(NativePath(fileName))
-                : tr("%1 lines saved to %2.").arg(Log->rowCount()).arg(NativePath(fileName)));
+  SetStatus(tr("%n line(s) saved to %1.", nullptr, Log->rowCount()).arg(NativePath(fileName)));
   return true;
 }
 

@@ -38,6 +38,7 @@
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
+#include "ui/ReasonText.h"
 #include "ui/TAddressEdit.h"
 #include "ui/TTableModel.h"
 #include "ui/WindowPlacement.h"
@@ -490,15 +491,15 @@ void TfrmTable::ShowSource(const TTable& table, const QString& refused) {
     SetStatusTextColor(lblSource, TStatusKind::Error);
   } else if (!table.Error) {
     const auto count = static_cast<qulonglong>(table.Rows.size());
-    const QString strings = count == 1 ? tr("1 string") : tr("%1 strings").arg(count);
+    const QString strings = tr("%n string(s)", nullptr, static_cast<int>(count));
     const QString what = command != nullptr ? name : tr("All %1 commands").arg(commands_.Count());
     source = tr("%1, host \"%2\", slave \"%3\": %4").arg(what, host, slave, strings);
     lblSource->setPalette(QPalette());
   } else {
     // The addresses quoted as typed, without the emptied positions at their ends.
-    const QString reason = ToQString(DescribeTableError(
-        *table.Error, TAddressEdit::TypedText(main_.Host).toStdString(),
-        TAddressEdit::TypedText(main_.Slave).toStdString(), TReasonStyle::Window));
+    const QString reason =
+        TableErrorText(*table.Error, TAddressEdit::TypedText(main_.Host).toStdString(),
+                       TAddressEdit::TypedText(main_.Slave).toStdString());
     const QString what = command != nullptr ? name : tr("all %1 commands").arg(commands_.Count());
     source = tr("No strings for %1: %2 Correct it in the main window.").arg(what, reason);
     SetStatusTextColor(lblSource, TStatusKind::Error);
@@ -508,14 +509,11 @@ void TfrmTable::ShowSource(const TTable& table, const QString& refused) {
 
 void TfrmTable::ShowAddressWarning() {
   QStringList warnings;
-  const std::array<std::pair<QString, TCalcInput>, 2> addresses = {
-      {{tr("host"), TCalcInput::Host}, {tr("slave"), TCalcInput::Slave}}};
-  for (const auto& [role, input] : addresses) {
+  for (const TCalcInput input : {TCalcInput::Host, TCalcInput::Slave}) {
     const QString text = (input == TCalcInput::Host ? main_.Host : main_.Slave).trimmed();
     // An address that cannot be read has its reason above; a short one is tabulated as it is.
-    const std::string warning =
-        DescribeAddressWarning(role.toStdString(), text.toStdString(), input);
-    if (!warning.empty()) warnings.append(ToQString(warning));
+    const QString warning = AddressWarningText(input, text.toStdString());
+    if (!warning.isEmpty()) warnings.append(warning);
   }
   lblWarning->setText(warnings.join(u'\n'));
   lblWarning->setVisible(!warnings.isEmpty());
@@ -663,8 +661,8 @@ void TfrmTable::btnCopyClick() {
   for (const QModelIndex& row : rows)
     strings.append(ToQString(Model->RowAt(row.row()).Frame.Loxone));
   QGuiApplication::clipboard()->setText(strings.join(u'\n'));
-  SetStatus(rows.size() == 1 ? tr("1 Loxone string copied to the clipboard.")
-                             : tr("%1 Loxone strings copied to the clipboard.").arg(rows.size()));
+  SetStatus(
+      tr("%n Loxone string(s) copied to the clipboard.", nullptr, static_cast<int>(rows.size())));
 }
 
 void TfrmTable::btnSendRowsClick() {
@@ -680,9 +678,8 @@ void TfrmTable::btnSendRowsClick() {
         QByteArray::fromHex(QByteArray::fromStdString(Model->RowAt(row.row()).Frame.DataToSend)));
   }
   emit SendRowsRequested(frames);
-  SetStatus(rows.size() == 1
-                ? tr("1 row handed to the serial port window to send.")
-                : tr("%1 rows handed to the serial port window to send.").arg(rows.size()));
+  SetStatus(tr("%n row(s) handed to the serial port window to send.", nullptr,
+               static_cast<int>(rows.size())));
 }
 
 void TfrmTable::ShowSendPort(bool open, const QString& reason) {
@@ -709,9 +706,8 @@ void TfrmTable::SetChannelNames(const TChannelNames& names) {
   grdStrings->setColumnHidden(TTableModel::kNameColumn, named == 0);
   FitColumns();
   FitRows();
-  SetStatus(named == 0   ? tr("No channel names.")
-            : named == 1 ? tr("1 channel named.")
-                         : tr("%1 channels named.").arg(static_cast<qulonglong>(named)));
+  SetStatus(named == 0 ? tr("No channel names.")
+                       : tr("%n channel(s) named.", nullptr, static_cast<int>(named)));
 }
 
 int TfrmTable::ShownWidth(int column) const {

@@ -13,6 +13,7 @@
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
+#include "ui/ReasonText.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TfrmTemplate::TfrmTemplate(std::size_t commands, const QString& host, const QStr
   form->addRow(tr("&Baud rate:"), cbBaudRate);
   form->addRow(tr("&Parity:"), cbParity);
   form->addRow(tr("St&op bits:"), cbStopBits);
-  const QString count = commands == 1 ? tr("1 command") : tr("%1 commands").arg(commands);
+  const QString count = tr("%n command(s)", nullptr, static_cast<int>(commands));
   auto* about = new QLabel(
       tr("A device for the RS485 Extension with %1, one for each row of the table, for host "
          "\"%2\" and slave \"%3\". The baud rate, parity and stop bits must be those of the "
@@ -119,9 +120,7 @@ void TfrmTemplate::editTitleChange() {
   const TLoxoneTemplate check =
       MakeLoxoneTemplate(std::span<const TTableRow>(), TChannelNames{}, host_.toStdString(),
                          slave_.toStdString(), Settings());
-  const QString reason = check.Error
-                             ? ToQString(DescribeTemplateError(*check.Error, TReasonStyle::Window))
-                             : QString();
+  const QString reason = check.Error ? TemplateErrorText(*check.Error) : QString();
   lblTitleFault->setText(reason);
   lblTitleFault->setVisible(!reason.isEmpty());
   MarkField(editTitle, TStatusKind::Error, !reason.isEmpty());

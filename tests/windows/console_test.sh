@@ -2,7 +2,8 @@
 # Runs brelvik-frame.exe under Wine as a Windows user meets it, and checks:
 # - "/?" prints the help, as "--help" does, for the program and for a command;
 # - every example of every help, written into a batch file as it stands and run by
-#   "cmd /c" with the program's folder on PATH, ends with exit code 0;
+#   "cmd /c" with the program's folder on PATH, ends with exit code 0 (one that names a port, with
+#   66: the port is not there);
 # - a names file opens by a full Windows path with letters beyond any one code page
 #   (C:\users\Public\Büro Tools\Łazienka Ω.txt), the table the same bytes as on Linux;
 # - text written to a console window shows as typed: "Küche" from a names file, not "KÃ¼che";
@@ -64,6 +65,12 @@ while IFS= read -r example; do
   code=0
   (cd "$examples" && wine cmd /c "example$count.bat" </dev/null >"example$count.out" 2>&1) ||
     code=$?
+  # An example of send or listen names a port that this machine lacks: read whole, it gets as far
+  # as opening it (exit code 66, "no port").
+  case $example in
+  *--port*) [ "$code" -eq 66 ] && grep -q '^brelvik-frame: no port "COM' "$examples/example$count.out" &&
+    continue ;;
+  esac
   [ "$code" -eq 0 ] ||
     fail "in cmd, '$example' ended with exit code $code: $(head -n 3 "$examples/example$count.out")"
 done <"$examples/list"

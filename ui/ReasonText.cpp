@@ -1,0 +1,341 @@
+#include "ui/ReasonText.h"
+
+#include <string>
+
+#include "calc/ResultBlock.h"
+#include "calc/ResultText.h"
+#include "catalog/BuiltInCommands.h"
+#include "ui/QtText.h"
+
+namespace {
+
+// "U+0009": a code point as Unicode writes it.
+QString CodePointText(std::uint32_t code) {
+  return QStringLiteral("U+") + QStringLiteral("%1").arg(code, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// The name of a parameter of "command" counted from 0, as a reason names it.
+QString ParameterName(const TCommand& command, std::int32_t parameter) {
+  const auto index = static_cast<std::size_t>(parameter);
+  if (parameter < 0 || index >= command.Properties.size()) {
+    return ReasonText::tr("parameter %1 of %2")
+        .arg(parameter + 1)
+        .arg(ToQString(command.MessageName));
+  }
+  return ReasonText::tr("parameter %1 %2 of %3")
+      .arg(parameter + 1)
+      .arg(QuotedText(command.Properties[index]->Name), ToQString(command.MessageName));
+}
+
+QString BaudRatesText() {
+  QStringList rates;
+  for (const std::int32_t rate : kLoxoneBaudRates) rates.append(QString::number(rate));
+  const QString last = rates.takeLast();
+  return ReasonText::tr("%1 or %2").arg(rates.join(QStringLiteral(", ")), last);
+}
+
+QString ChannelsText() {
+  return ReasonText::tr("give a channel from %1 to %2")
+      .arg(kChannelParameter.First)
+      .arg(kChannelParameter.Last);
+}
+
+// A line of a names file that names no channel.
+QString NoChannelText(const TNamesError& error) {
+  switch (error.Fault) {
+    case TNamesFault::TooLarge:
+      return ReasonText::tr(
+                 "the file has more than %1 bytes; a names file holds one short line per channel")
+          .arg(kMaxChannelNamesBytes);
+    case TNamesFault::NoSeparator:
+      return ReasonText::tr(
+                 "%1 has no comma or tab after the channel number, as in \"3,Living room left\"")
+          .arg(QuotedText(error.Text));
+    case TNamesFault::NotAChannelNumber:
+      if (error.Text.empty()) {
+        return ReasonText::tr("the line has no channel number before its comma or tab");
+      }
+      return ReasonText::tr("channel %1 is not a number: %2")
+          .arg(QuotedText(error.Text), ChannelsText());
+    default:
+      break;
+  }
+  return ReasonText::tr("channel %1 is no channel of the transmitter: %2")
+      .arg(ToQString(EchoUnquoted(error.Text)), ChannelsText());
+}
+
+QString AddressName(TCalcInput input, std::string_view text) {
+  return input == TCalcInput::Host ? ReasonText::tr("the host address %1").arg(QuotedText(text))
+                                   : ReasonText::tr("the slave address %1").arg(QuotedText(text));
+}
+
+}  // namespace
+
+QString QuotedText(std::string_view text) {
+  return ReasonText::tr("\"%1\"", "a text the user typed, quoted")
+      .arg(ToQString(EchoUnquoted(text)));
+}
+
+QString AddressSizeText(std::size_t count) {
+  if (count == kAddressByteCount) return {};
+  return ReasonText::tr("gives %n byte(s); the frame layout expects %1", nullptr,
+                        static_cast<int>(count))
+      .arg(kAddressByteCount);
+}
+
+QString AddressWarningText(TCalcInput input, std::string_view text) {
+  const TAddressBytes address = ReadAddress(text, input);
+  if (address.Error) return {};
+  const QString problem = AddressSizeText(address.Bytes.size());
+  if (problem.isEmpty()) return {};
+  return input == TCalcInput::Host ? ReasonText::tr("host %1 %2").arg(QuotedText(text), problem)
+                                   : ReasonText::tr("slave %1 %2").arg(QuotedText(text), problem);
+}
+
+QString CalcFaultText(const TCalcError& error) {
+  const QString quoted = QuotedText(error.Text);
+  switch (error.Fault) {
+    case TCalcFault::NotHexDigit:
+      return ReasonText::tr("%1 at position %2 is not a hexadecimal digit")
+          .arg(quoted)
+          .arg(error.Position);
+    case TCalcFault::HalfByte:
+      return ReasonText::tr(
+                 "%1 at position %2 is half a byte: every byte takes two hexadecimal digits")
+          .arg(quoted)
+          .arg(error.Position);
+    case TCalcFault::NotOneByte:
+      return ReasonText::tr("%1 is not one byte of two hexadecimal digits").arg(quoted);
+    case TCalcFault::ValueOutOfRange:
+      return ReasonText::tr("value %1 does not fit in a byte (0 to 255)").arg(error.Value);
+    case TCalcFault::NoChosenItem:
+      return ReasonText::tr("no option is chosen");
+  }
+  return {};
+}
+
+QString CalcErrorText(const TCommand& command, std::string_view host, std::string_view slave,
+                      const TCalcError& error) {
+  QString subject;
+  switch (error.Input) {
+    case TCalcInput::MessageCode:
+      subject = ReasonText::tr("message code %1 of %2")
+                    .arg(QuotedText(command.Msg), ToQString(command.MessageName));
+      break;
+    case TCalcInput::LengthCode:
+      subject = ReasonText::tr("length code %1 of %2")
+                    .arg(QuotedText(command.Len), ToQString(command.MessageName));
+      break;
+    case TCalcInput::Host:
+      subject = ReasonText::tr("host %1").arg(QuotedText(host));
+      break;
+    case TCalcInput::Slave:
+      subject = ReasonText::tr("slave %1").arg(QuotedText(slave));
+      break;
+    case TCalcInput::Parameter:
+      subject = ParameterName(command, error.Parameter);
+      break;
+  }
+  return ReasonText::tr("%1: %2", "what is at fault: why").arg(subject, CalcFaultText(error));
+}
+
+QString TableErrorText(const TTableError& error, std::string_view host, std::string_view slave) {
+  switch (error.Fault) {
+    case TTableFault::TooManyRows:
+      return ReasonText::tr("the table would have %1 rows, more than %2.")
+          .arg(error.RowCount)
+          .arg(kMaxTableRows);
+    case TTableFault::Calc: {
+      QString what;
+      if (error.Calc.Input == TCalcInput::Host) {
+        what = AddressName(TCalcInput::Host, host);
+      } else if (error.Calc.Input == TCalcInput::Slave) {
+        what = AddressName(TCalcInput::Slave, slave);
+      } else {
+        what = ToQString(error.Command->MessageName);
+      }
+      return ReasonText::tr("%1 cannot be encoded: %2.").arg(what, CalcFaultText(error.Calc));
+    }
+    case TTableFault::EmptySet:
+    case TTableFault::NotAllowed:
+      break;
+  }
+  return ReasonText::tr("parameter %1 of %2 has no value that a table can take.")
+      .arg(error.Parameter + 1)
+      .arg(ToQString(error.Command->MessageName));
+}
+
+QString CharacterErrorText(const TCharacterError& error) {
+  const auto position = static_cast<qulonglong>(error.Position);
+  switch (error.Fault) {
+    case TCharacterFault::NotUtf8:
+      return ReasonText::tr("holds byte %1 at position %2, which is not UTF-8")
+          .arg(QStringLiteral("%1").arg(error.Code, 2, 16, QLatin1Char('0')).toUpper())
+          .arg(position);
+    case TCharacterFault::ControlCharacter:
+      return ReasonText::tr("holds control character %1 at position %2")
+          .arg(CodePointText(error.Code))
+          .arg(position);
+    case TCharacterFault::NonCharacter:
+      return ReasonText::tr("holds %1 at position %2, which is no character")
+          .arg(CodePointText(error.Code))
+          .arg(position);
+    case TCharacterFault::BidiControl:
+      return ReasonText::tr(
+                 "holds bidirectional control %1 at position %2, which reorders the text")
+          .arg(CodePointText(error.Code))
+          .arg(position);
+    case TCharacterFault::OnlyInvisible:
+      return ReasonText::tr("holds only invisible characters, the first %1 at position %2")
+          .arg(CodePointText(error.Code))
+          .arg(position);
+  }
+  return {};
+}
+
+QString NamesFaultText(const TNamesError& error) {
+  switch (error.Fault) {
+    case TNamesFault::ChannelTwice:
+      return ReasonText::tr("channel %1 is named on line %2 already; give each channel one line")
+          .arg(error.Channel)
+          .arg(error.EarlierLine);
+    case TNamesFault::EmptyName:
+      return ReasonText::tr(
+                 "channel %1 has an empty name; leave the line out for a channel without a name")
+          .arg(error.Channel);
+    case TNamesFault::NameTooLong:
+      return ReasonText::tr("the name of channel %1 has %2 characters; at most %3 are allowed")
+          .arg(error.Channel)
+          .arg(error.Characters)
+          .arg(kMaxChannelNameCharacters);
+    case TNamesFault::Characters: {
+      QString text = ReasonText::tr("the name of channel %1 %2")
+                         .arg(error.Channel)
+                         .arg(CharacterErrorText(error.Character));
+      if (error.Character.Fault == TCharacterFault::NotUtf8 && error.Line > 0) {
+        text = ReasonText::tr("%1: save the file as UTF-8").arg(text);
+      }
+      return text;
+    }
+    case TNamesFault::LineNotUtf8:
+      return ReasonText::tr("the line %1: save the file as UTF-8")
+          .arg(CharacterErrorText(error.Character));
+    case TNamesFault::Utf16:
+      return ReasonText::tr(
+          "the file is UTF-16 text: save it as UTF-8 (in Notepad, \"Save as\" with the encoding "
+          "\"UTF-8\")");
+    default:
+      break;
+  }
+  return NoChannelText(error);
+}
+
+QString NamesErrorText(const TNamesError& error, const QString& file) {
+  const QString name = ReasonText::tr("\"%1\"", "a text the user typed, quoted").arg(file);
+  if (error.Line == 0) {
+    return ReasonText::tr("channel names %1: %2").arg(name, NamesFaultText(error));
+  }
+  return ReasonText::tr("channel names %1, line %2: %3")
+      .arg(name)
+      .arg(error.Line)
+      .arg(NamesFaultText(error));
+}
+
+QString TemplateErrorText(const TTemplateError& error) {
+  switch (error.Fault) {
+    case TTemplateFault::BaudRate:
+      return ReasonText::tr("baud rate %1 is not one that the RS485 Extension offers: %2.")
+          .arg(error.BaudRate)
+          .arg(BaudRatesText());
+    case TTemplateFault::EmptyTitle:
+      return ReasonText::tr("the title is empty: give the device a title.");
+    case TTemplateFault::TitleCharacters:
+      return ReasonText::tr("the title %1.").arg(CharacterErrorText(error.Character));
+    case TTemplateFault::TitleTooLong:
+      return ReasonText::tr("the title has %1 characters; at most %2 are allowed.")
+          .arg(error.Count)
+          .arg(kMaxTemplateTitleCharacters);
+    case TTemplateFault::ChannelName:
+      return ReasonText::tr("%1.").arg(NamesFaultText(error.Name));
+    case TTemplateFault::AddressSize:
+      return ReasonText::tr("%1 %2, and the transmitter would take none of the template's strings.")
+          .arg(AddressName(error.Address.Input, error.Text), AddressSizeText(error.Address.Count));
+    case TTemplateFault::TooManyCommands:
+      return ReasonText::tr("the template would have %1 commands, more than %2.")
+          .arg(error.Count)
+          .arg(kMaxTemplateCommands);
+    case TTemplateFault::TitlesCollide:
+      if (error.OtherText == error.Text) {
+        return ReasonText::tr(
+                   "rows %1 and %2 would both be titled %3, and Loxone Config would keep only the "
+                   "later: give the channels different names.")
+            .arg(error.FirstRow)
+            .arg(error.SecondRow)
+            .arg(QuotedText(error.Text));
+      }
+      return ReasonText::tr(
+                 "rows %1 and %2 would be titled %3 and %4, which read the same: give the "
+                 "channels names that differ in more than letter case, blanks or invisible "
+                 "characters.")
+          .arg(error.FirstRow)
+          .arg(error.SecondRow)
+          .arg(QuotedText(error.Text), QuotedText(error.OtherText));
+  }
+  return {};
+}
+
+QString ValueWarning(const TProperty& property, std::int32_t value) {
+  if (property.Type == kTypeList) {
+    return ReasonText::tr("value %1 of %2 is none of its options")
+        .arg(value)
+        .arg(QuotedText(property.Name));
+  }
+  return ReasonText::tr("value %1 of %2 lies outside %3 to %4")
+      .arg(value)
+      .arg(QuotedText(property.Name))
+      .arg(property.Min)
+      .arg(property.Max);
+}
+
+QString ReadErrorText(const TReadError& error) {
+  const QString quoted = QuotedText(error.Text);
+  const QString at =
+      error.Line > 0
+          ? ReasonText::tr("%1 at line %2, column %3").arg(quoted).arg(error.Line).arg(error.Column)
+          : ReasonText::tr("%1 at position %2").arg(quoted).arg(error.Position);
+  switch (error.Fault) {
+    case TReadFault::NoBytes:
+      return ReasonText::tr(
+          "no bytes to read: give a Loxone string, hexadecimal pairs or lines of the result area");
+    case TReadFault::NotHexDigit:
+      return ReasonText::tr("%1 is not a hexadecimal digit").arg(at);
+    case TReadFault::HalfByte:
+      return ReasonText::tr("%1 is half a byte: every byte takes two hexadecimal digits").arg(at);
+    case TReadFault::NotEscaped:
+      return ReasonText::tr(
+                 "%1: a Loxone string gives every byte as \\x and two hexadecimal digits")
+          .arg(at);
+    case TReadFault::EndsInsideByte:
+      return ReasonText::tr(
+                 "%1 ends the text inside a byte: a Loxone string gives every byte as \\x and two "
+                 "hexadecimal digits")
+          .arg(at);
+    case TReadFault::NoDataLine:
+      return ReasonText::tr(
+                 "a block of the result area is read from its \"%1\" or \"%2\" line, and this "
+                 "one has neither")
+          .arg(ToQString(kDataToSendLabel), ToQString(kLoxoneLabel));
+  }
+  return {};
+}
+
+QString VerdictHeading(const TDecodeResult& result) {
+  if (!result.Readable()) return ReasonText::tr("Unreadable: %1").arg(ReadErrorText(*result.Error));
+  if (!result.Problems.empty()) {
+    return ReasonText::tr("Not valid: %n problem(s)", nullptr,
+                          static_cast<int>(result.Problems.size()));
+  }
+  if (result.Warnings.empty()) return ReasonText::tr("Valid");
+  return ReasonText::tr("Valid, with %n warning(s)", nullptr,
+                        static_cast<int>(result.Warnings.size()));
+}
