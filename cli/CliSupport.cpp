@@ -40,6 +40,10 @@ std::string HelpDecodeExample(TPlatform platform) {
   return platform == TPlatform::Windows ? loxone : '\'' + loxone + '\'';
 }
 
+std::string HelpPortExample(TPlatform platform) {
+  return platform == TPlatform::Windows ? "COM3" : "/dev/ttyUSB0";
+}
+
 void SetAction(CLI::App& subcommand, TCliContext& context, std::function<int()> action,
                const char* doing) {
   subcommand.callback([&context, action = std::move(action), doing] {

@@ -111,6 +111,10 @@ void SetAction(CLI::App& subcommand, TCliContext& context, std::function<int()> 
 // and PowerShell, which pass it on unchanged.
 std::string HelpDecodeExample(TPlatform platform);
 
+// The serial port of the help's examples of send and listen on "platform": "COM3" on Windows,
+// "/dev/ttyUSB0" elsewhere.
+std::string HelpPortExample(TPlatform platform);
+
 // How a command prints its result: text, JSON, or only the Loxone string.
 enum class TOutputFormat { Plain, Json, Loxone };
 

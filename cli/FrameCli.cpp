@@ -205,8 +205,12 @@ void SetupApp(CLI::App& app, TCliContext& context) {
       "\n"
       "  brelvik-frame table --slave \"05 00 03\" > installation.csv\n"
       "  brelvik-frame table --format loxone --channel-names names.txt > brelvik.xml\n"
-      "  brelvik-frame send CTRL_POSITION 2 STOP --port /dev/ttyUSB0\n"
-      "  brelvik-frame listen --port COM3\n\n"
+      "  brelvik-frame send CTRL_POSITION 2 STOP --port " +
+      HelpPortExample(context.Platform) +
+      "\n"
+      "  brelvik-frame listen --port " +
+      HelpPortExample(context.Platform) +
+      "\n\n"
       "Exit codes:\n"
       "  0   done; decode: every string is valid\n"
       "  1   encode: the inputs cannot be encoded; decode: a string has a problem\n"

@@ -56,6 +56,10 @@ void SetupListen(CLI::App& app, TCliContext& context) {
   listen->add_flag("--json", request->Json,
                    "Print JSON Lines: one object per frame, incomplete frame and run of "
                    "unframed bytes");
+  const std::string port = HelpPortExample(context.Platform);
+  // Command Prompt has no tee: the JSON Lines go to a file there.
+  const std::string keep =
+      context.Platform == TPlatform::Windows ? " > bus.jsonl" : " | tee bus.jsonl";
   listen->footer(
       "Prints each frame as it arrives: the time in milliseconds since listening\n"
       "began and the bytes, then what it is: command, channel and values in words,\n"
@@ -66,9 +70,15 @@ void SetupListen(CLI::App& app, TCliContext& context) {
       "incomplete or unframed) first. Each line is flushed at once. Ends on Ctrl+C,\n"
       "--count, --timeout or when the port goes away.\n\n"
       "Examples:\n"
-      "  brelvik-frame listen --port /dev/ttyUSB0\n"
-      "  brelvik-frame listen --port COM3 --baud 19200 --count 10\n"
-      "  brelvik-frame listen --port /dev/ttyUSB0 --json --timeout 60 | tee bus.jsonl\n\n"
+      "  brelvik-frame listen --port " +
+      port +
+      "\n"
+      "  brelvik-frame listen --port " +
+      port +
+      " --baud 19200 --count 10\n"
+      "  brelvik-frame listen --port " +
+      port + " --json --timeout 60" + keep +
+      "\n\n"
       "Exit codes: 0 ended by Ctrl+C, --count or --timeout; 2 usage error; 66 no such\n"
       "port (the ports that exist follow); 69 the port refuses a setting; 74 the\n"
       "port went away (every frame before is printed) or the output cannot be\n"

@@ -178,18 +178,25 @@ void SetupSend(CLI::App& app, TCliContext& context) {
                  "Set request-to-send while sending, for an adapter that takes the direction of "
                  "the bus from it rather than on its own; if the port has no such line, a "
                  "warning says so and the frame is sent without it");
+  const std::string port = HelpPortExample(context.Platform);
   send->footer(
       "Writes exactly the data to send that encode shows, with nothing appended, as\n"
       "the Loxone RS485 Extension does with its own checksum off. Each frame sent is\n"
       "printed as listen prints a frame: the time in milliseconds and the bytes, then\n"
       "\"sent:\" and what it is.\n\n"
       "Examples:\n"
-      "  brelvik-frame send CTRL_POSITION 2 STOP --port /dev/ttyUSB0\n"
-      "  brelvik-frame send GET_DCT_LOCK --port COM3 --listen 500\n"
-      "  brelvik-frame send CTRL_TILT 0 0 40 --port /dev/ttyUSB0 --repeat 3 --gap 250\n"
-      "  brelvik-frame send --bytes "
-      "'\\x7F\\xF2\\xFA\\xFF\\x00\\x00\\xFD\\xFF\\xFA\\xFF\\xFE\\x08\\x5D' "
-      "--port COM3\n\n"
+      "  brelvik-frame send CTRL_POSITION 2 STOP --port " +
+      port +
+      "\n"
+      "  brelvik-frame send GET_DCT_LOCK --port " +
+      port +
+      " --listen 500\n"
+      "  brelvik-frame send CTRL_TILT 0 0 40 --port " +
+      port +
+      " --repeat 3 --gap 250\n"
+      "  brelvik-frame send --bytes " +
+      HelpDecodeExample(context.Platform) + " --port " + port +
+      "\n\n"
       "Exit codes: 0 sent; 1 the inputs cannot be encoded; 2 usage error; 66 no such\n"
       "port (the ports that exist follow); 69 the port refuses a setting; 74 the\n"
       "port went away or failed, or the output cannot be written; 75 another program\n"

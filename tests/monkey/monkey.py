@@ -448,9 +448,12 @@ class Monkey:
             if not self.app_windows(MAIN_TITLE):
                 raise MonkeyFailure("the main window is no longer shown")
             xdotool("windowactivate", "--sync", self.main, check=False)
-            result = self.clipboard_of(*RESULT)
+            # A window still closing (slow on a busy machine) may hold the focus that the copy
+            # goes to: read only with none left, and none opened meanwhile.
             if not self.titled_others():
-                return result
+                result = self.clipboard_of(*RESULT)
+                if not self.titled_others():
+                    return result
             self.note("a window opened while the result area was read")
         raise MonkeyFailure(f"windows keep opening over the result area: {self.titled_others()}")
 

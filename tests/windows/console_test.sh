@@ -47,7 +47,7 @@ rm -rf "$examples"
 mkdir -p "$examples"
 printf '3,K\xc3\xbcche\n' >"$examples/names.txt"
 "$linux" encode --loxone CTRL_TILT 2 1 40 >"$examples/strings.txt"
-for command in "" list show encode decode table help; do
+for command in "" list show encode decode table send listen help; do
   # shellcheck disable=SC2086
   wine "$windows" $command --help >"$out/help" 2>&1
   sed -n '/^Examples:$/,/^$/ { /^  /p }' "$out/help"
