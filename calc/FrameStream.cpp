@@ -181,7 +181,9 @@ bool TFrameStream::ChecksumHolds(std::size_t at, std::size_t size) const {
 std::optional<TFrameStream::TWindow> TFrameStream::FirstEndingFrame() {
   std::optional<TWindow> found;
   for (std::size_t at = begin_ + 1; at + 1 < bytes_.size(); ++at) {
-    for (const std::size_t size : SizesAt(at).View()) {
+    // Held here: a view of a temporary in the loop's head would outlive it.
+    const TSizes sizes = SizesAt(at);
+    for (const std::size_t size : sizes.View()) {
       const std::size_t end = at + size;
       if (end > bytes_.size() || consumed_ + end <= checkedEnd_) continue;
       if (found && end >= found->Begin + found->Size) continue;
