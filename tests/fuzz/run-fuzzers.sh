@@ -21,6 +21,7 @@ ci_targets=(
   fuzz_loxone_template:30
   fuzz_decode_input:30
   fuzz_decode_cli:30
+  fuzz_frame_stream:30
 )
 
 if [ $# -ge 3 ]; then
