@@ -65,14 +65,21 @@ xdotool key ctrl+a
 xdotool type --delay 20 "$saved"
 # Qt asks whether to replace the file; the first Return may only close the completer's list.
 question=''
+# The question has the dialog's title: any window of that title but the dialog itself.
+other_question() {
+  xdotool search --onlyvisible --name "^Als CSV speichern$" 2>/dev/null | grep -v "^$dialog$" |
+    head -n 1 | grep .
+}
 for _ in 1 2 3; do
   xdotool key Return
-  if question=$(wait_seconds=2 wait_for find_window "^Als CSV speichern$" |
-    grep -v "^$dialog$"); then
+  # Slow builds (the sanitizers) take seconds to ask: a second Return into the question would
+  # answer it with its default, No.
+  if question=$(wait_seconds=10 wait_for other_question); then
     break
   fi
 done
-sleep 0.5
+[ -n "$question" ] || fail "Qt did not ask whether to replace the file"
+activate "$question"
 import -window root "$out/e2e-german-replace-question.png"
 xdotool key alt+j
 saved_table() { cmp -s "$saved" <("$frame" table CTRL_TILT); }
