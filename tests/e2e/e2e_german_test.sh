@@ -88,11 +88,6 @@ wait_seconds=5 wait_for saved_table ||
 echo "ok: Qt's German question answered with \"Ja\"; the saved table matches brelvik-frame table"
 import -window "$table" "$out/e2e-german-table-window.png"
 
-activate "$main"
-xdotool key alt+F4
-wait_for no_process "$calc_pid" || fail "the program did not end within 20 s of Alt+F4"
-status=0
-wait "$calc_pid" || status=$?
+close_with_alt_f4 "$main" "$calc_pid"
 calc_pid=
-[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
 echo "e2e in German: all steps passed"

@@ -534,12 +534,7 @@ template_from_window
 check_two_strings
 check_huge_paste
 # Closed as a person does, with Alt+F4 through the window manager: the program ends by itself.
-activate "$main"
-xdotool key alt+F4
-wait_for no_process "$calc_pid" || fail "the program did not end within 20 s of Alt+F4"
-status=0
-wait "$calc_pid" || status=$?
+close_with_alt_f4 "$main" "$calc_pid"
 calc_pid=
-[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
 echo "ok: Alt+F4 ends the program with exit code 0"
 echo "e2e: all steps passed"

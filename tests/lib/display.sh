@@ -117,3 +117,14 @@ stop_display() {
   for pid in $display_wm_pid $display_xvfb_pid; do wait "$pid" 2>/dev/null || true; done
   display_wm_pid='' display_xvfb_pid=''
 }
+
+# Closes the window $1 as a person does, with Alt+F4 through the window manager, and checks that
+# the program of pid $2, a child of this shell, ends by itself within 20 s with exit code 0.
+close_with_alt_f4() {
+  activate "$1"
+  xdotool key alt+F4
+  wait_for no_process "$2" || fail "the program did not end within 20 s of Alt+F4"
+  local status=0
+  wait "$2" || status=$?
+  [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+}
