@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages needed to build, run and test the project, if any is missing:
+# Installs the Debian packages needed to build, run and test the project, if any is missing
+# (ccache keeps what was compiled, for the next build and the next clone):
 # among them standalone Asio for the serial port, and socat, whose pairs of pseudo-terminals the
 # tests of send and listen use as the two ends of a cable.
 # With "fuzz", also what the fuzz targets need: clang++ and its libFuzzer and sanitizer runtimes;
@@ -12,7 +13,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build
+  build-essential cmake ninja-build ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libasio-dev socat
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2
