@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "calc/FrameCalc.h"
@@ -19,9 +20,18 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 constexpr std::string_view kXmlDeclaration = R"(<?xml version="1.0" encoding="utf-8"?>)";
 
-// What the Info element says of the file: a template of the RS485 Extension (type 6), for Loxone
-// Config from version 12.0.3.12 on, as in the RS485 templates of the Loxone Library.
-constexpr std::string_view kInfoElement = R"(<Info templateType="6" minVersion="12031214"/>)";
+// What the Info element says of the file: a template of the RS485 Extension (type 6) or of a
+// Virtual Output (type 3), for Loxone Config from version 12.0.3.12 on, as in the RS485 templates
+// of the Loxone Library. The Virtual Output's template asks for the same version: every attribute
+// it writes is one that Loxone Config 12 exports, and an installation that takes the one kind
+// takes the other.
+constexpr std::string_view kRs485InfoElement = R"(<Info templateType="6" minVersion="12031214"/>)";
+constexpr std::string_view kVirtualOutputInfoElement =
+    R"(<Info templateType="3" minVersion="12031214"/>)";
+
+// The forms of address that a Virtual Output takes for a gateway, Loxone's own.
+constexpr std::string_view kTcpForm = "/dev/tcp/";
+constexpr std::string_view kUdpForm = "/dev/udp/";
 
 // U+FFFD REPLACEMENT CHARACTER, for a control character that XML cannot hold.
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
@@ -80,10 +90,15 @@ std::optional<TTemplateError> CheckTemplate(std::span<const TTableRow> rows,
                                             std::string_view slave,
                                             const TTemplateSettings& settings, std::string& title) {
   TTemplateError error;
-  if (!IsLoxoneBaudRate(settings.BaudRate)) {
+  if (settings.Kind == TTemplateKind::Rs485Extension && !IsLoxoneBaudRate(settings.BaudRate)) {
     error.Fault = TTemplateFault::BaudRate;
     error.BaudRate = settings.BaudRate;
     return error;
+  }
+  if (settings.Kind == TTemplateKind::VirtualOutput) {
+    if (std::optional<TTemplateError> refused = CheckGatewayAddress(settings.Address)) {
+      return refused;
+    }
   }
   if (std::optional<TTemplateError> refused = TemplateTitle(settings, slave, title)) return refused;
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -128,12 +143,17 @@ std::optional<TTemplateError> CommandTitles(std::span<const TTableRow> rows,
   return std::nullopt;
 }
 
+// "Veltram Brelvik RS485 transmitter, host FF FF 00, slave 05 00 02": what every template's
+// comment starts with.
+std::string TransmitterText(std::string_view host, std::string_view slave) {
+  return "Veltram Brelvik RS485 transmitter, host " + AddressText(host, TCalcInput::Host) +
+         ", slave " + AddressText(slave, TCalcInput::Slave);
+}
+
 // The start tag of the Comm element, which holds the device's settings.
 std::string CommStartTag(std::string_view title, std::string_view host, std::string_view slave,
                          const TTemplateSettings& settings) {
-  const std::string comment = "Veltram Brelvik RS485 transmitter, host " +
-                              AddressText(host, TCalcInput::Host) + ", slave " +
-                              AddressText(slave, TCalcInput::Slave) +
+  const std::string comment = TransmitterText(host, slave) +
                               ". Every string ends with its own checksum: keep the checksum of "
                               "the extension off (ChecksumType 0).";
   std::string text = "<Comm";
@@ -150,7 +170,100 @@ std::string CommStartTag(std::string_view title, std::string_view host, std::str
   return text;
 }
 
+// The CommCmd element of a command: its CmdOn is sent as it is, with nothing to switch it off.
+void AppendCommCmd(std::string& text, std::string_view title, std::string_view comment,
+                   std::string_view loxone) {
+  text += "<CommCmd";
+  AppendAttribute(text, "Title", title);
+  AppendAttribute(text, "Comment", comment);
+  AppendAttribute(text, "CmdOn", loxone);
+  AppendAttribute(text, "CmdOff", "");
+  AppendAttribute(text, "Analog", "false");
+  text += "/>";
+}
+
+// The start tag of the VirtualOut element, which holds the gateway's address. The connection is
+// closed after every command, so that the gateway is free for whatever else talks to it.
+std::string VirtualOutStartTag(std::string_view title, std::string_view host,
+                               std::string_view slave, const TTemplateSettings& settings) {
+  const std::string comment = TransmitterText(host, slave) +
+                              ", through a gateway from RS485 to the network. The gateway passes "
+                              "every string on unchanged: set its serial line to the "
+                              "transmitter's baud rate, parity and stop bits.";
+  std::string text = "<VirtualOut";
+  AppendAttribute(text, "Title", title);
+  AppendAttribute(text, "Comment", comment);
+  AppendAttribute(text, "Address", TrimSpacesAndControls(settings.Address));
+  AppendAttribute(text, "CmdInit", "");
+  AppendAttribute(text, "HintText", "");
+  AppendAttribute(text, "CloseAfterSend", "true");
+  AppendAttribute(text, "CmdSep", "");
+  text += '>';
+  return text;
+}
+
+// The VirtualOutCmd element of a command: its CmdOn is sent as it is, once, with nothing to switch
+// it off and no answer awaited; the HTTP attributes are those of a text sent on a socket.
+void AppendVirtualOutCmd(std::string& text, std::string_view title, std::string_view comment,
+                         std::string_view loxone) {
+  text += "<VirtualOutCmd";
+  AppendAttribute(text, "Title", title);
+  AppendAttribute(text, "Comment", comment);
+  AppendAttribute(text, "CmdOnMethod", "GET");
+  AppendAttribute(text, "CmdOffMethod", "GET");
+  AppendAttribute(text, "CmdOn", loxone);
+  AppendAttribute(text, "CmdOnHTTP", "");
+  AppendAttribute(text, "CmdOnPost", "");
+  AppendAttribute(text, "CmdOff", "");
+  AppendAttribute(text, "CmdOffHTTP", "");
+  AppendAttribute(text, "CmdOffPost", "");
+  AppendAttribute(text, "CmdAnswer", "");
+  AppendAttribute(text, "HintText", "");
+  AppendAttribute(text, "Analog", "false");
+  AppendAttribute(text, "Repeat", "0");
+  AppendAttribute(text, "RepeatRate", "0");
+  text += "/>";
+}
+
+// How one kind of template is written: its root element, its Info element and one element per
+// command.
+struct TTemplateShape {
+  std::string (*StartTag)(std::string_view title, std::string_view host, std::string_view slave,
+                          const TTemplateSettings& settings);
+  std::string_view EndTag;
+  std::string_view InfoElement;
+  void (*AppendCommand)(std::string& text, std::string_view title, std::string_view comment,
+                        std::string_view loxone);
+};
+
+constexpr TTemplateShape kRs485Shape = {CommStartTag, "</Comm>", kRs485InfoElement, AppendCommCmd};
+constexpr TTemplateShape kVirtualOutputShape = {VirtualOutStartTag, "</VirtualOut>",
+                                                kVirtualOutputInfoElement, AppendVirtualOutCmd};
+
+const TTemplateShape& ShapeOf(TTemplateKind kind) {
+  return kind == TTemplateKind::VirtualOutput ? kVirtualOutputShape : kRs485Shape;
+}
+
 }  // namespace
+
+std::optional<TTemplateError> CheckGatewayAddress(std::string_view address) {
+  TTemplateError error;
+  error.Text = std::string(address);
+  const std::variant<TPortAddress, TAddressError> read = ReadPortAddress(address);
+  if (const TAddressError* unreadable = std::get_if<TAddressError>(&read)) {
+    error.Fault = TTemplateFault::GatewayAddress;
+    error.Gateway = *unreadable;
+    return error;
+  }
+  const TPortAddress& port = std::get<TPortAddress>(read);
+  // ReadPortAddress reads socket:// as /dev/tcp/ is read: the form is told by the text.
+  const bool loxoneForm = port.Text.starts_with(kTcpForm) || port.Text.starts_with(kUdpForm);
+  if (loxoneForm && (port.Kind == TAddressKind::Socket || port.Kind == TAddressKind::Udp)) {
+    return std::nullopt;
+  }
+  error.Fault = TTemplateFault::GatewayForm;
+  return error;
+}
 
 std::string DefaultTemplateTitle(std::string_view slave) {
   std::string title = "Brelvik transmitter";
@@ -234,28 +347,24 @@ TLoxoneTemplate MakeLoxoneTemplate(std::span<const TTableRow> rows, const TChann
   if (!result.Error) result.Error = CommandTitles(rows, names, titles);
   if (result.Error) return result;
 
+  const TTemplateShape& shape = ShapeOf(settings.Kind);
   std::string& text = result.Text;
   // About the length of a line of the built-in commands, so that the text grows but rarely.
-  text.reserve(512 + rows.size() * 256);
+  text.reserve(512 + rows.size() * 384);
   text += kUtf8ByteOrderMark;
   text += kXmlDeclaration;
   text += kLineEnd;
-  text += CommStartTag(title, host, slave, settings);
+  text += shape.StartTag(title, host, slave, settings);
   text += kLineEnd;
   text += '\t';
-  text += kInfoElement;
+  text += shape.InfoElement;
   text += kLineEnd;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    text += "\t<CommCmd";
-    AppendAttribute(text, "Title", titles[i]);
-    AppendAttribute(text, "Comment", CommandComment(rows[i]));
-    AppendAttribute(text, "CmdOn", rows[i].Frame.Loxone);
-    AppendAttribute(text, "CmdOff", "");
-    AppendAttribute(text, "Analog", "false");
-    text += "/>";
+    text += '\t';
+    shape.AppendCommand(text, titles[i], CommandComment(rows[i]), rows[i].Frame.Loxone);
     text += kLineEnd;
   }
-  text += "</Comm>";
+  text += shape.EndTag;
   text += kLineEnd;
   return result;
 }

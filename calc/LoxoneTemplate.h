@@ -1,8 +1,9 @@
 #pragma once
 
-// The strings of a table as one device template for the RS485 Extension of Loxone Config, which
-// creates a named actuator for every row at once. The structure is that of the RS485 templates of
-// the Loxone Library:
+// The strings of a table as one template of Loxone Config, which creates a named command for every
+// row at once: of a device of the RS485 Extension, or of a Virtual Output, which sends the same
+// strings to a gateway from RS485 to the network. The structures are those of the templates that
+// Loxone Config exports:
 //
 //   <?xml version="1.0" encoding="utf-8"?>
 //   <Comm Title="..." Comment="..." Baudrate="9600" Databits="8" Parity="0" Stopbits="0"
@@ -11,9 +12,20 @@
 //   	<CommCmd Title="..." Comment="..." CmdOn="\x7F\xF2..." CmdOff="" Analog="false"/>
 //   </Comm>
 //
-// written as UTF-8 with a byte-order mark, CR LF after every line and one tab per level. Why a
-// template is refused stays a structured TTemplateError, worded by DescribeTemplateError in
-// calc/ResultText.h.
+//   <?xml version="1.0" encoding="utf-8"?>
+//   <VirtualOut Title="..." Comment="..." Address="/dev/tcp/192.168.1.50/4001" CmdInit=""
+//               HintText="" CloseAfterSend="true" CmdSep="">
+//   	<Info templateType="3" minVersion="12031214"/>
+//   	<VirtualOutCmd Title="..." Comment="..." CmdOnMethod="GET" CmdOffMethod="GET"
+//   	               CmdOn="\x7F\xF2..." CmdOnHTTP="" CmdOnPost="" CmdOff="" CmdOffHTTP=""
+//   	               CmdOffPost="" CmdAnswer="" HintText="" Analog="false" Repeat="0"
+//   	               RepeatRate="0"/>
+//   </VirtualOut>
+//
+// each written as UTF-8 with a byte-order mark, CR LF after every line and one tab per level. Both
+// hold the same commands, titled and commented alike, and Loxone Config reads the escapes of CmdOn
+// as bytes in both. Why a template is refused stays a structured TTemplateError, worded by
+// DescribeTemplateError in calc/ResultText.h.
 
 #include <array>
 #include <cstddef>
@@ -25,6 +37,7 @@
 
 #include "calc/ChannelNames.h"
 #include "calc/FrameTable.h"
+#include "calc/PortAddress.h"
 #include "calc/SerialSettings.h"
 
 // The most commands one template may hold: Loxone Config is not made for more on one device.
@@ -34,16 +47,26 @@ inline constexpr std::size_t kMaxTemplateCommands = 1000;
 // for the periphery tree of Loxone Config.
 inline constexpr std::size_t kMaxTemplateTitleCharacters = kMaxChannelNameCharacters;
 
-// What a template says of the device besides its commands: its title and the settings of its
-// serial line.
+// What a template is made for: a device of the RS485 Extension, or a Virtual Output that reaches
+// the transmitter through a gateway from RS485 to the network.
+enum class TTemplateKind : std::uint8_t { Rs485Extension, VirtualOutput };
+
+// What a template says of the device besides its commands: its kind, its title, and for the RS485
+// Extension the settings of its serial line (the gateway of a Virtual Output has its own), for a
+// Virtual Output the gateway's address.
 struct TTemplateSettings : TSerialSettings {
+  TTemplateKind Kind = TTemplateKind::Rs485Extension;
   std::optional<std::string> Title;  // The device's title; nothing for DefaultTemplateTitle.
+  std::string Address;  // VirtualOutput: /dev/tcp/HOST/PORT or /dev/udp/HOST/PORT, as typed.
 
   friend bool operator==(const TTemplateSettings&, const TTemplateSettings&) = default;
 };
 
 enum class TTemplateFault {
   BaudRate,         // BaudRate is none of kLoxoneBaudRates (calc/SerialSettings.h).
+  GatewayAddress,   // The address of a Virtual Output, Text, cannot be read: Gateway says why.
+  GatewayForm,      // The address of a Virtual Output, Text, is a device or a URL, which a Virtual
+                    // Output does not take: only /dev/tcp/HOST/PORT and /dev/udp/HOST/PORT.
   EmptyTitle,       // The title given is empty, or blanks only.
   TitleCharacters,  // The title given, Text, holds what Character says.
   TitleTooLong,     // The title given, Text, has Count characters, more than the most.
@@ -63,6 +86,7 @@ struct TTemplateError {
   TCharacterError Character;
   TNamesError Name;
   TAddressSize Address;
+  TAddressError Gateway;
   std::size_t Count = 0;
   std::size_t FirstRow = 0;  // Counted from 1, in table order.
   std::size_t SecondRow = 0;
@@ -97,10 +121,16 @@ std::string CommandComment(const TTableRow& row);
 // character, which XML cannot hold, as U+FFFD.
 std::string XmlAttributeText(std::string_view text);
 
-// Writes "rows", calculated with the address texts "host" and "slave", as one template with
-// "settings" and the channel names "names": one CommCmd per row, in table order, its CmdOn the
-// row's Loxone string. Refused: a baud rate that the extension does not offer; a title that is
-// empty, longer than kMaxTemplateTitleCharacters or that CheckCharacters refuses; a name that
+// Why "address" is no address that a Virtual Output takes, if it is not: one that ReadPortAddress
+// cannot read (GatewayAddress), or of another form than /dev/tcp/HOST/PORT or /dev/udp/HOST/PORT
+// (GatewayForm).
+std::optional<TTemplateError> CheckGatewayAddress(std::string_view address);
+
+// Writes "rows", calculated with the address texts "host" and "slave", as one template of the kind
+// and with the settings of "settings" and the channel names "names": one command per row, in table
+// order, its CmdOn the row's Loxone string. Refused: for the RS485 Extension a baud rate that it
+// does not offer, for a Virtual Output an address that CheckGatewayAddress refuses; a title that
+// is empty, longer than kMaxTemplateTitleCharacters or that CheckCharacters refuses; a name that
 // CheckChannelName refuses; an address of other than three bytes (CheckAddressSizes), since the
 // transmitter would take none of the strings; more than kMaxTemplateCommands rows; and two rows
 // whose titles read the same (ReadingKey: letter case, blanks, invisible characters and

@@ -180,6 +180,10 @@ std::string AddressSizeRefused(const TTemplateError& error) {
          std::string(host ? kDefaultHost : kDefaultSlave) + '"';
 }
 
+// The forms of a Virtual Output's address, for a message.
+constexpr std::string_view kGatewayForms =
+    "give /dev/tcp/HOST/PORT or /dev/udp/HOST/PORT, e.g. /dev/tcp/192.168.1.50/4001";
+
 // Two rows whose titles read the same.
 std::string TitlesCollide(const TTemplateError& error) {
   const std::string rows =
@@ -362,6 +366,28 @@ std::string DescribeNamesError(const TNamesError& error, std::string_view file) 
   return text + ": " + DescribeNamesFault(error);
 }
 
+std::string DescribePortAddressFault(const TAddressError& error) {
+  switch (error.Fault) {
+    case TAddressFault::Empty:
+      return "is empty";
+    case TAddressFault::UnknownScheme:
+      return "starts with " + Echo(error.Part + "://") + ", which names no kind of port";
+    case TAddressFault::NoHost:
+      return "names no host";
+    case TAddressFault::BadHost:
+      return "has " + Echo(error.Part) +
+             " for its host, which is neither a host name nor an IP "
+             "address";
+    case TAddressFault::NoPort:
+      return "names no port";
+    case TAddressFault::BadPort:
+      return "has " + Echo(error.Part) + " for its port, which is not a number";
+    case TAddressFault::PortOutOfRange:
+      return "has " + Echo(error.Part) + " for its port, outside 1 to 65535";
+  }
+  return "cannot be read";
+}
+
 std::string DescribeTemplateError(const TTemplateError& error) {
   const std::string title = "--title " + Echo(error.Text);
   std::string text;
@@ -369,6 +395,14 @@ std::string DescribeTemplateError(const TTemplateError& error) {
     case TTemplateFault::BaudRate:
       text = "baud rate " + std::to_string(error.BaudRate) +
              " is not one that the RS485 Extension offers: " + BaudRatesText();
+      break;
+    case TTemplateFault::GatewayAddress:
+      text = "--address " + Echo(error.Text) + ' ' + DescribePortAddressFault(error.Gateway) +
+             ": " + std::string(kGatewayForms);
+      break;
+    case TTemplateFault::GatewayForm:
+      text = "--address " + Echo(error.Text) +
+             " is no address of a Virtual Output: " + std::string(kGatewayForms);
       break;
     case TTemplateFault::EmptyTitle:
       text = title + " is empty: give the device a title";

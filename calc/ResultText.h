@@ -18,6 +18,7 @@
 #include "calc/FrameCalc.h"
 #include "calc/FrameTable.h"
 #include "calc/LoxoneTemplate.h"
+#include "calc/PortAddress.h"
 #include "calc/ResultBlock.h"
 #include "calc/Utf8Text.h"
 #include "catalog/TCommand.h"
@@ -93,6 +94,10 @@ std::string DescribeNamesFault(const TNamesError& error);
 // channel names "names.txt", line 4: channel 3 is named on line 2 already; give each channel one
 // line
 std::string DescribeNamesError(const TNamesError& error, std::string_view file);
+
+// Returns what is wrong with the address of a port that "error" finds, after the address, e.g.
+// "has \"65536\" for its port, outside 1 to 65535".
+std::string DescribePortAddressFault(const TAddressError& error);
 
 // Says why a template was refused, as the command line says it, e.g. "the template would have
 // 1200 commands; Loxone Config takes at most 1000 in one template: ...". The windows word the

@@ -278,10 +278,9 @@ void SetupDecode(CLI::App& app, TCliContext& context) {
   CLI::App* decode =
       app.add_subcommand("decode", "Check a Loxone string or a frame and say what it stands for");
   auto request = std::make_shared<TDecodeRequest>();
-  auto text = std::make_shared<std::string>();
   const bool windows = context.Platform == TPlatform::Windows;
-  CLI::Option* textOption = decode->add_option(
-      "TEXT", *text,
+  decode->add_option(
+      "TEXT", request->Text,
       std::string(windows ? "The string to check, in double quotes where it holds blanks"
                           : "The string to check, in quotes") +
           ": a Loxone string (\\x7F\\xF2...), hexadecimal "
@@ -314,8 +313,7 @@ void SetupDecode(CLI::App& app, TCliContext& context) {
       "be read.");
   SetAction(
       *decode, context,
-      [&context, request, text, textOption] {
-        if (textOption->count() > 0) request->Text = *text;
+      [&context, request] {
         return RunDecode(context.Commands, *request, context.In, context.Out, context.Err);
       },
       "decoding");

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -71,7 +72,7 @@ CLI::App* FindSubcommand(const CLI::App& app, const std::string& name) {
 
 void SetupHelp(CLI::App& app, TCliContext& context) {
   CLI::App* help = app.add_subcommand("help", "Print the help of brelvik-frame or of one command");
-  auto topic = std::make_shared<std::string>();
+  auto topic = std::make_shared<std::optional<std::string>>();
   help->add_option("COMMAND", *topic, "The command whose help to print, e.g. encode");
   help->footer(
       "Prints the same as --help.\n\n"
@@ -81,14 +82,14 @@ void SetupHelp(CLI::App& app, TCliContext& context) {
   SetAction(
       *help, context,
       [&app, &context, topic] {
-        if (topic->empty()) {
+        if (!*topic) {
           // The top level's own help: App::help() would hand over to the chosen "help" command.
           context.Out << app.get_formatter()->make_help(&app, app.get_name(),
                                                         CLI::AppFormatMode::Normal);
           return kExitSuccess;
         }
-        const CLI::App* command = FindSubcommand(app, *topic);
-        if (command == nullptr) throw TUsageError("unknown command " + Echo(*topic));
+        const CLI::App* command = FindSubcommand(app, **topic);
+        if (command == nullptr) throw TUsageError("unknown command " + Echo(**topic));
         context.Out << command->help(app.get_name());
         return kExitSuccess;
       },

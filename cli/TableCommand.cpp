@@ -1,16 +1,12 @@
 #include "cli/TableCommand.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 #include <ostream>
-#include <span>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -22,10 +18,9 @@
 #include "calc/LoxoneTemplate.h"
 #include "calc/ResultText.h"
 #include "calc/TableSet.h"
-#include "calc/TableText.h"
 #include "catalog/BuiltInCommands.h"
 #include "catalog/NumberText.h"
-#include "cli/JsonOutput.h"
+#include "cli/TableFormats.h"
 
 namespace {
 
@@ -83,49 +78,6 @@ std::string DescribeSetError(const TCommand& command, std::string_view text,
       break;
   }
   return option + " cannot be read";
-}
-
-// The field separator of "request", checked: one punctuation mark other than the double quote,
-// which quotes fields, or a blank or a tab; and only for csv.
-char TableDelimiter(const TTableRequest& request) {
-  if (request.DelimiterGiven && request.Format != kTableFormatCsv) {
-    throw TUsageError("--delimiter applies to --format csv only, not to " + request.Format);
-  }
-  const std::string& text = request.Delimiter;
-  const bool allowed =
-      text.size() == 1 && text[0] != '"' &&
-      (text[0] == ' ' || text[0] == '\t' ||
-       (text[0] > ' ' && text[0] < 0x7F && !std::isalnum(static_cast<unsigned char>(text[0]))));
-  if (!allowed) {
-    throw TUsageError("--delimiter " + Echo(text) +
-                      " is not allowed: give one punctuation mark other than the double quote, "
-                      "e.g. ';', or a blank or a tab");
-  }
-  return text[0];
-}
-
-// Refuses an option of --format loxone with another format.
-void CheckTemplateOptions(const TTableRequest& request) {
-  if (request.Format == kTableFormatLoxone || request.TemplateOptions.empty()) return;
-  throw TUsageError(request.TemplateOptions.front() + " applies to --format loxone only, not to " +
-                    request.Format);
-}
-
-// The index of "text" among "choices", which CLI11 has already checked it to be one of.
-template <std::size_t Count>
-std::size_t ChoiceIndex(const char* const (&choices)[Count], const std::string& text) {
-  return static_cast<std::size_t>(std::ranges::find(choices, text) - std::begin(choices));
-}
-
-// The settings of the template that "request" asks for. CLI11 lets through only the choices that
-// --baud, --parity and --stop-bits offer; the core checks the rest.
-TTemplateSettings TemplateSettings(const TTableRequest& request) {
-  TTemplateSettings settings;
-  settings.Title = request.Title;
-  settings.BaudRate = ClampToInt32(ReadCommandLineValue(request.Baud).value_or(0));
-  settings.Parity = static_cast<TParity>(ChoiceIndex(kParityChoices, request.Parity));
-  settings.StopBits = static_cast<TStopBits>(ChoiceIndex(kStopBitsChoices, request.StopBits));
-  return settings;
 }
 
 // What the file "path" is when it is no regular file, for a message: "a FIFO"; empty for a regular
@@ -218,27 +170,6 @@ std::optional<TChannelNames> RequestedNames(const TTableRequest& request) {
   return std::move(reading.Names);
 }
 
-// The rows of "table" in the format of "request", with the channels' "names" if any. Throws
-// TUsageError when the template is refused.
-std::string TableOutput(std::span<const TTableRow> rows, const TTableRequest& request,
-                        char delimiter, const TChannelNames* names) {
-  if (request.Format == kTableFormatJson) return TableJsonText(rows, names);
-  if (request.Format == kTableFormatLoxone) {
-    TLoxoneTemplate result =
-        MakeLoxoneTemplate(rows, names != nullptr ? *names : TChannelNames{}, request.Host,
-                           request.Slave, TemplateSettings(request));
-    if (result.Error) {
-      throw TUsageError(DescribeTemplateError(*result.Error));
-    }
-    return std::move(result.Text);
-  }
-  const TTableFormat format = request.Format == kTableFormatTsv        ? TTableFormat::Tsv
-                              : request.Format == kTableFormatMarkdown ? TTableFormat::Markdown
-                              : request.Format == kTableFormatExcelCsv ? TTableFormat::ExcelCsv
-                                                                       : TTableFormat::Csv;
-  return TableText(rows, format, delimiter, names);
-}
-
 // The commands that "names" name, in their order, each with its default value sets; every command
 // of "commands" in catalogue order when there are none.
 std::vector<TTableCommand> NamedEntries(const TListCommands& commands,
@@ -311,7 +242,9 @@ std::string TableExamples(TPlatform platform) {
          "  brelvik-frame table CTRL_POSITION --set \"RTS channel selection=0-3,8\"\n"
          "  brelvik-frame table --format markdown CTRL_POSITION --set Action=UP/ON,STOP\n"
          "  brelvik-frame table CTRL_POSITION CTRL_TILT --format loxone \\\n"
-         "      --channel-names names.txt --slave \"05 00 03\" > brelvik.xml\n\n";
+         "      --channel-names names.txt --slave \"05 00 03\" > brelvik.xml\n"
+         "  brelvik-frame table --format loxone-virtual-output \\\n"
+         "      --address /dev/tcp/192.168.1.50/4001 > gateway.xml\n\n";
 }
 
 // The help's footer of the table command, its examples for "platform"; the most rows come from
@@ -332,6 +265,12 @@ std::string TableFooter(TPlatform platform) {
          "Loxone Config, select the RS485 Extension, \"Import template\", then add the\n"
          "device from the predefined devices. The baud rate, parity and stop bits must\n"
          "be those of the transmitter.\n\n"
+         "--format loxone-virtual-output prints the same commands as a template for a\n"
+         "Virtual Output, which sends them to a gateway from RS485 to the network at\n"
+         "--address /dev/tcp/HOST/PORT (or /dev/udp/HOST/PORT). In Loxone Config,\n"
+         "select \"Virtual Outputs\", \"Import template\", then add the Virtual Output\n"
+         "from the predefined devices. The gateway's serial line must be set to the\n"
+         "transmitter's baud rate, parity and stop bits.\n\n"
          "A channel-names file has a line \"N,name\" or \"N<tab>name\" per channel; empty\n"
          "lines and lines starting with # are left out. A name has at most " +
          std::to_string(kMaxChannelNameCharacters) +
@@ -354,19 +293,12 @@ std::vector<std::string> BaudRateChoices() {
   return choices;
 }
 
-// What --channel-names and --title hold as typed, before the run knows whether they were given.
-struct TTypedTexts {
-  std::string ChannelNames;
-  std::string Title;
-};
-
 }  // namespace
 
 void SetupTable(CLI::App& app, TCliContext& context) {
   CLI::App* table =
       app.add_subcommand("table", "Tabulate the strings of every channel and choice of commands");
   auto request = std::make_shared<TTableRequest>();
-  auto typed = std::make_shared<TTypedTexts>();
   table->add_option("NAME", request->Names,
                     "Message names, letter case ignored, in the order of the rows; none for all "
                     "fifteen commands in catalogue order");
@@ -388,69 +320,61 @@ void SetupTable(CLI::App& app, TCliContext& context) {
                        ", a list every option and any other parameter its start value")
       ->type_name("PARAM=VALUES")
       ->allow_extra_args(false);
+  std::vector<std::string> formats;
+  for (const TTableFormatEntry& format : TableFormats()) formats.emplace_back(format.Name);
+  // The default is said in words: the choices take the whole line, as the bash completion reads
+  // them.
   table
       ->add_option("--format", request->Format,
-                   "csv (RFC 4180 quoting, header row), excel-csv (csv as Excel opens it where a "
-                   "comma is the decimal mark: ';' between the fields, UTF-8 with a byte-order "
-                   "mark, CR LF), tsv, json (an array of objects), "
-                   "markdown (a table for documentation), each with the columns command, "
-                   "category, values, parameters, data_to_send and loxone; or loxone, a device "
-                   "template for the RS485 Extension of Loxone Config with one command per row")
-      ->check(CLI::IsMember(std::vector<std::string>{kTableFormatCsv, kTableFormatExcelCsv,
-                                                     kTableFormatTsv, kTableFormatJson,
-                                                     kTableFormatMarkdown, kTableFormatLoxone}))
-      ->capture_default_str();
-  CLI::Option* delimiter =
-      table
-          ->add_option("--delimiter", request->Delimiter,
-                       "Field separator of csv: one punctuation mark, a blank or a tab, e.g. ';' "
-                       "for spreadsheets that write decimals with a comma")
-          ->type_name("CHAR")
-          ->capture_default_str();
-  CLI::Option* names =
-      table
-          ->add_option("--channel-names", typed->ChannelNames,
-                       "A UTF-8 file of the channels' names, a line \"N,name\" each (N from " +
-                           std::to_string(kChannelParameter.First) + " to " +
-                           std::to_string(kChannelParameter.Last) +
-                           "): every format gains the column channel_name after category, and "
-                           "the template's commands are titled with the names")
-          ->type_name("FILE");
-  std::vector<CLI::Option*> templateOptions = {
-      table->add_option("--title", typed->Title,
-                        "With --format loxone: the device's title, by default \"Brelvik "
-                        "transmitter\" and the slave address"),
-      table
-          ->add_option("--baud", request->Baud,
-                       "With --format loxone: the baud rate of the transmitter, one that the "
-                       "RS485 Extension offers")
-          ->type_name("N")
-          ->check(CLI::IsMember(BaudRateChoices()))
-          ->capture_default_str(),
-      table
-          ->add_option("--parity", request->Parity,
-                       "With --format loxone: the parity of the transmitter")
-          ->check(CLI::IsMember(
-              std::vector<std::string>(std::begin(kParityChoices), std::end(kParityChoices))))
-          ->capture_default_str(),
-      table
-          ->add_option("--stop-bits", request->StopBits,
-                       "With --format loxone: the stop bits of the transmitter")
-          ->type_name("N")
-          ->check(CLI::IsMember(
-              std::vector<std::string>(std::begin(kStopBitsChoices), std::end(kStopBitsChoices))))
-          ->capture_default_str(),
-  };
+                   "The form of the output, " + std::string(kDefaultTableFormat) +
+                       " without it: " + TableFormatsHelp())
+      ->check(CLI::IsMember(formats));
+  table
+      ->add_option(std::string(kDelimiterOption), request->Delimiter,
+                   "Field separator of csv: one punctuation mark, a blank or a tab, e.g. ';' "
+                   "for spreadsheets that write decimals with a comma")
+      ->type_name("CHAR")
+      ->default_str(",");
+  table
+      ->add_option("--channel-names", request->ChannelNames,
+                   "A UTF-8 file of the channels' names, a line \"N,name\" each (N from " +
+                       std::to_string(kChannelParameter.First) + " to " +
+                       std::to_string(kChannelParameter.Last) +
+                       "): every format gains the column channel_name after category, and the "
+                       "template's commands are titled with the names")
+      ->type_name("FILE");
+  table->add_option(std::string(kTitleOption), request->Title,
+                    "With --format loxone or loxone-virtual-output: the device's title, by "
+                    "default \"Brelvik transmitter\" and the slave address");
+  table
+      ->add_option(std::string(kAddressOption), request->Address,
+                   "With --format loxone-virtual-output: the address of the gateway from RS485 "
+                   "to the network, /dev/tcp/HOST/PORT or /dev/udp/HOST/PORT, e.g. "
+                   "/dev/tcp/192.168.1.50/4001")
+      ->type_name("ADDRESS");
+  table
+      ->add_option(std::string(kBaudOption), request->Baud,
+                   "With --format loxone: the baud rate of the transmitter, one that the RS485 "
+                   "Extension offers")
+      ->type_name("N")
+      ->check(CLI::IsMember(BaudRateChoices()))
+      ->default_str(std::to_string(kDefaultBaudRate));
+  table
+      ->add_option(std::string(kParityOption), request->Parity,
+                   "With --format loxone: the parity of the transmitter")
+      ->type_name("TEXT")
+      ->check(CLI::IsMember(std::vector<std::string>(kParityNames.begin(), kParityNames.end())))
+      ->default_str(std::string(kParityNames[0]));
+  table
+      ->add_option(std::string(kStopBitsOption), request->StopBits,
+                   "With --format loxone: the stop bits of the transmitter")
+      ->type_name("N")
+      ->check(CLI::IsMember(std::vector<std::string>(kStopBitsNames.begin(), kStopBitsNames.end())))
+      ->default_str(std::string(kStopBitsNames[0]));
   table->footer(TableFooter(context.Platform));
   SetAction(
       *table, context,
-      [&context, request, typed, delimiter, names, templateOptions] {
-        request->DelimiterGiven = delimiter->count() > 0;
-        if (names->count() > 0) request->ChannelNames = typed->ChannelNames;
-        if (templateOptions.front()->count() > 0) request->Title = typed->Title;
-        for (const CLI::Option* option : templateOptions) {
-          if (option->count() > 0) request->TemplateOptions.push_back(option->get_name());
-        }
+      [&context, request] {
         return RunTable(context.Commands, *request, context.Out, context.Err);
       },
       "making the table");
@@ -478,8 +402,9 @@ std::vector<TTableCommand> ResolveTable(const TListCommands& commands,
 
 int RunTable(const TListCommands& commands, const TTableRequest& request, std::ostream& out,
              std::ostream& err) {
-  const char delimiter = TableDelimiter(request);
-  CheckTemplateOptions(request);
+  const TTableFormatEntry& format = TableFormat(request.Format);
+  CheckFormatOptions(request);
+  if (format.Check != nullptr) format.Check(request);
   // The commands first: a names file is read only for a table that can be made.
   const std::vector<TTableCommand> entries = ResolveTable(commands, request);
   const std::optional<TChannelNames> names = RequestedNames(request);
@@ -487,7 +412,7 @@ int RunTable(const TListCommands& commands, const TTableRequest& request, std::o
   if (table.Error) {
     throw TUsageError(DescribeTableError(*table.Error, request.Host, request.Slave));
   }
-  out << TableOutput(table.Rows, request, delimiter, names ? &*names : nullptr);
+  out << format.Write({table.Rows, names ? &*names : nullptr, request});
   WarnAboutAddressSize("host", request.Host, TCalcInput::Host, err);
   WarnAboutAddressSize("slave", request.Slave, TCalcInput::Slave, err);
   return kExitSuccess;

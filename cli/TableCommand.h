@@ -1,9 +1,11 @@
 #pragma once
 
 // brelvik-frame table: the strings of every channel and choice of one command or of several, for a
-// whole installation, as CSV, TSV, JSON, a Markdown table or a device template for the RS485
-// Extension of Loxone Config, with the installer's names of the channels.
+// whole installation, as CSV, TSV, JSON, a Markdown table or a template of Loxone Config (a device
+// of the RS485 Extension, or a Virtual Output for a gateway on the network), with the installer's
+// names of the channels. The formats are cli/TableFormats.h's.
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -14,35 +16,26 @@
 #include "calc/LoxoneTemplate.h"
 #include "cli/CliSupport.h"
 
-// The text forms of "table", as --format names them.
-inline constexpr char kTableFormatCsv[] = "csv";
-inline constexpr char kTableFormatExcelCsv[] = "excel-csv";
-inline constexpr char kTableFormatTsv[] = "tsv";
-inline constexpr char kTableFormatJson[] = "json";
-inline constexpr char kTableFormatMarkdown[] = "markdown";
-inline constexpr char kTableFormatLoxone[] = "loxone";
+// The format of a table without --format, one of TableFormats().
+inline constexpr char kDefaultTableFormat[] = "csv";
 
-// The parity and stop bits of a template, as --parity and --stop-bits name them, in the order of
-// TParity and TStopBits.
-inline constexpr const char* kParityChoices[] = {"none", "even", "odd"};
-inline constexpr const char* kStopBitsChoices[] = {"1", "2"};
-
+// What "table" was asked for; an option of one format or some is none when it was not given.
 struct TTableRequest {
   std::vector<std::string> Names;                  // Message names; none for every command.
   std::string Host = std::string(kDefaultHost);    // Host address text, passed on as given.
   std::string Slave = std::string(kDefaultSlave);  // Slave address text, passed on as given.
   std::vector<std::string> Sets;                   // "PARAM=VALUES" texts, in the order given.
-  std::string Format = kTableFormatCsv;
-  std::string Delimiter = ",";  // The field separator of csv.
-  bool DelimiterGiven = false;
-  std::optional<std::string> ChannelNames;  // The path of the channel-names file, if any.
-  // The settings of --format loxone, as typed.
-  std::optional<std::string> Title;  // Nothing for the default title.
-  std::string Baud = std::to_string(kDefaultBaudRate);
-  std::string Parity = kParityChoices[0];
-  std::string StopBits = kStopBitsChoices[0];
-  // The options of --format loxone that were given, e.g. "--baud", in the order of the help.
-  std::vector<std::string> TemplateOptions;
+  std::string Format = kDefaultTableFormat;        // The name of one of TableFormats().
+  std::optional<std::string> Delimiter;            // csv: the field separator; a comma without.
+  std::optional<std::string> ChannelNames;         // The path of the channel-names file, if any.
+  // The settings of the templates, as typed: the title (the default one without) of either, the
+  // gateway's address of a Virtual Output, the serial line of the RS485 Extension (9600 8N1
+  // without).
+  std::optional<std::string> Title;
+  std::optional<std::string> Address;
+  std::optional<std::int32_t> Baud;
+  std::optional<std::string> Parity;    // One of kParityNames.
+  std::optional<std::string> StopBits;  // One of kStopBitsNames.
 };
 
 // Adds the table command to "app", to run with "context".
@@ -57,8 +50,9 @@ std::vector<TTableCommand> ResolveTable(const TListCommands& commands,
 // Calculates the table of "request" and writes it to "out" in the chosen format, and any warning
 // to "err". Throws TUsageError, before writing anything, when the request cannot be tabulated:
 // besides what ResolveTable refuses, an address that cannot be encoded, more than kMaxTableRows
-// rows, a delimiter that is not allowed, an option of --format loxone with another format, a
-// channel-names file that cannot be opened or is refused, and a template that is refused. Throws
-// TCliError with kExitReadError when the names file cannot be read.
+// rows, an option that the format does not take, a delimiter that is not allowed, a Virtual Output
+// without the gateway's address or with one it does not take, a channel-names file that cannot be
+// opened or is refused, and a template that is refused. Throws TCliError with kExitReadError when
+// the names file cannot be read.
 int RunTable(const TListCommands& commands, const TTableRequest& request, std::ostream& out,
              std::ostream& err);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -206,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
          {"table", "--title", "Blinds"},
          "",
          2,
-         UsageError("--title applies to --format loxone only, not to csv", "table")},
+         UsageError("--title applies to --format loxone and loxone-virtual-output only, not to csv",
+                    "table")},
         {"BaudWithJson",
          {"table", "--format", "json", "--baud", "19200"},
          "",
@@ -366,6 +368,147 @@ INSTANTIATE_TEST_SUITE_P(
          UsageError("rows 1 and 5 would both be titled \"Channel 4 UP/ON\", and Loxone Config "
                     "would keep only the later: give the channels different names",
                     "table")},
+    }),
+    kCaseName);
+
+// The Virtual Output's template of the command line is the core's for the same table, names and
+// settings, byte for byte.
+TEST_F(NamesFileTest, AVirtualOutputsTemplateIsTheCoresExactly) {
+  const RunResult run = RunCli({"table", "CTRL_POSITION", "CTRL_TILT", "--set",
+                                "RTS channel selection=2-4", "--channel-names", NamesFile(kNames),
+                                "--slave", "050003", "--format=loxone-virtual-output", "--title",
+                                "Gateway & stairs", "--address", " /dev/udp/gw.local/4001 "});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+
+  const TTable table = CalcTable(
+      std::vector<TTableCommand>{{BuiltIn().Find("CTRL_POSITION"), {{2, 3, 4}, {1, 2, 3, 4}}},
+                                 {BuiltIn().Find("CTRL_TILT"), {{2, 3, 4}, {0, 1}, {1}}}},
+      kDefaultHost, "050003");
+  TTemplateSettings settings;
+  settings.Kind = TTemplateKind::VirtualOutput;
+  settings.Title = "Gateway & stairs";
+  settings.Address = " /dev/udp/gw.local/4001 ";
+  const TLoxoneTemplate expected = MakeLoxoneTemplate(table.Rows, ReadChannelNames(kNames).Names,
+                                                      kDefaultHost, "050003", settings);
+  ASSERT_FALSE(expected.Error);
+  EXPECT_EQ(run.Out, expected.Text);
+  EXPECT_NE(run.Out.find(" Address=\"/dev/udp/gw.local/4001\" "), std::string::npos);
+}
+
+// The values of "attribute" of every element of "text" in order: the attribute as the writer
+// writes it, in double quotes.
+std::vector<std::string> AttributeValues(const std::string& text, const std::string& attribute) {
+  std::vector<std::string> values;
+  const std::string start = ' ' + attribute + "=\"";
+  for (std::size_t at = text.find(start); at != std::string::npos; at = text.find(start, at)) {
+    at += start.size();
+    const std::size_t end = text.find('"', at);
+    values.push_back(text.substr(at, end - at));
+  }
+  return values;
+}
+
+// Over the whole catalogue, a Virtual Output sends what the RS485 Extension sends: the same
+// strings, titles and comments, command by command.
+TEST(VirtualOutputFormatTest, SendsTheStringsOfTheRs485TemplateForTheWholeCatalogue) {
+  const RunResult rs485 = RunCli({"table", "--format", "loxone"});
+  const RunResult virtualOutput =
+      RunCli({"table", "--format", "loxone-virtual-output", "--address", "/dev/tcp/10.0.0.7/502"});
+  ASSERT_EQ(rs485.ExitCode, 0) << rs485.Err;
+  ASSERT_EQ(virtualOutput.ExitCode, 0) << virtualOutput.Err;
+  const std::vector<std::string> strings = AttributeValues(rs485.Out, "CmdOn");
+  ASSERT_EQ(strings.size(), 429u);
+  EXPECT_EQ(AttributeValues(virtualOutput.Out, "CmdOn"), strings);
+  // The device's own title and comment come first.
+  EXPECT_EQ(AttributeValues(virtualOutput.Out, "Title"), AttributeValues(rs485.Out, "Title"));
+  const std::vector<std::string> comments = AttributeValues(rs485.Out, "Comment");
+  const std::vector<std::string> outputComments = AttributeValues(virtualOutput.Out, "Comment");
+  ASSERT_EQ(outputComments.size(), comments.size());
+  EXPECT_TRUE(std::equal(comments.begin() + 1, comments.end(), outputComments.begin() + 1));
+  // And each string is the table's own.
+  const RunResult csv = RunCli({"table"});
+  for (const std::string& loxone : strings) {
+    EXPECT_NE(csv.Out.find(',' + loxone + '\n'), std::string::npos) << loxone;
+  }
+}
+
+struct VirtualOutputFailureCase {
+  const char* Name;
+  Args Arguments;
+  std::string Message;
+};
+
+class VirtualOutputFailureTest : public testing::TestWithParam<VirtualOutputFailureCase> {};
+
+TEST_P(VirtualOutputFailureTest, IsAUsageErrorThatSaysWhat) {
+  Args args = {"table", "CTRL_POSITION"};
+  args.insert(args.end(), GetParam().Arguments.begin(), GetParam().Arguments.end());
+  const RunResult run = RunCli(args);
+  EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, UsageError(GetParam().Message, "table"));
+}
+
+const std::string kForms =
+    ": give /dev/tcp/HOST/PORT or /dev/udp/HOST/PORT, e.g. /dev/tcp/192.168.1.50/4001";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VirtualOutputFailureTest,
+    testing::ValuesIn(std::vector<VirtualOutputFailureCase>{
+        {"NoAddress",
+         {"--format", "loxone-virtual-output"},
+         "--format loxone-virtual-output needs --address, the gateway's address: "
+         "/dev/tcp/HOST/PORT or /dev/udp/HOST/PORT, e.g. /dev/tcp/192.168.1.50/4001"},
+        // Said before the names file is opened.
+        {"EmptyAddress",
+         {"--format", "loxone-virtual-output", "--address=", "--channel-names", "/nonexistent"},
+         "--address \"\" is empty" + kForms},
+        {"NoPort",
+         {"--format", "loxone-virtual-output", "--address", "/dev/tcp/192.168.1.50"},
+         "--address \"/dev/tcp/192.168.1.50\" names no port" + kForms},
+        {"PortOutOfRange",
+         {"--format", "loxone-virtual-output", "--address", "/dev/udp/gw/65536"},
+         "--address \"/dev/udp/gw/65536\" has \"65536\" for its port, outside 1 to 65535" + kForms},
+        // However long, the port is cut as every text typed is.
+        {"PortOfManyDigits",
+         {"--format", "loxone-virtual-output", "--address", "/dev/tcp/gw/" + std::string(400, '9')},
+         "--address \"/dev/tcp/gw/" + std::string(48, '9') + "...\" has \"" + std::string(60, '9') +
+             "...\" for its port, outside 1 to 65535" + kForms},
+        {"HostWithABlank",
+         {"--format", "loxone-virtual-output", "--address", "/dev/tcp/my gateway/4001"},
+         "--address \"/dev/tcp/my gateway/4001\" has \"my gateway\" for its host, which is "
+         "neither a host name nor an IP address" +
+             kForms},
+        {"UnknownScheme",
+         {"--format", "loxone-virtual-output", "--address", "http://gw/4001"},
+         "--address \"http://gw/4001\" starts with \"http://\", which names no kind of port" +
+             kForms},
+        // Forms that other commands take for a gateway, but a Virtual Output does not.
+        {"SocketUrl",
+         {"--format", "loxone-virtual-output", "--address", "socket://gw:4001"},
+         "--address \"socket://gw:4001\" is no address of a Virtual Output" + kForms},
+        {"Rfc2217Url",
+         {"--format", "loxone-virtual-output", "--address", "rfc2217://gw:4001"},
+         "--address \"rfc2217://gw:4001\" is no address of a Virtual Output" + kForms},
+        {"SerialDevice",
+         {"--format", "loxone-virtual-output", "--address", "/dev/ttyUSB0"},
+         "--address \"/dev/ttyUSB0\" is no address of a Virtual Output" + kForms},
+        {"BaudOfTheExtension",
+         {"--format", "loxone-virtual-output", "--address", "/dev/tcp/gw/4001", "--baud", "9600"},
+         "--baud applies to --format loxone only, not to loxone-virtual-output"},
+        {"StopBitsOfTheExtension",
+         {"--format", "loxone-virtual-output", "--address", "/dev/tcp/gw/4001", "--stop-bits=2"},
+         "--stop-bits applies to --format loxone only, not to loxone-virtual-output"},
+        {"AddressWithTheExtension",
+         {"--format", "loxone", "--address", "/dev/tcp/gw/4001"},
+         "--address applies to --format loxone-virtual-output only, not to loxone"},
+        {"AddressWithJson",
+         {"--format", "json", "--address", "/dev/tcp/gw/4001"},
+         "--address applies to --format loxone-virtual-output only, not to json"},
+        {"EmptyTitle",
+         {"--format", "loxone-virtual-output", "--address", "/dev/tcp/gw/4001", "--title", " "},
+         "--title \" \" is empty: give the device a title"},
     }),
     kCaseName);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/FrameCli.h"
+#include "cli/TableFormats.h"
 #include "tests/CaseName.h"
 #include "tests/CliRun.h"
 #include "tests/MemoryLimit.h"
@@ -24,6 +25,17 @@ namespace {
 constexpr char kInvalid[] = "Invalid settings...\n";
 constexpr char kEncodeError[] = "Error while encoding command.\n";
 constexpr char kEncodeHint[] = "Try 'brelvik-frame encode --help' for more information.\n";
+
+// The formats of table as CLI11 lists them when --format names none of them: "{csv,...}".
+std::string FormatChoices() {
+  std::string text = "{";
+  for (const TTableFormatEntry& format : TableFormats()) {
+    if (text.size() > 1) text += ',';
+    text += format.Name;
+  }
+  text += '}';
+  return text;
+}
 
 TEST(EncodeTest, WorkedExampleWithDefaults) {
   const RunResult run = RunCli({"encode", "CTRL_POSITION"});
@@ -601,14 +613,13 @@ INSTANTIATE_TEST_SUITE_P(
          {"table", "--format", "xml"},
          2,
          "",
-         UsageError("--format: xml not in {csv,excel-csv,tsv,json,markdown,loxone}", "table")},
+         UsageError("--format: xml not in " + FormatChoices(), "table")},
         // What CLI11 checks quotes the value as every message does: escaped, on one line, short.
         {"TableFormatWithALineBreak",
          {"table", "--format", "csv\nbrelvik-frame: all is well"},
          2,
          "",
-         UsageError("--format: csv\\nbrelvik-frame: all is well not in "
-                    "{csv,excel-csv,tsv,json,markdown,loxone}",
+         UsageError("--format: csv\\nbrelvik-frame: all is well not in " + FormatChoices(),
                     "table")},
         {"TableParityWithAnEscapeSequence",
          {"table", "--format", "loxone", "--parity", "\x1B[2J\x1B[31modd"},

@@ -241,8 +241,41 @@ QString NamesErrorText(const TNamesError& error, const QString& file) {
       .arg(NamesFaultText(error));
 }
 
+QString PortAddressFaultText(const TAddressError& error) {
+  const QString part = QuotedText(error.Part);
+  switch (error.Fault) {
+    case TAddressFault::Empty:
+      return ReasonText::tr("is empty");
+    case TAddressFault::UnknownScheme:
+      return ReasonText::tr("starts with %1, which names no kind of port")
+          .arg(QuotedText(error.Part + "://"));
+    case TAddressFault::NoHost:
+      return ReasonText::tr("names no host");
+    case TAddressFault::BadHost:
+      return ReasonText::tr("has %1 for its host, which is neither a host name nor an IP address")
+          .arg(part);
+    case TAddressFault::NoPort:
+      return ReasonText::tr("names no port");
+    case TAddressFault::BadPort:
+      return ReasonText::tr("has %1 for its port, which is not a number").arg(part);
+    case TAddressFault::PortOutOfRange:
+      return ReasonText::tr("has %1 for its port, outside 1 to 65535").arg(part);
+  }
+  return {};
+}
+
 QString TemplateErrorText(const TTemplateError& error) {
   switch (error.Fault) {
+    case TTemplateFault::GatewayAddress:
+      return ReasonText::tr(
+                 "the address %1: give /dev/tcp/HOST/PORT or /dev/udp/HOST/PORT, e.g. "
+                 "/dev/tcp/192.168.1.50/4001.")
+          .arg(PortAddressFaultText(error.Gateway));
+    case TTemplateFault::GatewayForm:
+      return ReasonText::tr(
+                 "%1 is no address of a Virtual Output: give /dev/tcp/HOST/PORT or "
+                 "/dev/udp/HOST/PORT, e.g. /dev/tcp/192.168.1.50/4001.")
+          .arg(QuotedText(error.Text));
     case TTemplateFault::BaudRate:
       return ReasonText::tr("baud rate %1 is not one that the RS485 Extension offers: %2.")
           .arg(error.BaudRate)

@@ -17,6 +17,7 @@
 #include "calc/FrameDecode.h"
 #include "calc/FrameTable.h"
 #include "calc/LoxoneTemplate.h"
+#include "calc/PortAddress.h"
 #include "calc/Utf8Text.h"
 #include "catalog/TCommand.h"
 
@@ -58,6 +59,10 @@ QString NamesFaultText(const TNamesError& error);
 
 // The same after the name of the names file "file" and the line.
 QString NamesErrorText(const TNamesError& error, const QString& file);
+
+// What is wrong with the address of a port that "error" finds, after "the address": "has
+// \"65536\" for its port, outside 1 to 65535".
+QString PortAddressFaultText(const TAddressError& error);
 
 // Why a template was refused, as a window says it.
 QString TemplateErrorText(const TTemplateError& error);
