@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ TTable Table(const std::vector<TTableCommand>& entries, std::string_view slave =
 }
 
 TTable DefaultTable() { return Table(DefaultTableCommands(BuiltIn(), nullptr)); }
+
+std::vector<TTableCommand> OneRowOfChannel3() { return {{Command("CTRL_POSITION"), {{3}, {1}}}}; }
 
 // Names for channel 3 and 4; 4's holds every character that XML writes as an entity.
 TChannelNames SomeNames() {
@@ -55,6 +58,115 @@ TEST(LoxoneTemplateTest, WritesTheStructureOfTheLibrarysTemplatesExactly) {
             "CmdOn=\"\\x5B\\xF4\\xFA\\xFF\\x00\\x00\\xFD\\xFF\\xFA\\x06\\x3E\" CmdOff=\"\" "
             "Analog=\"false\"/>\r\n"
             "</Comm>\r\n");
+}
+
+TTemplateSettings VirtualOutput(std::string address) {
+  TTemplateSettings settings;
+  settings.Kind = TTemplateKind::VirtualOutput;
+  settings.Address = std::move(address);
+  return settings;
+}
+
+// The same two rows for a Virtual Output: its own root and command elements, every attribute that
+// Loxone Config's export writes, in its order, and the same titles, comments and strings.
+TEST(LoxoneTemplateTest, WritesTheStructureOfAVirtualOutputExactly) {
+  const TTable table =
+      Table({{Command("CTRL_POSITION"), {{4}, {1}}}, {Command("GET_DCT_LOCK"), {}}});
+  TTemplateSettings settings = VirtualOutput("\t/dev/tcp/192.168.1.50/4001 ");
+  // A Virtual Output has no serial line of its own: the gateway's is set on the gateway.
+  settings.BaudRate = 0;
+  const TLoxoneTemplate result =
+      MakeLoxoneTemplate(table.Rows, SomeNames(), kDefaultHost, kDefaultSlave, settings);
+  ASSERT_FALSE(result.Error) << DescribeTemplateError(*result.Error);
+  EXPECT_EQ(result.Text,
+            "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+            "<VirtualOut Title=\"Brelvik transmitter 05 00 02\" Comment=\"Veltram Brelvik RS485 "
+            "transmitter, host FF FF 00, slave 05 00 02, through a gateway from RS485 to the "
+            "network. The gateway passes every string on unchanged: set its serial line to the "
+            "transmitter's baud rate, parity and stop bits.\" "
+            "Address=\"/dev/tcp/192.168.1.50/4001\" CmdInit=\"\" HintText=\"\" "
+            "CloseAfterSend=\"true\" CmdSep=\"\">\r\n"
+            "\t<Info templateType=\"3\" minVersion=\"12031214\"/>\r\n"
+            "\t<VirtualOutCmd Title=\"Tom &amp; Jerry's &lt;&quot;den&quot;&gt; UP/ON\" "
+            "Comment=\"CTRL_POSITION: RTS channel selection=4; Action=1 (UP/ON)\" "
+            "CmdOnMethod=\"GET\" CmdOffMethod=\"GET\" "
+            "CmdOn=\"\\x7F\\xF2\\xFA\\xFF\\x00\\x00\\xFD\\xFF\\xFA\\xFB\\xFE\\x08\\x59\" "
+            "CmdOnHTTP=\"\" CmdOnPost=\"\" CmdOff=\"\" CmdOffHTTP=\"\" CmdOffPost=\"\" "
+            "CmdAnswer=\"\" HintText=\"\" Analog=\"false\" Repeat=\"0\" RepeatRate=\"0\"/>\r\n"
+            "\t<VirtualOutCmd Title=\"GET_DCT_LOCK\" Comment=\"GET_DCT_LOCK\" "
+            "CmdOnMethod=\"GET\" CmdOffMethod=\"GET\" "
+            "CmdOn=\"\\x5B\\xF4\\xFA\\xFF\\x00\\x00\\xFD\\xFF\\xFA\\x06\\x3E\" "
+            "CmdOnHTTP=\"\" CmdOnPost=\"\" CmdOff=\"\" CmdOffHTTP=\"\" CmdOffPost=\"\" "
+            "CmdAnswer=\"\" HintText=\"\" Analog=\"false\" Repeat=\"0\" RepeatRate=\"0\"/>\r\n"
+            "</VirtualOut>\r\n");
+}
+
+struct GatewayCase {
+  const char* Name;
+  std::string Address;
+  std::optional<TTemplateFault> Fault;              // None for an address that is taken.
+  TAddressFault Unreadable = TAddressFault::Empty;  // For GatewayAddress.
+};
+
+class GatewayAddressTest : public testing::TestWithParam<GatewayCase> {};
+
+// A Virtual Output takes Loxone's two forms of a network address and nothing else; what cannot
+// be read says why, as ReadPortAddress finds it.
+TEST_P(GatewayAddressTest, TakesOnlyTheFormsOfAVirtualOutput) {
+  const GatewayCase& c = GetParam();
+  const std::optional<TTemplateError> error = CheckGatewayAddress(c.Address);
+  const TLoxoneTemplate made = MakeLoxoneTemplate(Table(OneRowOfChannel3()).Rows, {}, kDefaultHost,
+                                                  kDefaultSlave, VirtualOutput(c.Address));
+  EXPECT_EQ(made.Error, error);
+  if (!c.Fault) {
+    EXPECT_FALSE(error) << DescribeTemplateError(*error);
+    return;
+  }
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->Fault, *c.Fault);
+  EXPECT_EQ(error->Text, c.Address);
+  if (*c.Fault == TTemplateFault::GatewayAddress) {
+    EXPECT_EQ(error->Gateway.Fault, c.Unreadable);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GatewayAddressTest,
+    testing::ValuesIn(std::vector<GatewayCase>{
+        {"Tcp", "/dev/tcp/192.168.1.50/4001", std::nullopt},
+        {"Udp", "/dev/udp/gateway.local/4001", std::nullopt},
+        {"Ipv6", "/dev/tcp/fe80::1/4001", std::nullopt},
+        {"Ipv6InBrackets", "/dev/udp/[fe80::1]/4001", std::nullopt},
+        {"Blanks", "  /dev/tcp/gw/1  ", std::nullopt},
+        {"Empty", "", TTemplateFault::GatewayAddress, TAddressFault::Empty},
+        {"NoPort", "/dev/tcp/gw", TTemplateFault::GatewayAddress, TAddressFault::NoPort},
+        {"NoHost", "/dev/udp//4001", TTemplateFault::GatewayAddress, TAddressFault::NoHost},
+        {"PortZero", "/dev/tcp/gw/0", TTemplateFault::GatewayAddress,
+         TAddressFault::PortOutOfRange},
+        {"BadHost", "/dev/tcp/a..b/1", TTemplateFault::GatewayAddress, TAddressFault::BadHost},
+        {"UnknownScheme", "tcp://gw:1", TTemplateFault::GatewayAddress,
+         TAddressFault::UnknownScheme},
+        {"SocketUrl", "socket://gw:4001", TTemplateFault::GatewayForm},
+        {"Rfc2217Url", "rfc2217://gw:4001", TTemplateFault::GatewayForm},
+        {"Device", "/dev/ttyUSB0", TTemplateFault::GatewayForm},
+        {"WindowsPort", "COM3", TTemplateFault::GatewayForm},
+        {"UpperCaseForm", "/DEV/TCP/gw/1", TTemplateFault::GatewayForm},
+    }),
+    kCaseName);
+
+// The address of a Virtual Output is no part of the RS485 Extension's template, and the baud rate
+// of the extension none of a Virtual Output's.
+TEST(LoxoneTemplateTest, EachKindChecksOnlyItsOwnSettings) {
+  const TTable table = Table(OneRowOfChannel3());
+  TTemplateSettings rs485;
+  rs485.Address = "socket://gw:1";
+  const TLoxoneTemplate extension =
+      MakeLoxoneTemplate(table.Rows, {}, kDefaultHost, kDefaultSlave, rs485);
+  ASSERT_FALSE(extension.Error);
+  EXPECT_EQ(extension.Text.find("socket"), std::string::npos);
+  TTemplateSettings output = VirtualOutput("/dev/udp/gw/1");
+  output.BaudRate = 14400;
+  EXPECT_FALSE(MakeLoxoneTemplate(table.Rows, {}, kDefaultHost, kDefaultSlave, output).Error);
 }
 
 TTemplateSettings Settings(std::optional<std::string> title, std::int32_t rate, TParity parity,

@@ -1,8 +1,9 @@
-// Fuzzes MakeLoxoneTemplate, the writing of a device template, with channel names, a title and a
-// slave address of any bytes. A template that is written parses as XML (Qt's QXmlStreamReader)
-// with one CommCmd per row of the table, in order, each with its row's title, and each CmdOn
-// decodes to its row: the same command and values, the frame valid. A refused template writes
-// nothing.
+// Fuzzes MakeLoxoneTemplate, the writing of a template of either kind, with channel names, a
+// title, a slave address and a Virtual Output's gateway address of any bytes. A template that is
+// written parses as XML (Qt's QXmlStreamReader) with one command element of its kind (CommCmd,
+// VirtualOutCmd) per row of the table, in order, each with its row's title, and each CmdOn
+// decodes to its row: the same command and values, the frame valid; a Virtual Output's Address is
+// one that CheckGatewayAddress takes. A refused template writes nothing.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -22,19 +23,32 @@
 
 namespace {
 
-// The Title and CmdOn of every CommCmd of "text", which must parse as XML.
-std::vector<std::pair<std::string, std::string>> ReadCommands(const std::string& text) {
-  std::vector<std::pair<std::string, std::string>> commands;
+// What a written template holds: the Title and CmdOn of every command element named "element",
+// and the Address of its root.
+struct TWritten {
+  std::vector<std::pair<std::string, std::string>> Commands;
+  std::string Address;
+};
+
+// Reads "text", which must parse as XML.
+TWritten ReadTemplate(const std::string& text, const QString& element) {
+  TWritten written;
   QXmlStreamReader reader(QByteArray::fromStdString(text));
+  bool root = true;
   while (!reader.atEnd()) {
     if (reader.readNext() != QXmlStreamReader::StartElement) continue;
-    if (reader.name() != QStringLiteral("CommCmd")) continue;
-    commands.emplace_back(
+    if (root) {
+      written.Address =
+          reader.attributes().value(QStringLiteral("Address")).toString().toStdString();
+      root = false;
+    }
+    if (reader.name() != element) continue;
+    written.Commands.emplace_back(
         reader.attributes().value(QStringLiteral("Title")).toString().toStdString(),
         reader.attributes().value(QStringLiteral("CmdOn")).toString().toStdString());
   }
   FUZZ_CHECK(!reader.hasError());
-  return commands;
+  return written;
 }
 
 void CheckRow(const TTableRow& row, const TChannelNames& names,
@@ -59,6 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string slave =
       input.ConsumeBool() ? std::string(kDefaultSlave) : input.ConsumeRandomLengthString(12);
   TTemplateSettings settings;
+  if (input.ConsumeBool()) {
+    settings.Kind = TTemplateKind::VirtualOutput;
+    settings.Address = input.ConsumeBool() ? std::string("/dev/tcp/192.168.1.50/4001")
+                                           : input.ConsumeRandomLengthString(40);
+  }
   if (input.ConsumeBool()) settings.Title = input.ConsumeRandomLengthString(80);
   TChannelNames names;
   for (std::string& name : names) {
@@ -74,8 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(result.Text.empty());
     return 0;
   }
-  const auto written = ReadCommands(result.Text);
-  FUZZ_CHECK(written.size() == table.Rows.size());
-  for (std::size_t i = 0; i < written.size(); ++i) CheckRow(table.Rows[i], names, written[i]);
+  const bool virtualOutput = settings.Kind == TTemplateKind::VirtualOutput;
+  const TWritten written = ReadTemplate(
+      result.Text, virtualOutput ? QStringLiteral("VirtualOutCmd") : QStringLiteral("CommCmd"));
+  FUZZ_CHECK(written.Commands.size() == table.Rows.size());
+  for (std::size_t i = 0; i < written.Commands.size(); ++i) {
+    CheckRow(table.Rows[i], names, written.Commands[i]);
+  }
+  FUZZ_CHECK(virtualOutput ? !CheckGatewayAddress(written.Address) : written.Address.empty());
   return 0;
 }
