@@ -40,13 +40,16 @@ expect "encode" brelvik-frame help e
 expect "CTRL_POSITION CTRL_TILT CTRL_DIM" brelvik-frame table CTRL
 expect "CTRL_TILT" brelvik-frame table CTRL_POSITION ctrl_t
 expect "SET_IP" brelvik-frame table --set "Action=STOP" SET_I
-expect "csv excel-csv tsv json markdown loxone" brelvik-frame table --format ""
+# The formats are the program's own list (cli/TableFormats), named here by their first letters only.
 expect "markdown" brelvik-frame table CTRL_POSITION --format m
+expect "excel-csv" brelvik-frame table --format e
 expect "" brelvik-frame table --set ""
-expect "--baud --channel-names --delimiter --format --help --host --parity --set --slave --stop-bits --title" \
+expect "--address --baud --channel-names --delimiter --format --help --host --parity --set --slave --stop-bits --title" \
   brelvik-frame table --
 # The settings of a template, and the names file.
-expect "loxone" brelvik-frame table --format l
+expect "loxone loxone-virtual-output" brelvik-frame table --format l
+expect "loxone-virtual-output" brelvik-frame table --format loxone-
+expect "" brelvik-frame table --format loxone-virtual-output --address ""
 expect "none even odd" brelvik-frame table --format loxone --parity ""
 expect "even" brelvik-frame table --parity e
 expect "1 2" brelvik-frame table --stop-bits ""

@@ -43,6 +43,12 @@ TChannelNames SomeNames() {
 
 // The texts of "settings" as brelvik-frame table takes them.
 std::vector<std::string> SettingsArguments(const TTemplateSettings& settings) {
+  if (settings.Kind == TTemplateKind::VirtualOutput) {
+    std::vector<std::string> args = {"--format", "loxone-virtual-output", "--address",
+                                     settings.Address};
+    if (settings.Title) args.insert(args.end(), {"--title", *settings.Title});
+    return args;
+  }
   std::vector<std::string> args = {"--format", "loxone"};
   if (settings.Title) args.insert(args.end(), {"--title", *settings.Title});
   constexpr const char* kParities[] = {"none", "even", "odd"};
@@ -114,6 +120,14 @@ TTemplateSettings Settings(std::optional<std::string> title, std::int32_t baud, 
   return settings;
 }
 
+TTemplateSettings VirtualOutput(std::optional<std::string> title, std::string address) {
+  TTemplateSettings settings;
+  settings.Kind = TTemplateKind::VirtualOutput;
+  settings.Title = std::move(title);
+  settings.Address = std::move(address);
+  return settings;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, TemplateBytesTest,
     testing::ValuesIn(std::vector<TByteCase>{
@@ -132,6 +146,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A command without a channel, of one row.
         {"OneRow", "GET_DCT_LOCK", "FFFF00", "050002", "FF FF 00", "05 00 02", true,
          TTemplateSettings{}, "Template of 1 command saved to %1."},
+        {"VirtualOutput", "CTRL_POSITION", "FFFF00", "050003", "FF FF 00", "05 00 03", true,
+         VirtualOutput(std::nullopt, "/dev/tcp/192.168.1.50/4001"),
+         "Template of 64 commands saved to %1."},
+        {"VirtualOutputOfAllCommandsOverUdp", "", "FFFF01", "0a0b0c", "FF FF 01", "0A 0B 0C", true,
+         VirtualOutput("Gateway & \"stairs\"", " /dev/udp/gw.local/4001 "),
+         "Template of 429 commands saved to %1."},
+        {"VirtualOutputWithoutNames", "CTRL_TILT", "FFFF00", "050002", "FF FF 00", "05 00 02",
+         false, VirtualOutput("Brelvik", "/dev/tcp/[fe80::1]/502"),
+         "Template of 32 commands saved to %1."},
     }),
     kCaseName);
 
@@ -176,6 +199,7 @@ struct TRefusedCase {
   std::vector<std::pair<std::size_t, const char*>> Names;  // By channel.
   std::optional<std::string> Title;
   const char* Reason;
+  const char* Address = nullptr;  // A Virtual Output's; none for the RS485 Extension.
 };
 
 class RefusedTemplateTest : public TemplateWindowTest,
@@ -193,6 +217,10 @@ TEST_P(RefusedTemplateTest, SaysWhyAndWritesNothing) {
   table->SetChannelNames(names);
   TTemplateSettings settings;
   settings.Title = c.Title;
+  if (c.Address != nullptr) {
+    settings.Kind = TTemplateKind::VirtualOutput;
+    settings.Address = c.Address;
+  }
 
   const std::shared_ptr<SeenBox> box = CloseNextMessageBox();
   EXPECT_FALSE(table->SaveTemplate(Path("refused.xml"), settings));
@@ -235,6 +263,12 @@ INSTANTIATE_TEST_SUITE_P(
          {},
          "Hall\x1B",
          "the title holds control character U+001B at position 5."},
+        {"VirtualOutputToASerialDevice",
+         {},
+         std::nullopt,
+         "\"/dev/ttyUSB0\" is no address of a Virtual Output: give /dev/tcp/HOST/PORT or "
+         "/dev/udp/HOST/PORT, e.g. /dev/tcp/192.168.1.50/4001.",
+         "/dev/ttyUSB0"},
     }),
     kCaseName);
 
@@ -373,6 +407,91 @@ TEST_F(TemplateWindowTest, TheDialogsSettingsGoIntoTheFile) {
   QTest::keyClick(table->grdStrings, Qt::Key_L, Qt::AltModifier);
   ASSERT_TRUE(QTest::qWaitFor([&again] { return *again; })) << "Alt+L did not open the dialog";
   EXPECT_EQ(QDir(folder_).entryList(QDir::Files), (QStringList{"hall.xml", "names.txt"}));
+}
+
+// A Virtual Output: its address asked with the reason beside the field, the serial line left to
+// the gateway; the file is what brelvik-frame writes, and kind and address are offered again at
+// the next save, while the RS485 Extension's settings stay as they were.
+TEST_F(TemplateWindowTest, TheVirtualOutputsAddressGoesIntoTheFile) {
+  TypeAddress(form_->editSlave, "050003");
+  Choose("CTRL_POSITION");
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+
+  const std::shared_ptr<bool> ran = RunInModal<TfrmTemplate>([this](TfrmTemplate* dialog) {
+    EXPECT_EQ(dialog->cbKind->currentText(), "RS485 Extension");
+    EXPECT_FALSE(dialog->editAddress->isEnabled());
+    EXPECT_TRUE(dialog->lblAddressFault->isHidden());
+    QTest::keyClick(dialog->editTitle, Qt::Key_K, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), dialog->cbKind);
+    QTest::keyClick(dialog->cbKind, Qt::Key_Down);
+    EXPECT_EQ(dialog->cbKind->currentText(), "Virtual Output to a gateway on the network");
+    // The serial line is the gateway's, not the template's.
+    EXPECT_FALSE(dialog->cbBaudRate->isEnabled());
+    EXPECT_FALSE(dialog->cbParity->isEnabled());
+    EXPECT_FALSE(dialog->cbStopBits->isEnabled());
+    // No address yet: said beside the field, and nothing is saved.
+    EXPECT_TRUE(dialog->editAddress->isEnabled());
+    EXPECT_EQ(dialog->lblAddressFault->text(),
+              "the address is empty: give /dev/tcp/HOST/PORT or /dev/udp/HOST/PORT, e.g. "
+              "/dev/tcp/192.168.1.50/4001.");
+    EXPECT_FALSE(dialog->btnSave->isEnabled());
+
+    QTest::keyClick(dialog->cbKind, Qt::Key_A, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), dialog->editAddress);
+    QTest::keyClicks(dialog->editAddress, "socket://gw:4001");
+    EXPECT_EQ(dialog->lblAddressFault->text(),
+              "\"socket://gw:4001\" is no address of a Virtual Output: give /dev/tcp/HOST/PORT or "
+              "/dev/udp/HOST/PORT, e.g. /dev/tcp/192.168.1.50/4001.");
+    dialog->editAddress->clear();
+    QTest::keyClicks(dialog->editAddress, "/dev/tcp/gw/70000");
+    EXPECT_EQ(dialog->lblAddressFault->text(),
+              "the address has \"70000\" for its port, outside 1 to 65535: give "
+              "/dev/tcp/HOST/PORT or /dev/udp/HOST/PORT, e.g. /dev/tcp/192.168.1.50/4001.");
+    EXPECT_FALSE(dialog->btnSave->isEnabled());
+    QTest::keyClick(dialog->editAddress, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::keyClick(dialog->editAddress, Qt::Key_Backspace);
+    EXPECT_TRUE(dialog->lblAddressFault->isHidden());
+    EXPECT_TRUE(dialog->btnSave->isEnabled());
+
+    auto* timer = new QTimer(dialog->parent());
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, this] {
+      auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (files == nullptr) return;
+      auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (name == nullptr || !name->hasFocus()) return;
+      timer->stop();
+      timer->deleteLater();
+      name->setText(Path("gateway"));
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    timer->start();
+    QTest::keyClick(dialog->editAddress, Qt::Key_Return);
+  });
+  QTest::mouseClick(table->btnTemplate, Qt::LeftButton);
+  ASSERT_TRUE(*ran);
+  EXPECT_EQ(ReadBytes(Path("gateway.xml")),
+            CommandLineOutput({"table", "CTRL_POSITION", "--slave", "05 00 03", "--format",
+                               "loxone-virtual-output", "--address", "/dev/tcp/gw/7000"}));
+  EXPECT_EQ(table->lblStatus->text(), QStringLiteral("Template of 64 commands saved to %1.")
+                                          .arg(QDir::toNativeSeparators(Path("gateway.xml"))));
+
+  // Offered again: the kind and the address; the RS485 Extension's address is kept too.
+  const std::shared_ptr<bool> again = RunInModal<TfrmTemplate>([](TfrmTemplate* dialog) {
+    EXPECT_EQ(dialog->cbKind->currentText(), "Virtual Output to a gateway on the network");
+    EXPECT_EQ(dialog->editAddress->text(), "/dev/tcp/gw/7000");
+    EXPECT_TRUE(dialog->btnSave->isEnabled());
+    dialog->cbKind->setCurrentIndex(0);
+    EXPECT_FALSE(dialog->editAddress->isEnabled());
+    EXPECT_TRUE(dialog->cbBaudRate->isEnabled());
+    EXPECT_TRUE(dialog->lblAddressFault->isHidden());
+    EXPECT_EQ(dialog->Settings().Address, "/dev/tcp/gw/7000");
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  QTest::mouseClick(table->btnTemplate, Qt::LeftButton);
+  ASSERT_TRUE(*again);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSaveFile>
 #include <QThread>
 #include <cerrno>
@@ -178,6 +179,16 @@ QString SaveFailureMessage(const QString& failure, const QString& fileName, cons
   if (QFileInfo(fileName).isFile())
     message += u'\n' + Files::tr("The earlier file is left as it was.");
   return message;
+}
+
+QString SaveOrWarn(QWidget* window, const QString& fileName, const std::string& bytes,
+                   const QString& title, const QString& failure) {
+  const QString reason = SaveWhole(fileName, bytes);
+  if (reason.isEmpty()) return {};
+  QMessageBox box(QMessageBox::Warning, title, SaveFailureMessage(failure, fileName, reason),
+                  QMessageBox::Ok, window);
+  box.exec();
+  return Files::tr("Not saved.");
 }
 
 QString ReadHead(const QString& fileName, qint64 most, std::string& bytes) {

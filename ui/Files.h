@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+class QWidget;
+
 // Returns "path" with the separators of the system, as a message shows it.
 QString NativePath(const QString& path);
 
@@ -20,6 +22,13 @@ QString SaveWhole(const QString& fileName, const std::string& bytes);
 // The message of a save to "fileName" that failed for "reason": "failure" with the path and the
 // reason put in for %1 and %2, and a line saying that the earlier file is kept where there is one.
 QString SaveFailureMessage(const QString& failure, const QString& fileName, const QString& reason);
+
+// Saves "bytes" to "fileName" as SaveWhole does. When that fails, says why in a warning box over
+// "window" titled "title", "failure" worded as SaveFailureMessage takes it, so that the user
+// learns that the earlier file is kept; then returns the status line of a save that failed, "Not
+// saved.". Returns an empty text once saved.
+QString SaveOrWarn(QWidget* window, const QString& fileName, const std::string& bytes,
+                   const QString& title, const QString& failure);
 
 // Reads at most "most" bytes from the start of "fileName", a regular file, into "bytes". Returns
 // why it could not be opened or read: that it is a folder, a FIFO, a device or another file that

@@ -66,12 +66,9 @@ bool TTableFiles::SaveCsv(const QString& fileName, TTableFormat format) {
 
 bool TTableFiles::SaveText(const QString& fileName, const std::string& text, const QString& title,
                            const QString& failure, const QString& done) {
-  const QString reason = SaveWhole(fileName, text);
-  if (!reason.isEmpty()) {
-    QMessageBox box(QMessageBox::Warning, title, SaveFailureMessage(failure, fileName, reason),
-                    QMessageBox::Ok, window_);
-    box.exec();
-    emit Reported(tr("Not saved."));
+  if (const QString failed = SaveOrWarn(window_, fileName, text, title, failure);
+      !failed.isEmpty()) {
+    emit Reported(failed);
     return false;
   }
   folder_ = QFileInfo(fileName).absolutePath();

@@ -23,12 +23,14 @@ struct TTableInputs {
 };
 
 // The files of the strings for all channels (TfrmTable): the whole table saved as CSV or as a
-// device template for the Loxone Config, written exactly as "brelvik-frame table --format csv" and
-// "--format loxone" write them with the same names, and the installer's names of the channels,
-// edited in TfrmChannelNames. It asks for the file, writes it through a temporary file that
-// replaces it only once complete, and says in a message box why a save failed. For the run it
-// keeps the folder of the last save, where the next one starts, the names file last opened or
-// saved, and the template's settings. What each save did goes to Reported, for a status line.
+// template of Loxone Config, of the RS485 Extension or of a Virtual Output, written exactly as
+// "brelvik-frame table --format csv", "--format loxone" and "--format loxone-virtual-output" write
+// them with the same names, and the installer's names of the channels, edited in
+// TfrmChannelNames. It asks for the file, writes it through a temporary file that replaces it only
+// once complete, and says in a message box why a save failed (SaveOrWarn). For the run it keeps
+// the folder of the last save, where the next one starts, the names file last opened or saved, and
+// the template's settings, the gateway's address among them. What each save did goes to Reported,
+// for a status line.
 class TTableFiles : public QObject {
   Q_OBJECT
 
@@ -58,8 +60,9 @@ class TTableFiles : public QObject {
   // Says at once why the table cannot be a template, else asks for the template's settings and
   // a file, and saves the template there.
   void AskSaveTemplate();
-  // Writes the table as a Loxone template with "settings" and the channel names to "fileName",
-  // as SaveCsv writes CSV; a refused template is said in a message box and nothing is written.
+  // Writes the table as a Loxone template of the kind and with the settings of "settings" and
+  // the channel names to "fileName", as SaveCsv writes CSV; a refused template is said in a
+  // message box and nothing is written.
   bool SaveTemplate(const QString& fileName, const TTemplateSettings& settings);
   // Opens the names editor with the model's names; OK and Apply hand the names typed to
   // NamesApplied.
@@ -89,7 +92,7 @@ class TTableFiles : public QObject {
   QString csvFilter_;
   // The names file last opened or saved in the names editor.
   QString namesFile_;
-  // The settings of the last template saved; a title only where another than the default was
-  // typed.
+  // The settings of the last template saved, its kind and the gateway's address among them; a
+  // title only where another than the default was typed.
   TTemplateSettings templateSettings_;
 };

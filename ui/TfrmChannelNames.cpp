@@ -360,12 +360,11 @@ void TfrmChannelNames::btnSaveClick() {
 
 bool TfrmChannelNames::SaveFile(const QString& fileName) {
   if (HasFault()) return false;
-  const QString reason = SaveWhole(fileName, ChannelNamesText(Names()));
-  if (!reason.isEmpty()) {
-    ShowBox(tr("Save channel names"),
-            SaveFailureMessage(tr("The channel names could not be saved to \"%1\": %2."), fileName,
-                               reason));
-    lblStatus->setText(tr("Not saved."));
+  if (const QString failed =
+          SaveOrWarn(this, fileName, ChannelNamesText(Names()), tr("Save channel names"),
+                     tr("The channel names could not be saved to \"%1\": %2."));
+      !failed.isEmpty()) {
+    lblStatus->setText(failed);
     return false;
   }
   fileName_ = fileName;

@@ -184,9 +184,12 @@ QString TablePart() {
              "of each channel, shown in the table and its files; Alt and a channel's last digit "
              "go to its field, \"Open...\" and \"Save...\" read and write a channel-names "
              "file, OK and Apply show the names. \"Save as Loxone template...\" (Alt+L) writes "
-             "a device template for the RS485 Extension, one command per row titled with the "
-             "channel names, after a dialog for the device's title, its Baud rate, parity and "
-             "stop bits, which must be the transmitter's.</p>");
+             "a template of the Loxone Config, one command per row titled with the channel "
+             "names, after a dialog for its kind and the device's title: a device of the RS485 "
+             "Extension, with the Baud rate, parity and stop bits, which must be the "
+             "transmitter's, or a Virtual Output, which sends the same strings to a gateway from "
+             "RS485 to the network at the address typed, /dev/tcp/HOST/PORT or "
+             "/dev/udp/HOST/PORT.</p>");
 }
 
 QString SerialPart() {

@@ -551,14 +551,10 @@ bool TfrmSerial::SaveLog(const QString& fileName) {
     text += Log->LineText(row);
     text += u'\n';
   }
-  const QString reason = SaveWhole(fileName, text.toStdString());
-  if (!reason.isEmpty()) {
-    QMessageBox box(
-        QMessageBox::Warning, tr("Save the log"),
-        SaveFailureMessage(tr("The log could not be saved to \"%1\": %2."), fileName, reason),
-        QMessageBox::Ok, this);
-    box.exec();
-    SetStatus(tr("Not saved."), true);
+  if (const QString failed = SaveOrWarn(this, fileName, text.toStdString(), tr("Save the log"),
+                                        tr("The log could not be saved to \"%1\": %2."));
+      !failed.isEmpty()) {
+    SetStatus(failed, true);
     return false;
   }
   lastFolder_ = QFileInfo(fileName).absolutePath();

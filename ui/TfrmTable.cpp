@@ -278,8 +278,9 @@ void TfrmTable::MakeButtons() {
   btnSave->setShortcut(QKeySequence::Save);
   btnTemplate = new QPushButton(tr("Save as &Loxone template..."), this);
   btnTemplate->setToolTip(
-      tr("Save the whole table as a device template for the RS485 Extension of the Loxone "
-         "Config, one command per row, titled with the channel names (Alt+L)"));
+      tr("Save the whole table as a template of the Loxone Config, for the RS485 Extension or "
+         "for a Virtual Output to a gateway, one command per row, titled with the channel names "
+         "(Alt+L)"));
   btnNames = new QPushButton(tr("Channel &names..."), this);
   btnNames->setToolTip(
       tr("Name the channels for the table, its CSV file and the Loxone template (Alt+N)"));

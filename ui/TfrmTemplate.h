@@ -10,10 +10,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// "Loxone template": what a device template for the RS485 Extension says of the device besides
-// its commands, as "brelvik-frame table --format loxone" takes it with --title, --baud, --parity
-// and --stop-bits: its title, checked as it is typed, and the serial line's baud rate, parity and
-// stop bits. Opened modally by the table window, which reads Settings() when it is accepted.
+// "Loxone template": what a template of Loxone Config says of the device besides its commands.
+// Its kind: a device of the RS485 Extension, as "brelvik-frame table --format loxone" writes it
+// with --title, --baud, --parity and --stop-bits, or a Virtual Output that sends the strings to a
+// gateway from RS485 to the network, as "--format loxone-virtual-output" writes it with --title
+// and --address. Then its title and the gateway's address, each checked as it is typed with the
+// reason beside it, and the serial line's baud rate, parity and stop bits, which only the RS485
+// Extension's template holds. Opened modally by the table window, which reads Settings() when it
+// is accepted.
 class TfrmTemplate : public QDialog {
   Q_OBJECT
 
@@ -30,12 +34,17 @@ class TfrmTemplate : public QDialog {
   // The title a template has when none is typed.
   QString DefaultTitle() const;
 
-  // Checks the title and says beside it what is wrong with it.
+  // Checks the title and the address and says beside each what is wrong with it.
   void editTitleChange();
+  // Offers the settings of the kind chosen.
+  void cbKindChange();
   void accept() override;
 
+  QComboBox* cbKind;
   QLineEdit* editTitle;
   QLabel* lblTitleFault;
+  QLineEdit* editAddress;
+  QLabel* lblAddressFault;
   QComboBox* cbBaudRate;
   QComboBox* cbParity;
   QComboBox* cbStopBits;
@@ -43,6 +52,11 @@ class TfrmTemplate : public QDialog {
   QPushButton* btnCancel;
 
  private:
+  TTemplateKind Kind() const;
+  QString AboutText() const;
+
+  QLabel* lblAbout;
+  std::size_t commands_;
   QString host_;
   QString slave_;
 };

@@ -58,6 +58,10 @@
         <source>the file is read-only</source>
         <translation>die Datei ist schreibgeschützt</translation>
     </message>
+    <message>
+        <source>Not saved.</source>
+        <translation>Nicht gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>QLineEdit</name>
@@ -339,6 +343,42 @@
             <numerusform>Gültig, mit %n Warnungen</numerusform>
         </translation>
     </message>
+    <message>
+        <source>is empty</source>
+        <translation>ist leer</translation>
+    </message>
+    <message>
+        <source>starts with %1, which names no kind of port</source>
+        <translation>beginnt mit %1, das keine Art von Anschluss nennt</translation>
+    </message>
+    <message>
+        <source>names no host</source>
+        <translation>nennt keinen Host</translation>
+    </message>
+    <message>
+        <source>has %1 for its host, which is neither a host name nor an IP address</source>
+        <translation>hat %1 als Host, der weder ein Hostname noch eine IP-Adresse ist</translation>
+    </message>
+    <message>
+        <source>names no port</source>
+        <translation>nennt keinen Port</translation>
+    </message>
+    <message>
+        <source>has %1 for its port, which is not a number</source>
+        <translation>hat %1 als Port, der keine Zahl ist</translation>
+    </message>
+    <message>
+        <source>has %1 for its port, outside 1 to 65535</source>
+        <translation>hat %1 als Port, außerhalb von 1 bis 65535</translation>
+    </message>
+    <message>
+        <source>the address %1: give /dev/tcp/HOST/PORT or /dev/udp/HOST/PORT, e.g. /dev/tcp/192.168.1.50/4001.</source>
+        <translation>die Adresse %1: Geben Sie /dev/tcp/HOST/PORT oder /dev/udp/HOST/PORT an, z. B. /dev/tcp/192.168.1.50/4001.</translation>
+    </message>
+    <message>
+        <source>%1 is no address of a Virtual Output: give /dev/tcp/HOST/PORT or /dev/udp/HOST/PORT, e.g. /dev/tcp/192.168.1.50/4001.</source>
+        <translation>%1 ist keine Adresse eines Virtuellen Ausgangs: Geben Sie /dev/tcp/HOST/PORT oder /dev/udp/HOST/PORT an, z. B. /dev/tcp/192.168.1.50/4001.</translation>
+    </message>
 </context>
 <context>
     <name>TAddressEdit</name>
@@ -555,10 +595,6 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
     <message>
         <source>The channel names could not be saved to &quot;%1&quot;: %2.</source>
         <translation>Die Kanalnamen konnten nicht unter „%1“ gespeichert werden: %2.</translation>
-    </message>
-    <message>
-        <source>Not saved.</source>
-        <translation>Nicht gespeichert.</translation>
     </message>
     <message>
         <source>Saved to &quot;%1&quot;.</source>
@@ -867,10 +903,6 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
         <translation>&lt;h4&gt;Strings für alle Kanäle&lt;/h4&gt;&lt;p&gt;Die Tabellen-Schaltfläche im schwarzen Band (Strg+T) öffnet die Loxone-Strings aller Kanäle für Befehl und Adressen des Hauptfensters oder für alle Befehle und folgt dem Hauptfenster, solange sie geöffnet ist. Ihre eigene Auswahl wählt einen anderen Befehl; die Werte eines Zahlenparameters, ein Wert oder ein Bereich wie 1-127, werden daneben eingestellt. Ein Klick auf einen Spaltenkopf sortiert; „Kopieren“ (Strg+C) legt die Loxone-Strings der ausgewählten Zeilen in die Zwischenablage.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>&lt;p&gt;&quot;Save as CSV...&quot; (Ctrl+S) writes the whole table as &lt;code&gt;brelvik-frame table --format csv&lt;/code&gt; does. &quot;Channel names...&quot; (Alt+N) opens a field for the name of each channel, shown in the table and its files; Alt and a channel&apos;s last digit go to its field, &quot;Open...&quot; and &quot;Save...&quot; read and write a channel-names file, OK and Apply show the names. &quot;Save as Loxone template...&quot; (Alt+L) writes a device template for the RS485 Extension, one command per row titled with the channel names, after a dialog for the device&apos;s title, its Baud rate, parity and stop bits, which must be the transmitter&apos;s.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;„Als CSV speichern...“ (Strg+S) schreibt die ganze Tabelle, wie &lt;code&gt;brelvik-frame table --format csv&lt;/code&gt; es tut. „Kanalnamen...“ (Alt+N) öffnet ein Feld für den Namen jedes Kanals, der in der Tabelle und ihren Dateien erscheint; Alt und die letzte Ziffer eines Kanals springen in sein Feld, „Öffnen...“ und „Speichern...“ lesen und schreiben eine Kanalnamen-Datei, OK und Übernehmen zeigen die Namen. „Als Loxone-Vorlage speichern...“ (Alt+L) schreibt eine Gerätevorlage für die RS485 Extension, einen Befehl je Zeile, benannt nach den Kanalnamen, nach einem Dialog für den Titel des Geräts, seine Baudrate, Parität und Stoppbits, die denen des Senders entsprechen müssen.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>&lt;h4&gt;In the Loxone Config&lt;/h4&gt;&lt;p&gt;Paste the Loxone string as the command of the RS485 actuator. It already ends with its checksum, so the RS485 extension&apos;s own checksum option stays off.&lt;/p&gt;</source>
         <translation>&lt;h4&gt;In der Loxone Config&lt;/h4&gt;&lt;p&gt;Fügen Sie den Loxone-String als Befehl des RS485-Aktors ein (etwa als „Befehl bei EIN“). Er endet bereits mit seiner Prüfsumme, daher bleibt die eigene Prüfsummen-Option der RS485 Extension aus.&lt;/p&gt;</translation>
     </message>
@@ -952,6 +984,10 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
     <message>
         <source>The program uses the Qt %1 libraries under the GNU Lesser General Public License, version 3 (LGPL-3.0).</source>
         <translation>Das Programm verwendet die Bibliotheken von Qt %1 unter der GNU Lesser General Public License, Version 3 (LGPL-3.0).</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&quot;Save as CSV...&quot; (Ctrl+S) writes the whole table as &lt;code&gt;brelvik-frame table --format csv&lt;/code&gt; does. &quot;Channel names...&quot; (Alt+N) opens a field for the name of each channel, shown in the table and its files; Alt and a channel&apos;s last digit go to its field, &quot;Open...&quot; and &quot;Save...&quot; read and write a channel-names file, OK and Apply show the names. &quot;Save as Loxone template...&quot; (Alt+L) writes a template of the Loxone Config, one command per row titled with the channel names, after a dialog for its kind and the device&apos;s title: a device of the RS485 Extension, with the Baud rate, parity and stop bits, which must be the transmitter&apos;s, or a Virtual Output, which sends the same strings to a gateway from RS485 to the network at the address typed, /dev/tcp/HOST/PORT or /dev/udp/HOST/PORT.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;„Als CSV speichern...“ (Strg+S) schreibt die ganze Tabelle, wie &lt;code&gt;brelvik-frame table --format csv&lt;/code&gt; es tut. „Kanalnamen...“ (Alt+N) öffnet ein Feld für den Namen jedes Kanals, der in der Tabelle und ihren Dateien erscheint; Alt und die letzte Ziffer eines Kanals springen in sein Feld, „Öffnen...“ und „Speichern...“ lesen und schreiben eine Kanalnamen-Datei, OK und Übernehmen zeigen die Namen. „Als Loxone-Vorlage speichern...“ (Alt+L) schreibt eine Vorlage der Loxone Config, einen Befehl je Zeile, benannt nach den Kanalnamen, nach einem Dialog für ihre Verbindung und den Titel des Geräts: ein Gerät der RS485 Extension, mit Baudrate, Parität und Stoppbits, die denen des Senders entsprechen müssen, oder ein Virtueller Ausgang, der dieselben Strings an ein Gateway von RS485 ins Netzwerk unter der eingegebenen Adresse sendet, /dev/tcp/HOST/PORT oder /dev/udp/HOST/PORT.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -1394,10 +1430,6 @@ so oft wie die Wiederholungen angeben, mit der Pause dazwischen (Alt+S)</transla
         <translation>Das Protokoll konnte nicht unter „%1“ gespeichert werden: %2.</translation>
     </message>
     <message>
-        <source>Not saved.</source>
-        <translation>Nicht gespeichert.</translation>
-    </message>
-    <message>
         <source>The system lists no serial port: is the adapter plugged in? A port that nobody lists can be typed by its name.</source>
         <translation>Das System listet keine serielle Schnittstelle: Ist der Adapter eingesteckt? Eine Schnittstelle, die niemand auflistet, kann mit ihrem Namen getippt werden.</translation>
     </message>
@@ -1532,10 +1564,6 @@ so oft wie die Wiederholungen angeben, mit der Pause dazwischen (Alt+S)</transla
         <translation>Als &amp;Loxone-Vorlage speichern...</translation>
     </message>
     <message>
-        <source>Save the whole table as a device template for the RS485 Extension of the Loxone Config, one command per row, titled with the channel names (Alt+L)</source>
-        <translation>Die ganze Tabelle als Gerätevorlage für die RS485 Extension der Loxone Config speichern, einen Befehl je Zeile, benannt nach den Kanalnamen (Alt+L)</translation>
-    </message>
-    <message>
         <source>Channel &amp;names...</source>
         <translation>Kanal&amp;namen...</translation>
     </message>
@@ -1627,6 +1655,10 @@ so oft wie die Wiederholungen angeben, mit der Pause dazwischen (Alt+S)</transla
         <source>Send the frames of the selected rows in the order shown through the port of the Serial port window, with its gap between them (Alt+D)</source>
         <translation>Die Rahmen der ausgewählten Zeilen in der gezeigten Reihenfolge über die Schnittstelle des Fensters Serielle Schnittstelle senden, mit deren Pause dazwischen (Alt+D)</translation>
     </message>
+    <message>
+        <source>Save the whole table as a template of the Loxone Config, for the RS485 Extension or for a Virtual Output to a gateway, one command per row, titled with the channel names (Alt+L)</source>
+        <translation>Die ganze Tabelle als Vorlage der Loxone Config speichern, für die RS485 Extension oder für einen Virtuellen Ausgang zu einem Gateway, einen Befehl je Zeile, benannt nach den Kanalnamen (Alt+L)</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTemplate</name>
@@ -1704,6 +1736,34 @@ so oft wie die Wiederholungen angeben, mit der Pause dazwischen (Alt+S)</transla
             <numerusform>%n Befehl</numerusform>
             <numerusform>%n Befehlen</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>RS485 Extension</source>
+        <translation>RS485 Extension</translation>
+    </message>
+    <message>
+        <source>Virtual Output to a gateway on the network</source>
+        <translation>Virtueller Ausgang zu einem Gateway im Netzwerk</translation>
+    </message>
+    <message>
+        <source>How the Miniserver reaches the transmitter: through the RS485 Extension, or through a gateway from RS485 to the network, which a Virtual Output sends the strings to</source>
+        <translation>Wie der Miniserver den Sender erreicht: über die RS485 Extension oder über ein Gateway von RS485 ins Netzwerk, an das ein Virtueller Ausgang die Strings sendet</translation>
+    </message>
+    <message>
+        <source>The gateway&apos;s address as a Virtual Output takes it: /dev/tcp/HOST/PORT, or /dev/udp/HOST/PORT for a gateway that takes UDP</source>
+        <translation>Die Adresse des Gateways, wie ein Virtueller Ausgang sie nimmt: /dev/tcp/HOST/PORT, oder /dev/udp/HOST/PORT für ein Gateway, das UDP nimmt</translation>
+    </message>
+    <message>
+        <source>&amp;Kind:</source>
+        <translation>&amp;Verbindung:</translation>
+    </message>
+    <message>
+        <source>&amp;Address:</source>
+        <translation>A&amp;dresse:</translation>
+    </message>
+    <message>
+        <source>A Virtual Output with %1, one for each row of the table, for host &quot;%2&quot; and slave &quot;%3&quot;, which sends them to the gateway at the address. The gateway&apos;s serial line must be set to the baud rate, parity and stop bits of the transmitter.</source>
+        <translation>Ein Virtueller Ausgang mit %1, einem für jede Zeile der Tabelle, für Host „%2“ und Slave „%3“, der sie an das Gateway unter der Adresse sendet. Die serielle Leitung des Gateways muss auf Baudrate, Parität und Stoppbits des Senders eingestellt sein.</translation>
     </message>
 </context>
 </TS>
