@@ -156,6 +156,30 @@ const std::vector<TReasonCase>& Cases() {
        "transmitter would take none of the template's strings.",
        "die Host-Adresse „FF FF 00 01“ ergibt 4 Bytes; der Rahmen erwartet 3, und der Sender "
        "würde keinen String der Vorlage annehmen."},
+      {"GatewayAddressWithoutAPort",
+       [] { return TemplateErrorText(*CheckGatewayAddress("/dev/tcp/192.168.1.50")); },
+       "the address names no port: give /dev/tcp/HOST/PORT or /dev/udp/HOST/PORT, e.g. "
+       "/dev/tcp/192.168.1.50/4001.",
+       "die Adresse nennt keinen Port: Geben Sie /dev/tcp/HOST/PORT oder /dev/udp/HOST/PORT an, "
+       "z. B. /dev/tcp/192.168.1.50/4001."},
+      {"GatewayPortOutOfRange",
+       [] { return TemplateErrorText(*CheckGatewayAddress("/dev/udp/gw/65536")); },
+       "the address has \"65536\" for its port, outside 1 to 65535: give /dev/tcp/HOST/PORT or "
+       "/dev/udp/HOST/PORT, e.g. /dev/tcp/192.168.1.50/4001.",
+       "die Adresse hat „65536“ als Port, außerhalb von 1 bis 65535: Geben Sie "
+       "/dev/tcp/HOST/PORT oder /dev/udp/HOST/PORT an, z. B. /dev/tcp/192.168.1.50/4001."},
+      {"GatewayOfAnUnknownScheme",
+       [] { return TemplateErrorText(*CheckGatewayAddress("http://gw/1")); },
+       "the address starts with \"http://\", which names no kind of port: give "
+       "/dev/tcp/HOST/PORT or /dev/udp/HOST/PORT, e.g. /dev/tcp/192.168.1.50/4001.",
+       "die Adresse beginnt mit „http://“, das keine Art von Anschluss nennt: Geben Sie "
+       "/dev/tcp/HOST/PORT oder /dev/udp/HOST/PORT an, z. B. /dev/tcp/192.168.1.50/4001."},
+      {"GatewayOfAnotherForm",
+       [] { return TemplateErrorText(*CheckGatewayAddress("socket://gw:4001")); },
+       "\"socket://gw:4001\" is no address of a Virtual Output: give /dev/tcp/HOST/PORT or "
+       "/dev/udp/HOST/PORT, e.g. /dev/tcp/192.168.1.50/4001.",
+       "„socket://gw:4001“ ist keine Adresse eines Virtuellen Ausgangs: Geben Sie "
+       "/dev/tcp/HOST/PORT oder /dev/udp/HOST/PORT an, z. B. /dev/tcp/192.168.1.50/4001."},
       {"TableParameterCannotBeEncoded",
        [] {
          TTableError error;
