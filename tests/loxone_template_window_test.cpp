@@ -448,6 +448,11 @@ TEST_F(TemplateWindowTest, TheVirtualOutputsAddressGoesIntoTheFile) {
     EXPECT_EQ(dialog->lblAddressFault->text(),
               "the address has \"70000\" for its port, outside 1 to 65535: give "
               "/dev/tcp/HOST/PORT or /dev/udp/HOST/PORT, e.g. /dev/tcp/192.168.1.50/4001.");
+    // The reason of several lines shows whole: the window grows for it.
+    QApplication::processEvents();
+    EXPECT_GE(dialog->lblAddressFault->height(),
+              dialog->lblAddressFault->heightForWidth(dialog->lblAddressFault->width()));
+    EXPECT_LE(dialog->lblAbout->geometry().bottom(), dialog->contentsRect().bottom());
     EXPECT_FALSE(dialog->btnSave->isEnabled());
     QTest::keyClick(dialog->editAddress, Qt::Key_Return);
     EXPECT_TRUE(dialog->isVisible());

@@ -191,6 +191,16 @@ void TfrmTemplate::editTitleChange() {
   const QString addressReason = address ? TemplateErrorText(*address) : QString();
   ShowFault(editAddress, lblAddressFault, addressReason);
   btnSave->setEnabled(titleReason.isEmpty() && addressReason.isEmpty());
+  FitReasons();
+}
+
+void TfrmTemplate::FitReasons() {
+  // Before the window shows, showing it fits its size to the texts; after, a reason of several
+  // lines would be cut, since the least size of a layout counts one line of a wrapped label.
+  if (!isVisible()) return;
+  layout()->activate();
+  const int needed = layout()->totalHeightForWidth(width());
+  if (needed > height()) resize(width(), needed);
 }
 
 void TfrmTemplate::accept() {

@@ -48,14 +48,16 @@ class TfrmTemplate : public QDialog {
   QComboBox* cbBaudRate;
   QComboBox* cbParity;
   QComboBox* cbStopBits;
+  QLabel* lblAbout;
   QPushButton* btnSave;
   QPushButton* btnCancel;
 
  private:
   TTemplateKind Kind() const;
   QString AboutText() const;
+  // Grows the window, at its width, until the reasons beside the fields show whole.
+  void FitReasons();
 
-  QLabel* lblAbout;
   std::size_t commands_;
   QString host_;
   QString slave_;
