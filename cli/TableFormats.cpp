@@ -10,6 +10,7 @@
 #include "calc/ResultText.h"
 #include "calc/SerialSettings.h"
 #include "calc/TableText.h"
+#include "cli/CliSupport.h"
 #include "cli/JsonOutput.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "calc/ChannelNames.h"
 #include "calc/FrameTable.h"
-#include "cli/TableCommand.h"
+#include "cli/TableRequest.h"
 
 // The options that apply to some formats only, as the help names them.
 inline constexpr std::string_view kDelimiterOption = "--delimiter";
