@@ -96,6 +96,9 @@ empty table CTRL_POSITION --channel-names names.txt
 empty table CTRL_TILT --channel-names names.txt --format json
 empty table --channel-names names.txt --format loxone
 empty table CTRL_DIM --format loxone --title "Shop & office" --baud 19200 --parity even --stop-bits 2
+empty table --channel-names names.txt --format loxone-virtual-output --address /dev/tcp/192.168.1.50/4001
+empty table CTRL_DIM --format loxone-virtual-output --address "/dev/udp/gw/4001" --title "Shop & office"
+empty table CTRL_DIM --format loxone-virtual-output --address socket://gw:4001
 empty table CTRL_DIM --channel-names names-twice.txt
 empty table CTRL_DIM --baud 19200
 empty table --channel-names no-such-file.txt
