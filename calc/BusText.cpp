@@ -66,6 +66,10 @@ std::string StreamEventSummary(const TStreamEvent& event) {
              std::to_string(event.Bytes.size()) + " of " + std::to_string(event.FrameSize) +
              " bytes";
     case TStreamEventKind::Unframed:
+      if (event.AfterValidFrame) {
+        return CountText(event.Bytes.size(), "unframed byte") +
+               " after the checksum of the frame before: " + std::string(kOwnChecksumHint);
+      }
       return CountText(event.Bytes.size(), "unframed byte") + ": no frame starts with " +
              (event.Bytes.size() == 1 ? "it" : "them");
   }

@@ -17,6 +17,8 @@
 std::string FrameSummary(const TDecodeResult& result);
 
 // Returns what "event", found in the bytes received from the bus, is in one line: of a frame
-// what FrameSummary says, "incomplete frame of CTRL_POSITION: 7 of 13 bytes", or "3 unframed
-// bytes: no frame starts with them".
+// what FrameSummary says, "incomplete frame of CTRL_POSITION: 7 of 13 bytes", "3 unframed
+// bytes: no frame starts with them", or of two right after a valid frame "2 unframed bytes after
+// the checksum of the frame before: " and the hint at the controller's own checksum
+// (kOwnChecksumHint), which decode gives of such a string.
 std::string StreamEventSummary(const TStreamEvent& event);

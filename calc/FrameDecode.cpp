@@ -404,7 +404,7 @@ void CheckExtraBytes(TDecodeResult& result) {
   if (extra.empty()) return;
   AddProblem(result, TFrameProblemKind::ExtraBytes,
              CountText(extra.size(), "byte") + " after the checksum (" + ShownBytes(extra) +
-                 "): the controller's own checksum option may be switched on");
+                 "): " + std::string(kOwnChecksumHint));
 }
 
 // Every check and reading of a split frame, in order: its problems come in this order.

@@ -94,6 +94,11 @@ struct TDecodeWarning {
 // window shows beside an editor too.
 std::string ValueWarningText(const TProperty& property, std::int32_t value);
 
+// What bytes after a frame's checksum suggest: the RS485 Extension appends a checksum of its own
+// to every string when its checksum option is on.
+inline constexpr std::string_view kOwnChecksumHint =
+    "the controller's own checksum option may be switched on";
+
 // How many parameter bytes a result lists at least: beyond them, and beyond the parameters of
 // its command, the bytes of a huge frame are counted rather than decoded one by one.
 inline constexpr std::size_t kListedParameterBytes = 64;

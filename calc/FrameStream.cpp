@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <utility>
 
 #include "calc/FrameCalc.h"
@@ -27,9 +28,12 @@ TFrameStream::TFrameStream(const TListCommands& commands, std::chrono::microseco
     const TCommand& command = commands.Items(i);
     const TCodeByte code = ReadCode(command.Msg, TCalcInput::MessageCode);
     if (code.Error) continue;
-    std::size_t& size = parameterFrameSize_[InvertByte(code.Byte)];
+    const std::uint8_t first = InvertByte(code.Byte);
     // Of two commands with one code, the decoder takes the first.
-    if (size == 0) size = kFrameHeaderSize + command.Properties.size();
+    if (parameterFrameSize_[first] != 0) continue;
+    parameterFrameSize_[first] = kFrameHeaderSize + command.Properties.size();
+    const TCodeByte length = ReadCode(command.Len, TCalcInput::LengthCode);
+    if (!length.Error) lengthCode_[first] = length.Byte;
   }
 }
 
@@ -74,53 +78,154 @@ void TFrameStream::Process(bool final, std::vector<TStreamEvent>& events) {
   }
 }
 
-// Reports what starts at begin_: a frame of a size its first bytes give whose checksum holds, or
-// else an unframed byte; where a frame still lacks bytes, a frame after it that ends first. A
-// frame that a pause cut short is incomplete once the bytes after the pause fail to complete it,
-// or a frame after it ends first. With "final" no more bytes come: what lacks bytes is an
-// incomplete frame up to the next pause, or unframed bytes. False when it must wait for more.
+// Reports what starts at begin_. A valid frame is taken before anything else. Else the first size
+// the first bytes give whose checksum holds, or else a frame of a known command with its length
+// code whose checksum is wrong and that no pause cuts; either only where no valid frame starts
+// inside it, which it would swallow. Else an incomplete frame, if a pause or the end cut one short
+// there, or an unframed byte. With "final" no more bytes come. False when it must wait for more.
 bool TFrameStream::Step(bool final, std::vector<TStreamEvent>& events) {
-  const std::size_t available = bytes_.size() - begin_;
-  if (available < 2 && !final) return false;
-  const TSizes sizes = available >= 2 ? SizesAt(begin_) : TSizes{};
-  const TMatch match = MatchAt(sizes, available);
-  if (match.FrameSize) {
-    Take(TStreamEventKind::Frame, {begin_, *match.FrameSize}, events);
+  if (bytes_.size() - begin_ < 3) {
+    if (!final) return false;
+    Skip(1, events);
     return true;
   }
-  // Where the bytes after a pause start, if a pause cut short the frame that starts here.
-  const std::optional<std::size_t> cut =
-      sizes.Count > 0 ? CutShort(sizes.View().back()) : std::nullopt;
-  std::optional<TWindow> after;
-  if (match.LacksBytes) after = FirstEndingFrame();
-  if (cut && (!match.LacksBytes || final || (after && *cut <= after->Begin))) {
-    Take(TStreamEventKind::Incomplete, {begin_, *cut - begin_}, events);
-  } else if (after) {
-    Skip(after->Begin - begin_, events);
-    Take(TStreamEventKind::Frame, *after, events);
-  } else if (match.LacksBytes && !final) {
-    return false;
-  } else if (match.LacksBytes && available >= 3 && bytes_[begin_ + 2] == kSentConstantByte) {
-    Take(TStreamEventKind::Incomplete, {begin_, available}, events);
-  } else {
+  if (!StartsFrame(begin_)) {
     Skip(1, events);
+    return true;
+  }
+  const TKnownFrame known = KnownFrameAt(begin_);
+  if (known.Size > 0 && known.ChecksumHolds) {
+    Take(TStreamEventKind::Frame, {begin_, known.Size}, events);
+    return true;
+  }
+  if (known.Pending && !final) return false;
+  const TCandidate candidate = CandidateAt(known, final);
+  if (candidate.Wait) return false;
+  if (candidate.Size) {
+    Take(TStreamEventKind::Frame, {begin_, *candidate.Size}, events);
+    return true;
+  }
+  return NoFrameAt(candidate.LacksBytes, final, events);
+}
+
+// Of the frames that may start at begin_, where no valid frame does: the first size whose checksum
+// holds, else the known frame "known" with a wrong checksum, when no pause falls inside it; each
+// only where no valid frame starts inside it.
+TFrameStream::TCandidate TFrameStream::CandidateAt(const TKnownFrame& known, bool final) {
+  TCandidate candidate;
+  const std::size_t available = bytes_.size() - begin_;
+  const TSizes sizes = SizesAt(begin_);
+  for (const std::size_t size : sizes.View()) {
+    const bool complete = size <= available;
+    if (complete && !ChecksumHolds(begin_, size)) continue;
+    const TInside inside = ValidInside(begin_ + size, final);
+    if (inside.Valid) continue;
+    if (inside.Pending || (!complete && !final)) return {.Wait = true};
+    if (complete) return {.Size = size};
+    candidate.LacksBytes = true;
+  }
+  if (known.Size > 0 && !known.Pending && !PauseInside(begin_, known.Size)) {
+    const TInside inside = ValidInside(begin_ + known.Size, final);
+    if (inside.Pending) return {.Wait = true};
+    if (!inside.Valid) return {.Size = known.Size};
+  }
+  return candidate;
+}
+
+// Reports begin_, where a frame may start but none is taken: an incomplete frame up to the pause
+// that cut it short, or with "final" and "lacksBytes" up to the end, in either case up to the
+// next frame before them; else an unframed byte. A frame before the pause cut it short rather
+// than the pause: the bytes up to that frame are unframed. False when it must wait for more.
+bool TFrameStream::NoFrameAt(bool lacksBytes, bool final, std::vector<TStreamEvent>& events) {
+  const std::optional<std::size_t> cut = CutShort(SizesAt(begin_).View().back());
+  if (!cut && !lacksBytes) {
+    Skip(1, events);
+    return true;
+  }
+  const std::size_t end = cut.value_or(bytes_.size());
+  const TInside inside = ValidInside(end, final);
+  if (inside.Pending) return false;
+  const std::size_t next = NextFrame(begin_ + 1, inside.Valid.value_or(end));
+  // A frame starts with three bytes, the third the constant.
+  if ((cut && next < *cut) || next - begin_ < 3) {
+    Skip(next - begin_, events);
+  } else {
+    Take(TStreamEventKind::Incomplete, {begin_, next - begin_}, events);
   }
   return true;
 }
 
-// Of "sizes" of a frame at begin_, with "available" bytes from there: the first whose bytes have
-// all arrived and whose checksum holds, and whether a size before it still lacks bytes.
-TFrameStream::TMatch TFrameStream::MatchAt(const TSizes& sizes, std::size_t available) const {
-  TMatch match;
-  for (const std::size_t size : sizes.View()) {
-    if (size > available) {
-      match.LacksBytes = true;
-    } else if (ChecksumHolds(begin_, size)) {
-      match.FrameSize = size;
-      break;
+// Whether a frame may start at "at", whose third byte has come: its third byte is the constant
+// and its length code counts at least the bytes of the smallest frame.
+bool TFrameStream::StartsFrame(std::size_t at) const {
+  return bytes_[at + 2] == kSentConstantByte && InvertByte(bytes_[at + 1]) >= kMinFrameSize;
+}
+
+// What the bytes from "at" say of a frame there of a known command with its length code and the
+// constant third byte: its size, by the command's parameters and the checksum their bytes need,
+// and whether it ends with that checksum.
+TFrameStream::TKnownFrame TFrameStream::KnownFrameAt(std::size_t at) const {
+  const std::size_t available = bytes_.size() - at;
+  const std::uint8_t first = bytes_[at];
+  const std::size_t frameSize = parameterFrameSize_[first];
+  if (frameSize == 0) return {};
+  if (available < 3) return {.Pending = true};
+  if (lengthCode_[first] != InvertByte(bytes_[at + 1]) || bytes_[at + 2] != kSentConstantByte) {
+    return {};
+  }
+  if (available < frameSize) return {.Pending = true};
+  const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(at);
+  const auto end = begin + static_cast<std::ptrdiff_t>(frameSize);
+  const TChecksum checksum = ChecksumBytes(std::accumulate(begin, end, std::uint64_t{0}));
+  if (available < frameSize + checksum.Size) return {.Pending = true};
+  return {.Size = frameSize + checksum.Size,
+          .ChecksumHolds = std::ranges::equal(
+              checksum.View(), std::span(bytes_).subspan(at + frameSize, checksum.Size))};
+}
+
+// Whether a valid frame starts after begin_ and before "end", an index into bytes_ that may lie
+// beyond them: the first that does, or that one may, whose bytes have not all come. With "final"
+// none comes, and a frame that lacks bytes is none. Each place is looked at once.
+TFrameStream::TInside TFrameStream::ValidInside(std::size_t end, bool final) {
+  const std::uint64_t first = consumed_ + begin_ + 1;
+  if (nextValid_ && *nextValid_ < first) nextValid_.reset();
+  validScanned_ = std::max(validScanned_, first);
+  const std::uint64_t stop = consumed_ + std::min(end, bytes_.size());
+  for (; !nextValid_ && validScanned_ < stop; ++validScanned_) {
+    const TKnownFrame known = KnownFrameAt(validScanned_ - consumed_);
+    if (known.Pending && !final) return {.Pending = true};
+    if (known.ChecksumHolds) nextValid_ = validScanned_;
+  }
+  if (nextValid_) {
+    if (*nextValid_ >= consumed_ + end) return {};
+    return {.Valid = *nextValid_ - consumed_};
+  }
+  // The places beyond the bytes received are still to come.
+  return {.Pending = !final && end > bytes_.size()};
+}
+
+// The first index from "from" on and before "end" where a frame starts whose bytes have all come:
+// one whose checksum holds, or a known frame that no pause cuts; "end" when there is none.
+std::size_t TFrameStream::NextFrame(std::size_t from, std::size_t end) const {
+  for (std::size_t at = from; at < end && at + 3 <= bytes_.size(); ++at) {
+    if (!StartsFrame(at)) continue;
+    const TKnownFrame known = KnownFrameAt(at);
+    if (known.Size > 0 && (known.ChecksumHolds || !PauseInside(at, known.Size))) return at;
+    // Held here: a view of a temporary in the loop's head would outlive it.
+    const TSizes sizes = SizesAt(at);
+    for (const std::size_t size : sizes.View()) {
+      if (at + size <= bytes_.size() && ChecksumHolds(at, size)) return at;
     }
   }
-  return match;
+  return end;
+}
+
+// Whether a pause ends a partial frame between two of the "size" bytes from "at".
+bool TFrameStream::PauseInside(std::size_t at, std::size_t size) const {
+  for (std::size_t i = at + 1; i < at + size; ++i) {
+    if (times_[i] - times_[i - 1] >= gap_) return true;
+  }
+  return false;
 }
 
 // Where the first pause after begin_ ends, within "size" bytes from begin_, when the frame that
@@ -176,28 +281,10 @@ bool TFrameStream::ChecksumHolds(std::size_t at, std::size_t size) const {
   return false;
 }
 
-// The frame after begin_ whose bytes have all arrived and whose checksum holds that ends first,
-// the longer of two that end together; none when there is none. Each frame is checked once.
-std::optional<TFrameStream::TWindow> TFrameStream::FirstEndingFrame() {
-  std::optional<TWindow> found;
-  for (std::size_t at = begin_ + 1; at + 1 < bytes_.size(); ++at) {
-    // Held here: a view of a temporary in the loop's head would outlive it.
-    const TSizes sizes = SizesAt(at);
-    for (const std::size_t size : sizes.View()) {
-      const std::size_t end = at + size;
-      if (end > bytes_.size() || consumed_ + end <= checkedEnd_) continue;
-      if (found && end >= found->Begin + found->Size) continue;
-      if (ChecksumHolds(at, size)) found = TWindow{at, size};
-    }
-  }
-  // Where one is found, the frames that end after it are checked again once it is taken.
-  if (!found) checkedEnd_ = consumed_ + bytes_.size();
-  return found;
-}
-
 // Moves "count" bytes from begin_ on to the run of unframed bytes.
 void TFrameStream::Skip(std::size_t count, std::vector<TStreamEvent>& events) {
   for (std::size_t i = 0; i < count; ++i, ++begin_) {
+    if (run_.empty()) runAfterValidFrame_ = validEnd_ == consumed_ + begin_;
     run_.push_back(bytes_[begin_]);
     runTime_ = times_[begin_];
     if (run_.size() == kMaxUnframedRun) EndRun(events);
@@ -210,6 +297,7 @@ void TFrameStream::EndRun(std::vector<TStreamEvent>& events) {
   TStreamEvent event;
   event.Kind = TStreamEventKind::Unframed;
   event.Time = runTime_;
+  event.AfterValidFrame = runAfterValidFrame_ && run_.size() == kOwnChecksumSize;
   event.Bytes = std::exchange(run_, {});
   events.push_back(std::move(event));
 }
@@ -226,8 +314,9 @@ void TFrameStream::Take(TStreamEventKind kind, TWindow window, std::vector<TStre
   event.FrameSize =
       kind == TStreamEventKind::Frame || sizes.Count == 0 ? window.Size : sizes.View().back();
   event.Decoded = DecodeFrameBytes(commands_, event.Bytes);
-  events.push_back(std::move(event));
   begin_ = window.Begin + window.Size;
+  if (kind == TStreamEventKind::Frame && event.Decoded.Valid()) validEnd_ = consumed_ + begin_;
+  events.push_back(std::move(event));
 }
 
 // Drops the bytes reported from the buffers.

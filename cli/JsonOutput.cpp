@@ -86,13 +86,14 @@ void PutParameterMembers(const TProperty& property, TParamValue value, TMembers&
   }
 }
 
-// Hands the members of the object of the readable "result" to "members" in their order: Flag for
+// Hands the members of the object of the readable "result" to "members" in their order, "form"
+// unless "form" is false: Flag for
 // true or false, Number and Text for a number or a text or null, Texts for the array of the texts
 // of problems or warnings, Parameters for the parameters of a command (PutParameterMembers) and
 // Bytes for a run of bytes. The one list of them, which DecodedJson builds and WriteDecodedJson
 // writes.
 template <typename TMembers>
-void PutReadableMembers(const TDecodeResult& result, TMembers& members) {
+void PutReadableMembers(const TDecodeResult& result, TMembers& members, bool form = true) {
   using TForm = TByteRun::TForm;
   const TCommand* command = result.Command;
   const std::span<const std::uint8_t> bytes(result.Bytes);
@@ -100,7 +101,7 @@ void PutReadableMembers(const TDecodeResult& result, TMembers& members) {
     return command ? std::optional<std::string_view>(command->*text) : std::nullopt;
   };
   members.Flag("valid", result.Valid());
-  members.Text("form", FormKey(result.Form));
+  if (form) members.Text("form", FormKey(result.Form));
   members.Text("command", name(&TCommand::MessageName));
   members.Text("category", name(&TCommand::Category));
   members.Text("message_code", View(ByteText(result.MessageCode)));
@@ -340,6 +341,27 @@ TJson DecodedJson(const TDecodeResult& result, TJson head) {
   }
   TObjectBuilder object(std::move(head));
   PutReadableMembers(result, object);
+  return object.Take();
+}
+
+TJson StreamEventJson(const TStreamEvent& event, std::int64_t milliseconds) {
+  TJson json = {{"time", milliseconds}};
+  if (event.Kind == TStreamEventKind::Unframed) {
+    json["event"] = "unframed";
+    json["bytes"] = event.Bytes;
+    json["hint"] = event.AfterValidFrame ? TJson(kOwnChecksumHint) : TJson();
+    return json;
+  }
+  if (event.Kind == TStreamEventKind::Incomplete) {
+    json["event"] = "incomplete";
+    json["frame_size"] = event.FrameSize;
+  } else {
+    json["event"] = "frame";
+  }
+  // Bytes heard on the bus were written in no form; a frame's bytes are never none.
+  if (!event.Decoded.Readable()) return DecodedJson(event.Decoded, std::move(json));
+  TObjectBuilder object(std::move(json));
+  PutReadableMembers(event.Decoded, object, false);
   return object.Take();
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "calc/ChannelNames.h"
 #include "calc/FrameCalc.h"
 #include "calc/FrameDecode.h"
+#include "calc/FrameStream.h"
 #include "calc/FrameTable.h"
 #include "catalog/TCommand.h"
 
@@ -55,6 +57,13 @@ std::string TableJsonText(std::span<const TTableRow> rows, const TChannelNames* 
 // DescribeReadError's words. Built whole, for a string of the length of a frame; WriteDecodedJson
 // writes a string of any length.
 TJson DecodedJson(const TDecodeResult& result, TJson head = TJson::object());
+
+// The object of "event", found in the bytes received from the bus, at "milliseconds", for one line
+// of listen --json: "time", "event" (frame, incomplete or unframed), then of a frame the members
+// of decode --json but "form", which says how a text was written; of an incomplete frame
+// "frame_size" before them; of unframed bytes "bytes" and "hint", the hint at the controller's own
+// checksum for two bytes right after a valid frame (kOwnChecksumHint), else null.
+TJson StreamEventJson(const TStreamEvent& event, std::int64_t milliseconds);
 
 // The object of a string that cannot be read because of "error", said in "message": the members
 // of "head" first, then "valid" (false), "error" (the message) and, where they apply, "position"

@@ -63,12 +63,16 @@ void SetupListen(CLI::App& app, TCliContext& context) {
   listen->footer(
       "Prints each frame as it arrives: the time in milliseconds since listening\n"
       "began and the bytes, then what it is: command, channel and values in words,\n"
-      "host, slave, and valid or every problem. A frame is found by its length code\n"
-      "and taken when its checksum holds; bytes that start no such frame are shown\n"
-      "as unframed bytes, and a frame cut short by a pause as incomplete. JSON gives\n"
-      "per frame the members of decode --json, with \"time\" and \"event\" (frame,\n"
-      "incomplete or unframed) first. Each line is flushed at once. Ends on Ctrl+C,\n"
-      "--count, --timeout or when the port goes away.\n\n"
+      "host, slave, and valid or every problem. A frame starts where its third byte\n"
+      "is FA and its length code counts a frame; it is taken when its checksum holds,\n"
+      "or, not valid, when its command's length code and parameters give its size\n"
+      "and the checksum is wrong. Noise never hides a valid frame, and how the port\n"
+      "splits the bytes changes nothing. Bytes that start no frame are shown as\n"
+      "unframed bytes (two right after a valid frame with the hint at the\n"
+      "controller's own checksum), a frame cut short by a pause as incomplete. JSON\n"
+      "gives per frame the members of decode --json but \"form\", with \"time\" and\n"
+      "\"event\" (frame, incomplete or unframed) first. Each line is flushed at once.\n"
+      "Ends on Ctrl+C, --count, --timeout or when the port goes away.\n\n"
       "Examples:\n"
       "  brelvik-frame listen --port " +
       port +

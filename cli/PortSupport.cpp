@@ -100,29 +100,6 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 extern "C" void RequestStop(int) { stopRequested = 1; }
 
-// The object of "event" found at "milliseconds", on one line: "time", "event" (frame, incomplete
-// or unframed), then of a frame the members of decode --json; of an incomplete frame also
-// "frame_size"; of unframed bytes "bytes".
-TJson EventJson(const TStreamEvent& event, std::int64_t milliseconds) {
-  TJson json = {{"time", milliseconds}};
-  switch (event.Kind) {
-    case TStreamEventKind::Frame:
-      json["event"] = "frame";
-      json = DecodedJson(event.Decoded, std::move(json));
-      break;
-    case TStreamEventKind::Incomplete:
-      json["event"] = "incomplete";
-      json["frame_size"] = event.FrameSize;
-      json = DecodedJson(event.Decoded, std::move(json));
-      break;
-    case TStreamEventKind::Unframed:
-      json["event"] = "unframed";
-      json["bytes"] = event.Bytes;
-      break;
-  }
-  return json;
-}
-
 }  // namespace
 
 void AddPortOptions(CLI::App& subcommand, TPortOptions& options) {
@@ -231,7 +208,7 @@ bool TBusWriter::Lines(TPortTime time, std::span<const std::uint8_t> bytes,
 
 bool TBusWriter::Event(const TStreamEvent& event) {
   if (!json_) return Lines(event.Time, event.Bytes, StreamEventSummary(event));
-  out_ << JsonLine(EventJson(event, Milliseconds(event.Time))) << std::flush;
+  out_ << JsonLine(StreamEventJson(event, Milliseconds(event.Time))) << std::flush;
   return static_cast<bool>(out_);
 }
 

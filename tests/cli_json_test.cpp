@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "calc/FrameDecode.h"
+#include "calc/FrameStream.h"
 #include "cli/JsonOutput.h"
 #include "tests/BuiltInCatalog.h"
 #include "tests/CaseName.h"
@@ -764,6 +766,84 @@ INSTANTIATE_TEST_SUITE_P(
          "Data to send: 7F F2 FA FF 00 00 FD FF FA FF FE 08 5D\nLoxone: \\x7F\\xF2"},
         {"Unreadable", "7F \xFF"},
         {"Empty", ""},
+    }),
+    kCaseName);
+
+// The events of "bytes" received in one piece and the stream ended.
+std::vector<TStreamEvent> EventsOf(const std::vector<std::uint8_t>& bytes) {
+  TFrameStream stream(BuiltIn(), std::chrono::milliseconds(20));
+  std::vector<TStreamEvent> events;
+  stream.Push(bytes, TStreamTime{}, events);
+  stream.Finish(events);
+  return events;
+}
+
+struct EventCase {
+  const char* Name;
+  std::vector<std::uint8_t> Bytes;
+  std::size_t Event;  // Which of the events of Bytes.
+  std::string Line;
+};
+
+class StreamEventJsonTest : public testing::TestWithParam<EventCase> {};
+
+// listen --json byte for byte: the time and the kind of event first; a frame, also one heard cut
+// short, with the members of decode --json but "form", which says how a text was written and
+// means nothing for bytes off the bus; a run of unframed bytes with the hint at the controller's
+// own checksum where two bytes follow a valid frame.
+TEST_P(StreamEventJsonTest, IsOneLineWithoutTheFormOfAText) {
+  const EventCase& c = GetParam();
+  const std::vector<TStreamEvent> events = EventsOf(c.Bytes);
+  ASSERT_LT(c.Event, events.size());
+  EXPECT_EQ(JsonLine(StreamEventJson(events[c.Event], 1520)), c.Line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StreamEventJsonTest,
+    testing::ValuesIn(std::vector<EventCase>{
+        {"Frame", kWorkedBytes, 0,
+         R"({"time":1520,"event":"frame","valid":true,"command":"CTRL_POSITION",)"
+         R"("category":"Control","message_code":"80","length_code":"0D",)"
+         R"("length_code_expected":"0D","host":"FF FF 00","slave":"05 00 02","values":[0,1],)"
+         R"("parameters":[{"name":"RTS channel selection","value":0},{"name":"Action",)"
+         R"("value":1,"label":"UP/ON"}],"checksum_found":"08 5D","checksum_expected":"08 5D",)"
+         R"("extra_bytes":null,"problems":[],"warnings":[],)"
+         R"("bytes":[127,242,250,255,0,0,253,255,250,255,254,8,93]})"
+         "\n"},
+        {"FrameWithAWrongChecksum",
+         {0x7F, 0xF2, 0xFA, 0xFF, 0x00, 0x00, 0xFD, 0xFF, 0xFA, 0xFF, 0xFE, 0x08, 0x5C},
+         0,
+         R"({"time":1520,"event":"frame","valid":false,"command":"CTRL_POSITION",)"
+         R"("category":"Control","message_code":"80","length_code":"0D",)"
+         R"("length_code_expected":"0D","host":"FF FF 00","slave":"05 00 02","values":[0,1],)"
+         R"("parameters":[{"name":"RTS channel selection","value":0},{"name":"Action",)"
+         R"("value":1,"label":"UP/ON"}],"checksum_found":"08 5C","checksum_expected":"08 5D",)"
+         R"("extra_bytes":null,"problems":["checksum 08 5C, but the frame's bytes add up to 08 )"
+         R"(5D"],"warnings":[],"bytes":[127,242,250,255,0,0,253,255,250,255,254,8,92]})"
+         "\n"},
+        {"Incomplete",
+         {0x7F, 0xF2, 0xFA, 0xFF, 0x00, 0x00},
+         0,
+         R"({"time":1520,"event":"incomplete","frame_size":13,"valid":false,)"
+         R"("command":"CTRL_POSITION","category":"Control","message_code":"80",)"
+         R"("length_code":"0D","length_code_expected":"0D","host":null,"slave":null,)"
+         R"("values":[],"parameters":[],"checksum_found":"00 00","checksum_expected":"03 6A",)"
+         R"("extra_bytes":null,"problems":["the frame has only 4 bytes; its codes and addresses )"
+         R"(alone take 9","checksum 00 00, but the frame's bytes add up to 03 6A"],)"
+         R"("warnings":[],)"
+         R"("bytes":[127,242,250,255,0,0]})"
+         "\n"},
+        {"Unframed",
+         {0x00, 0x13, 0x37},
+         0,
+         R"({"time":1520,"event":"unframed","bytes":[0,19,55],"hint":null})"
+         "\n"},
+        {"TwoBytesAfterAValidFrame",
+         {0x7F, 0xF2, 0xFA, 0xFF, 0x00, 0x00, 0xFD, 0xFF, 0xFA, 0xFF, 0xFE, 0x08, 0x5D, 0xA1, 0xB2},
+         1,
+         R"({"time":1520,"event":"unframed","bytes":[161,178],)"
+         R"("hint":"the controller's own checksum option may be switched on"})"
+         "\n"},
     }),
     kCaseName);
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -145,14 +147,72 @@ struct TStreamCase {
 };
 
 const Bytes kCtrlStop = Encoded("CTRL_POSITION", {3, 3}, "05 00 03");
+const Bytes kLock = Encoded("GET_DCT_LOCK");
+
+// The first "count" bytes of "bytes".
+Bytes Head(const Bytes& bytes, std::size_t count) {
+  return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+// The bytes of "bytes" from "at" on.
+Bytes From(const Bytes& bytes, std::size_t at) {
+  return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
+}
+
+// An unknown command's frame whose checksum holds over "inside": the message code 7A, a length
+// code that counts every byte, the constant, then "inside" in place of addresses and parameters.
+Bytes UnknownAround(const Bytes& inside) {
+  const std::size_t size = 3 + inside.size() + 2;
+  Bytes bytes =
+      Joined({{InvertByte(0x7A), InvertByte(static_cast<std::uint8_t>(size)), 0xFA}, inside});
+  return WithChecksum(bytes);
+}
 
 const TStreamCase kStreamCases[] = {
     {"GarbageBeforeAFrame",
      Joined({{0x00, 0x13, 0x37}, kWorkedBytes}),
      {{Kind::Unframed, {0x00, 0x13, 0x37}}, {Kind::Frame, kWorkedBytes}}},
-    {"WrongChecksumIsUnframedAndTheNextFrameFound",
+    // A frame of a known command with its length code and the constant is a frame, not
+    // valid, where no frame whose checksum holds starts inside it.
+    {"WrongChecksumIsAFrameAndTheNextFrameFound",
      Joined({WrongChecksum(), kCtrlStop}),
-     {{Kind::Unframed, WrongChecksum()}, {Kind::Frame, kCtrlStop}}},
+     {{Kind::Frame, WrongChecksum()}, {Kind::Frame, kCtrlStop}}},
+    {"WrongChecksumOfAnUnknownCommandIsUnframed",
+     Joined({Head(UnknownCommand(), 12), {0x00}, kCtrlStop}),
+     {{Kind::Unframed, Joined({Head(UnknownCommand(), 12), {0x00}})}, {Kind::Frame, kCtrlStop}}},
+    {"WrongChecksumAndLengthCodeIsUnframed",
+     Joined({{0x7F, 0xF3}, From(WrongChecksum(), 2)}),
+     {{Kind::Unframed, Joined({{0x7F, 0xF3}, From(WrongChecksum(), 2)})}}},
+    {"FrameCutShortByAFrameIsUnframed",
+     Joined({Head(kCtrlStop, 11), kWorkedBytes}),
+     {{Kind::Unframed, Head(kCtrlStop, 11)}, {Kind::Frame, kWorkedBytes}}},
+    // Noise never swallows a valid frame: two bytes whose length code and checksum span three
+    // frames, a line held low, a frame of no command around a valid one.
+    {"NoiseBeforeFramesSwallowsNone",
+     Joined({{0x1D, 0xD7}, kLock, kLock, kLock, {0x00, 0x00, 0x00, 0x14, 0x7A}}),
+     {{Kind::Unframed, {0x1D, 0xD7}},
+      {Kind::Frame, kLock},
+      {Kind::Frame, kLock},
+      {Kind::Frame, kLock},
+      {Kind::Unframed, {0x00, 0x00, 0x00, 0x14, 0x7A}}}},
+    {"LineHeldLowIsUnframed",
+     Bytes(255, 0x00),
+     {{Kind::Unframed, Bytes(kMaxUnframedRun, 0x00)},
+      {Kind::Unframed, Bytes(kMaxUnframedRun, 0x00)},
+      {Kind::Unframed, Bytes(kMaxUnframedRun, 0x00)},
+      {Kind::Unframed, Bytes(255 - 3 * kMaxUnframedRun, 0x00)}}},
+    {"ValidFrameInsideAnUnknownOneIsTaken",
+     UnknownAround(kWorkedBytes),
+     {{Kind::Unframed, Head(UnknownAround(kWorkedBytes), 3)},
+      {Kind::Frame, kWorkedBytes},
+      {Kind::Unframed, From(UnknownAround(kWorkedBytes), 16)}}},
+    {"UnknownFrameAroundNoFrameIsAFrame",
+     UnknownAround(Head(kWorkedBytes, 12)),
+     {{Kind::Frame, UnknownAround(Head(kWorkedBytes, 12))}}},
+    {"InsaneLengthCodeStartsNoFrame",
+     WithChecksum({0x7F, 0xFF, 0xFA, 0xFF, 0x00, 0x00, 0xFD, 0xFF, 0xFA, 0xFF, 0xFE}),
+     {{Kind::Unframed,
+       WithChecksum({0x7F, 0xFF, 0xFA, 0xFF, 0x00, 0x00, 0xFD, 0xFF, 0xFA, 0xFF, 0xFE})}}},
     {"UnknownMessageCodeIsAFrame",
      Joined({UnknownCommand(), kWorkedBytes}),
      {{Kind::Frame, UnknownCommand()}, {Kind::Frame, kWorkedBytes}}},
@@ -308,8 +368,209 @@ TEST(FrameStreamTest, NoByteIsLostOrReordered) {
     if (event.Kind == Kind::Frame && event.Decoded.Valid()) ++found;
   }
   EXPECT_EQ(out, stream);
-  // A noise byte may pass for the start of a frame and hide the frame after it, but rarely.
-  EXPECT_GE(found, 290u);
+  // A noise byte never passes for the start of a frame that hides the frame after it.
+  EXPECT_EQ(found, 300u);
+}
+
+// Every event as a person reads it: its kind, its bytes and what it is in words.
+std::vector<std::string> Described(const std::vector<TStreamEvent>& events) {
+  std::vector<std::string> lines;
+  for (const TStreamEvent& event : events) {
+    std::ostringstream line;
+    line << TSeen{event.Kind, event.Bytes} << ": " << StreamEventSummary(event);
+    lines.push_back(line.str());
+  }
+  return lines;
+}
+
+// A valid frame of a command of the catalogue chosen by "random", with values it chooses.
+Bytes RandomFrame(std::mt19937& random) {
+  const TCommand& command =
+      BuiltIn().Items(static_cast<std::int32_t>(random() % BuiltIn().Count()));
+  std::vector<TParamValue> values;
+  for (std::size_t i = 0; i < command.Properties.size(); ++i) values.push_back(random() % 256);
+  return CalcFrame(&command, kDefaultHost, kDefaultSlave, values).Bytes;
+}
+
+// A stream as a bus with several talkers and a bad line may carry it, and where each valid frame
+// starts in it.
+struct TBusStream {
+  Bytes Stream;
+  std::vector<std::size_t> Valid;
+};
+
+// Makes a TBusStream of "parts" parts from "seed": valid frames of every command, frames with a
+// wrong checksum, frames cut short, frames followed by two bytes, runs of noise (random, held low
+// or high, bytes that look like a frame's start), and noise whose length code and checksum span
+// the valid frames after it, with or without the constant third byte.
+TBusStream BusStream(std::uint32_t seed, std::size_t parts) {
+  std::mt19937 random(seed);
+  const auto byte = [&random] { return static_cast<std::uint8_t>(random()); };
+  TBusStream bus;
+  Bytes& stream = bus.Stream;
+  for (std::size_t part = 0; part < parts; ++part) {
+    Bytes frame = RandomFrame(random);
+    switch (random() % 10) {
+      case 0:
+        frame.back() = static_cast<std::uint8_t>(frame.back() + 1 + random() % 255);
+        break;
+      case 1:
+        frame.resize(1 + random() % (frame.size() - 1));
+        break;
+      case 2:
+        frame.push_back(byte());
+        frame.push_back(byte());
+        break;
+      case 3:
+        frame = Bytes(random() % 80, random() % 2 == 0 ? 0x00 : 0xFF);
+        break;
+      case 4:
+        frame = {byte(), static_cast<std::uint8_t>(random() % 0xF6), 0xFA};
+        break;
+      case 5:
+        frame.clear();
+        for (auto noise = random() % 6; noise > 0; --noise) frame.push_back(byte());
+        break;
+      case 6: {
+        // Two or three bytes, then valid frames and bytes whose sum the last two bytes are, as
+        // many as the length code of the second byte counts.
+        const std::size_t begin = stream.size();
+        stream.push_back(byte());
+        stream.push_back(0);
+        if (random() % 2 == 0) stream.push_back(0xFA);
+        for (auto frames = 1 + random() % 3; frames > 0; --frames) {
+          bus.Valid.push_back(stream.size());
+          const Bytes inside = RandomFrame(random);
+          stream.insert(stream.end(), inside.begin(), inside.end());
+        }
+        for (auto pad = random() % 8; pad > 0; --pad) stream.push_back(byte());
+        stream[begin + 1] = InvertByte(static_cast<std::uint8_t>(stream.size() - begin + 2));
+        const Bytes spanning = WithChecksum(From(stream, begin));
+        stream.insert(stream.end(), spanning.end() - 2, spanning.end());
+        frame.clear();
+        break;
+      }
+      default:
+        bus.Valid.push_back(stream.size());
+        break;
+    }
+    stream.insert(stream.end(), frame.begin(), frame.end());
+  }
+  return bus;
+}
+
+// The same bytes give the same events however the port hands them over, as long as no pause
+// falls between them: a frame, a run of unframed bytes or an incomplete frame is found by what
+// the bytes are, never by where a read ended.
+TEST(FrameStreamTest, AnySplitOfTheSameBytesGivesTheSameEvents) {
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    const Bytes stream = BusStream(seed, 60).Stream;
+    const std::vector<std::string> whole = Described(InPieces(stream, stream.size()));
+    EXPECT_EQ(Described(InPieces(stream, 1)), whole) << "seed " << seed;
+
+    std::mt19937 random(seed);
+    TFrameStream frames(BuiltIn(), kGap);
+    std::vector<TStreamEvent> events;
+    for (std::size_t at = 0; at < stream.size();) {
+      const std::size_t count = std::min<std::size_t>(1 + random() % 40, stream.size() - at);
+      frames.Push(std::span(stream).subspan(at, count), kStart, events);
+      at += count;
+    }
+    frames.Finish(events);
+    EXPECT_EQ(Described(events), whole) << "seed " << seed;
+  }
+}
+
+// Every valid frame on the bus is reported, whatever noise, wrong frames or frames cut short
+// stand around it, and whatever pieces it arrives in.
+TEST(FrameStreamTest, EveryValidFrameInNoiseIsReported) {
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    const TBusStream bus = BusStream(seed, 60);
+    const Bytes& stream = bus.Stream;
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{13}, stream.size()}) {
+      std::vector<std::size_t> found;
+      std::size_t at = 0;
+      for (const TStreamEvent& event : InPieces(stream, piece)) {
+        if (event.Kind == Kind::Frame && event.Decoded.Valid()) found.push_back(at);
+        at += event.Bytes.size();
+      }
+      for (const std::size_t start : bus.Valid) {
+        EXPECT_NE(std::ranges::find(found, start), found.end())
+            << "seed " << seed << ", pieces of " << piece << ": the frame at " << start;
+      }
+    }
+  }
+}
+
+// A frame of a known command with its length code and the constant third byte whose checksum
+// is wrong is shown as that frame, as the check window decodes it: not valid, and why.
+TEST(FrameStreamTest, AWrongChecksumIsShownAsItsFrame) {
+  Bytes bytes = Encoded("CTRL_POSITION", {7, 3});
+  bytes.back() = static_cast<std::uint8_t>(bytes.back() + 1);
+  const std::vector<TStreamEvent> events = InPieces(bytes, bytes.size());
+
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].Kind, Kind::Frame);
+  EXPECT_EQ(events[0].FrameSize, bytes.size());
+  EXPECT_FALSE(events[0].Decoded.Valid());
+  EXPECT_EQ(events[0].Decoded, DecodeFrame(BuiltIn(), ByteGroupText(bytes)));
+  EXPECT_TRUE(StreamEventSummary(events[0]).starts_with(
+      "CTRL_POSITION channel 7 STOP, host FF FF 00, slave 05 00 02: not "
+      "valid: checksum "))
+      << StreamEventSummary(events[0]);
+}
+
+struct TTrailCase {
+  const char* Name;
+  Bytes Stream;
+  Bytes Trail;       // The run of unframed bytes looked at.
+  bool OwnChecksum;  // Whether it is said to be the controller's own checksum.
+};
+
+const TTrailCase kTrailCases[] = {
+    {"TwoBytesAtTheEnd", Joined({kWorkedBytes, {0xA1, 0xB2}}), {0xA1, 0xB2}, true},
+    {"TwoBytesBeforeTheNextFrame",
+     Joined({kWorkedBytes, {0xA1, 0xB2}, kCtrlStop}),
+     {0xA1, 0xB2},
+     true},
+    {"OneByte", Joined({kWorkedBytes, {0xA1}, kCtrlStop}), {0xA1}, false},
+    {"ThreeBytes", Joined({kWorkedBytes, {0xA1, 0xB2, 0xC3}}), {0xA1, 0xB2, 0xC3}, false},
+    {"TwoBytesAfterAFrameNotValid", Joined({WrongChecksum(), {0xA1, 0xB2}}), {0xA1, 0xB2}, false},
+    {"TwoBytesAfterAnUnknownCommand",
+     Joined({UnknownCommand(), {0xA1, 0xB2}}),
+     {0xA1, 0xB2},
+     false},
+};
+
+class FrameStreamTrailTest : public testing::TestWithParam<TTrailCase> {};
+
+// Two bytes right after a valid frame are what the RS485 Extension appends with its own checksum
+// option on: their line says so, as decode says it of such a string.
+TEST_P(FrameStreamTrailTest, TwoBytesAfterAValidFrameHintAtTheControllersChecksum) {
+  const TTrailCase& c = GetParam();
+  for (const std::size_t piece : {std::size_t{1}, c.Stream.size()}) {
+    const std::vector<TStreamEvent> events = InPieces(c.Stream, piece);
+    const auto trail = std::ranges::find_if(
+        events, [](const TStreamEvent& event) { return event.Kind == Kind::Unframed; });
+    ASSERT_NE(trail, events.end());
+    EXPECT_EQ(trail->Bytes, c.Trail);
+    EXPECT_EQ(trail->AfterValidFrame, c.OwnChecksum) << "pieces of " << piece;
+    EXPECT_EQ(StreamEventSummary(*trail).find(kOwnChecksumHint) != std::string::npos, c.OwnChecksum)
+        << StreamEventSummary(*trail);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FrameStreamTrailTest, testing::ValuesIn(kTrailCases), kCaseName);
+
+TEST(FrameStreamTest, TwoBytesAfterAValidFrameAreWordedAsDecodeWordsThem) {
+  const std::vector<TStreamEvent> events = InPieces(Joined({kWorkedBytes, {0xA1, 0xB2}}), 1);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(StreamEventSummary(events[1]),
+            "2 unframed bytes after the checksum of the frame before: the controller's own "
+            "checksum option may be switched on");
+  const TDecodeResult decoded = DecodeFrameBytes(BuiltIn(), Joined({kWorkedBytes, {0xA1, 0xB2}}));
+  ASSERT_EQ(decoded.Problems.size(), 1u);
+  EXPECT_TRUE(decoded.Problems[0].Text.ends_with(kOwnChecksumHint)) << decoded.Problems[0].Text;
 }
 
 struct TGapCase {

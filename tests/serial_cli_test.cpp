@@ -219,7 +219,8 @@ TEST_F(SerialCliTest, SendRepeatsWithTheGapBetween) {
   EXPECT_EQ(std::ranges::count(send.Out, '\n'), 6);
 }
 
-// send --listen shows what answers: here a frame and two bytes of noise, as the bus gives them.
+// send --listen shows what answers: here a frame and two bytes, as the bus gives them, which
+// are likely the controller's own checksum.
 TEST_F(SerialCliTest, SendListenShowsWhatComesBack) {
   const Bytes answer = Encoded("GET_DCT_LOCK");
   std::thread bus([&] {
@@ -234,7 +235,8 @@ TEST_F(SerialCliTest, SendListenShowsWhatComesBack) {
                 "02: valid\n" +
                 ByteGroupText(answer) +
                 "\n             GET_DCT_LOCK, host FF FF 00, slave 05 00 02: valid\n"
-                "01 02\n             2 unframed bytes: no frame starts with them\n");
+                "01 02\n             2 unframed bytes after the checksum of the frame before: "
+                "the controller's own checksum option may be switched on\n");
 }
 
 // A pseudo-terminal has no request-to-send line: a warning, and the frame goes out anyway.
@@ -391,8 +393,11 @@ const std::vector<TBusPiece> kMixedStream = {
 const std::string kMixedText =
     std::string(kWorkedDataToSend) +
     "\n             CTRL_POSITION channel 0 UP/ON, host FF FF 00, slave 05 00 02: valid\n" +
-    "7F F2 FA FF 00 00 FD FF FA FF FE 08 5C 00 13 37\n"
-    "             16 unframed bytes: no frame starts with them\n" +
+    "7F F2 FA FF 00 00 FD FF FA FF FE 08 5C\n"
+    "             CTRL_POSITION channel 0 UP/ON, host FF FF 00, slave 05 00 02: not valid: "
+    "checksum 08 5C, but the frame's bytes add up to 08 5D\n"
+    "00 13 37\n"
+    "             3 unframed bytes: no frame starts with them\n" +
     ByteGroupText(kStop) +
     "\n             CTRL_POSITION channel 3 STOP, host FF FF 00, slave 05 00 02: valid\n" +
     ByteGroupText(Part(kTilt, 0, 7)) +
@@ -414,13 +419,13 @@ bool WritePieces(TPtyEnd& bus, const std::vector<TBusPiece>& pieces,
 }
 
 // Runs listen with "options" at 1200 baud on the pair, writes kMixedStream and returns its
-// output once it ends after the three frames; tried again when the machine was too busy to keep
+// output once it ends after the four frames; tried again when the machine was too busy to keep
 // the short pauses short.
 std::string ListenToTheMixedStream(const Args& options) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     TPtyPair pair;
     TPtyEnd bus(pair.B());
-    Args args = {"listen", "--port", pair.A(), "--baud", "1200", "--count", "3"};
+    Args args = {"listen", "--port", pair.A(), "--baud", "1200", "--count", "4"};
     args.insert(args.end(), options.begin(), options.end());
     TFrameProcess listen(args);
     EXPECT_TRUE(listen.Listening()) << listen.Err;
@@ -440,8 +445,8 @@ TEST(ListenProcessTest, JsonGivesOneObjectPerLine) {
   std::istringstream lines(ListenToTheMixedStream({"--json"}));
   std::vector<nlohmann::json> objects;
   for (std::string line; std::getline(lines, line);) objects.push_back(nlohmann::json::parse(line));
-  ASSERT_EQ(objects.size(), 5u);
-  const char* events[] = {"frame", "unframed", "frame", "incomplete", "frame"};
+  ASSERT_EQ(objects.size(), 6u);
+  const char* events[] = {"frame", "frame", "unframed", "frame", "incomplete", "frame"};
   for (std::size_t i = 0; i < objects.size(); ++i) {
     EXPECT_EQ(objects[i]["event"], events[i]) << i;
     EXPECT_TRUE(objects[i]["time"].is_number_integer()) << i;
@@ -449,13 +454,18 @@ TEST(ListenProcessTest, JsonGivesOneObjectPerLine) {
   EXPECT_EQ(objects[0]["valid"], true);
   EXPECT_EQ(objects[0]["command"], "CTRL_POSITION");
   EXPECT_EQ(objects[0]["bytes"].get<Bytes>(), kWorkedBytes);
-  EXPECT_EQ(objects[1]["bytes"].get<Bytes>(), Joined({WrongChecksum(), {0x00, 0x13, 0x37}}));
-  EXPECT_EQ(objects[2]["parameters"][1]["label"], "STOP");
-  EXPECT_EQ(objects[3]["frame_size"], 14);
-  EXPECT_EQ(objects[3]["command"], "CTRL_TILT");
-  EXPECT_EQ(objects[3]["valid"], false);
-  EXPECT_EQ(objects[4]["command"], "GET_DCT_LOCK");
-  EXPECT_LE(objects[0]["time"], objects[4]["time"]);
+  EXPECT_FALSE(objects[0].contains("form"));
+  EXPECT_EQ(objects[1]["valid"], false);
+  EXPECT_EQ(objects[1]["bytes"].get<Bytes>(), WrongChecksum());
+  EXPECT_EQ(objects[1]["problems"].size(), 1u);
+  EXPECT_EQ(objects[2]["bytes"].get<Bytes>(), Bytes({0x00, 0x13, 0x37}));
+  EXPECT_EQ(objects[2]["hint"], nullptr);
+  EXPECT_EQ(objects[3]["parameters"][1]["label"], "STOP");
+  EXPECT_EQ(objects[4]["frame_size"], 14);
+  EXPECT_EQ(objects[4]["command"], "CTRL_TILT");
+  EXPECT_EQ(objects[4]["valid"], false);
+  EXPECT_EQ(objects[5]["command"], "GET_DCT_LOCK");
+  EXPECT_LE(objects[0]["time"], objects[5]["time"]);
 }
 
 // An adapter unplugged mid-run: every frame read before is printed, then the error, exit 74.

@@ -214,10 +214,21 @@ TEST_F(SerialWindowTest, ReceivedFramesAndBytesShowDecodedInTheLog) {
   ASSERT_GE(unframed, 0);
   EXPECT_EQ(serial_->Log->Line(unframed).Bytes, garbage);
 
+  // A frame with a wrong checksum is that frame, a problem, with the checksum's reason.
+  std::vector<std::uint8_t> wrong = frame;
+  wrong.back() ^= 0x01;
+  ASSERT_TRUE(bus.Write(wrong));
+  const int problem = WaitForLine(TLogKind::Problem, unframed + 1);
+  ASSERT_GE(problem, 0);
+  EXPECT_EQ(serial_->Log->Line(problem).Bytes, wrong);
+  EXPECT_EQ(serial_->Log->Line(problem).Text,
+            QString::fromStdString(FrameSummary(DecodeFrameBytes(form_->Commands, wrong))));
+  EXPECT_TRUE(serial_->Log->Line(problem).Text.contains(QStringLiteral("not valid: checksum")));
+
   // A frame that a pause cuts short is a problem, said as such.
   const std::vector<std::uint8_t> part(frame.begin(), frame.begin() + 7);
   ASSERT_TRUE(bus.Write(part));
-  const int incomplete = WaitForLine(TLogKind::Problem, unframed + 1);
+  const int incomplete = WaitForLine(TLogKind::Problem, problem + 1);
   ASSERT_GE(incomplete, 0);
   EXPECT_EQ(serial_->Log->Line(incomplete).Bytes, part);
   EXPECT_TRUE(serial_->Log->Line(incomplete).Text.startsWith(QStringLiteral("incomplete frame")));

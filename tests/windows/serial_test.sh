@@ -73,7 +73,7 @@ for side in linux windows; do
   if [ $side = linux ]; then port=$pair/a program=("$linux"); else port=COM5 program=(wine "$windows"); fi
   # A message of an earlier run must not pass for this one's.
   rm -f "$out/listen.$side.err"
-  "${program[@]}" listen --port "$port" --count 4 >"$out/listen.$side" 2>"$out/listen.$side.err" &
+  "${program[@]}" listen --port "$port" --count 5 >"$out/listen.$side" 2>"$out/listen.$side.err" &
   listener=$!
   for _ in $(seq 400); do grep -qs "Listening on" "$out/listen.$side.err" && break; sleep 0.05; done
   # A first frame, shown once listen reads: Wine takes a while to start the first read of a port,
@@ -86,7 +86,8 @@ for side in linux windows; do
 done
 diff <(without_times "$out/listen.linux") <(without_times "$out/listen.windows") \
   >"$out/listen.diff" || fail "listen: other output under Wine (listen.diff)"
-[ "$(grep -c 'valid$' "$out/listen.linux")" = 4 ] || fail "listen: not the four valid frames"
+[ "$(grep -c ': valid$' "$out/listen.linux")" = 4 ] || fail "listen: not the four valid frames"
+grep -q 'not valid: checksum 08 5C' "$out/listen.linux" || fail "listen: the wrong checksum not shown"
 
 # The other end going away: exit 74 once the frame before is printed.
 rm -f "$out/vanish.windows.err"
