@@ -20,13 +20,10 @@
 #include <span>
 #include <vector>
 
+#include "calc/BusTime.h"
 #include "calc/FrameDecode.h"
 #include "calc/SerialSettings.h"
 #include "catalog/TListCommands.h"
-
-// The time of arrival of bytes, from a clock that never goes back.
-using TStreamClock = std::chrono::steady_clock;
-using TStreamTime = TStreamClock::time_point;
 
 // The fewest bytes a frame takes: its codes and addresses and one byte of checksum.
 inline constexpr std::size_t kMinFrameSize = kFrameHeaderSize + 1;
@@ -63,7 +60,7 @@ enum class TStreamEventKind {
 // What the stream found.
 struct TStreamEvent {
   TStreamEventKind Kind = TStreamEventKind::Frame;
-  TStreamTime Time;                 // When its last byte arrived.
+  TBusTime Time;                    // When its last byte arrived.
   std::vector<std::uint8_t> Bytes;  // As received.
   // Frame: its size; Incomplete: the most bytes it might have had, by its length code or its
   // command's parameters.
@@ -82,16 +79,15 @@ class TFrameStream {
   // "events" what they complete, in the order of the stream, after what Idle appends at "time".
   // Of frames that overlap, the one that starts first is taken, or while it still lacks bytes,
   // one that ends before it.
-  void Push(std::span<const std::uint8_t> bytes, TStreamTime time,
-            std::vector<TStreamEvent>& events);
+  void Push(std::span<const std::uint8_t> bytes, TBusTime time, std::vector<TStreamEvent>& events);
 
   // Says that no byte arrived up to "now": once kResumeWait has passed since the last byte,
   // appends to "events" everything held back, as Finish does.
-  void Idle(TStreamTime now, std::vector<TStreamEvent>& events);
+  void Idle(TBusTime now, std::vector<TStreamEvent>& events);
 
   // When Idle will append what is held back: the time of the last byte plus kResumeWait; none
   // when nothing is held back.
-  std::optional<TStreamTime> Deadline() const;
+  std::optional<TBusTime> Deadline() const;
 
   // Ends the stream: appends to "events" every byte held back, as frames that complete, an
   // incomplete frame and unframed bytes.
@@ -136,13 +132,13 @@ class TFrameStream {
   std::array<std::size_t, 256> parameterFrameSize_{};
   std::chrono::microseconds gap_;
   std::vector<std::uint8_t> bytes_;  // Received and not yet reported, from begin_ on.
-  std::vector<TStreamTime> times_;   // The time of arrival of each of bytes_.
+  std::vector<TBusTime> times_;      // The time of arrival of each of bytes_.
   std::size_t begin_ = 0;
   std::uint64_t consumed_ = 0;  // How many bytes of the stream precede bytes_[0].
   // Every frame that starts after begin_ and ends at or before this place in the stream has been
   // checked, and its checksum does not hold.
   std::uint64_t checkedEnd_ = 0;
-  std::vector<std::uint8_t> run_;    // Unframed bytes not yet reported.
-  TStreamTime runTime_;              // The time of arrival of the last of them.
-  std::optional<TStreamTime> last_;  // The time of arrival of the last byte, while any is held.
+  std::vector<std::uint8_t> run_;  // Unframed bytes not yet reported.
+  TBusTime runTime_;               // The time of arrival of the last of them.
+  std::optional<TBusTime> last_;   // The time of arrival of the last byte, while any is held.
 };

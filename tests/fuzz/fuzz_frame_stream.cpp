@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TFrameStream stream(BuiltIn(), FrameGap(TSerialSettings{}));
   std::vector<TStreamEvent> events;
   std::vector<std::uint8_t> pushed;
-  TStreamTime time{};
+  TBusTime time{};
   while (input.remaining_bytes() > 0) {
     // A pause of up to 1 s before the piece, in steps that cross the gap and the resume wait.
     time += std::chrono::milliseconds(input.ConsumeIntegralInRange<int>(0, 40) * 25);
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(!stream.Deadline());
 
   std::vector<std::uint8_t> found;
-  TStreamTime previous{};
+  TBusTime previous{};
   for (const TStreamEvent& event : events) {
     FUZZ_CHECK(!event.Bytes.empty());
     FUZZ_CHECK(event.Time >= previous);
