@@ -125,7 +125,8 @@ std::string GatewayErrorText(const TPortError& error, const std::string& gateway
                              const TSerialSettings& settings) {
   switch (error.Kind) {
     case TPortErrorKind::UnknownHost:
-      return WithReason("unknown host in " + gateway, error.Reason) + "; is the name right?";
+      return WithReason("the host of " + gateway + " is unknown", error.Reason) +
+             "; is the name right?";
     case TPortErrorKind::ConnectionRefused:
       return WithReason("gateway " + gateway + " refused the connection", error.Reason) +
              "; does it listen on that port, for one client at a time?";
@@ -141,7 +142,7 @@ std::string GatewayErrorText(const TPortError& error, const std::string& gateway
              "; for a raw TCP port, give socket://HOST:PORT";
     case TPortErrorKind::SettingRefused:
       return WithReason("gateway " + gateway + " refused " + SettingText(error, settings) +
-                            (error.Answered.empty() ? "" : " (it answered " + error.Answered + ')'),
+                            (error.Answered.empty() ? "" : " and answered " + error.Answered),
                         error.Reason);
     case TPortErrorKind::Vanished:
       return WithReason("the connection to gateway " + gateway + " ended", error.Reason) +

@@ -533,7 +533,12 @@ void TSerialPort::TImpl::CloseDevice() {
     return;
   }
   StopRts();
-#ifndef _WIN32
+  // What was written and has not left is dropped: closing a terminal would wait for it, as long
+  // as an adapter that does not send it takes.
+#ifdef _WIN32
+  ::PurgeComm(port.native_handle(), PURGE_TXABORT | PURGE_TXCLEAR);
+#else
+  ::tcflush(port.native_handle(), TCOFLUSH);
   // The exclusive mode outlives this program on a pseudo-terminal whose other side stays open.
   ::ioctl(port.native_handle(), TIOCNXCL);
 #endif

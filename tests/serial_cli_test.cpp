@@ -19,6 +19,7 @@
 
 #include "calc/FrameCalc.h"
 #include "calc/FrameDecode.h"
+#include "cli/PortSupport.h"
 #include "port/MakePort.h"
 #include "port/TSerialPort.h"
 #include "tests/BuiltInCatalog.h"
@@ -362,6 +363,116 @@ TEST_P(SerialErrorTest, SaysWhyInOneLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SerialErrorTest, testing::ValuesIn(kErrorCases), kCaseName);
+
+// A port that only stands for its address and settings, for the words of its failures.
+class TWordedPort : public TPort {
+ public:
+  explicit TWordedPort(TPortAddress address) : address_(std::move(address)) {}
+  std::optional<TPortError> Open(const TSerialSettings&) override { return std::nullopt; }
+  void Close() override {}
+  bool IsOpen() const override { return false; }
+  const TPortAddress& Address() const override { return address_; }
+  const TSerialSettings& Settings() const override { return settings_; }
+  bool SetsLine() const override { return true; }
+  std::chrono::microseconds FrameGap() const override { return {}; }
+  std::optional<TPortError> Write(std::span<const std::uint8_t>, TBusTime) override {
+    return std::nullopt;
+  }
+  std::optional<TPortError> Drain(TBusTime) override { return std::nullopt; }
+  TPortRead Read(std::span<std::uint8_t>, TBusTime) override { return {}; }
+  void Interrupt() override {}
+
+ private:
+  TPortAddress address_;
+  TSerialSettings settings_{19200, TParity::None, TStopBits::Two};
+};
+
+TPortAddress GatewayAddress(const char* text) {
+  TPortAddress address;
+  address.Kind = TAddressKind::Rfc2217;
+  address.Text = text;
+  return address;
+}
+
+struct TWordingCase {
+  const char* Name;
+  bool Gateway;
+  TPortErrorKind Kind;
+  TPortSetting Setting;
+  const char* Answered;
+  const char* Reason;
+  std::string Message;
+  int ExitCode;
+};
+
+const TWordingCase kWordingCases[] = {
+    {"GatewayUnknownHost", true, TPortErrorKind::UnknownHost, TPortSetting::None, "",
+     "Host not found",
+     "the host of \"rfc2217://gw:2217\" is unknown: Host not found; is the name "
+     "right?",
+     68},
+    {"GatewayRefusedRate", true, TPortErrorKind::SettingRefused, TPortSetting::BaudRate, "", "",
+     "gateway \"rfc2217://gw:2217\" refused the baud rate 19200", 69},
+    {"GatewayAnsweredAnotherRate", true, TPortErrorKind::SettingRefused, TPortSetting::BaudRate,
+     "4800", "", "gateway \"rfc2217://gw:2217\" refused the baud rate 19200 and answered 4800", 69},
+    {"GatewayConnectionReset", true, TPortErrorKind::Vanished, TPortSetting::None, "",
+     "Connection reset by peer",
+     "the connection to gateway \"rfc2217://gw:2217\" ended: Connection reset by peer; did it "
+     "restart, or drop the connection?",
+     74},
+    {"GatewayNoNegotiation", true, TPortErrorKind::NoNegotiation, TPortSetting::None, "", "",
+     "gateway \"rfc2217://gw:2217\" did not take up RFC 2217; for a raw TCP port, give "
+     "socket://HOST:PORT",
+     76},
+    {"GatewayConnectionRefused", true, TPortErrorKind::ConnectionRefused, TPortSetting::None, "",
+     "Connection refused",
+     "gateway \"rfc2217://gw:2217\" refused the connection: Connection refused; does it listen on "
+     "that port, for one client at a time?",
+     79},
+    {"GatewayUnreachable", true, TPortErrorKind::Unreachable, TPortSetting::None, "",
+     "No route to host",
+     "gateway \"rfc2217://gw:2217\" cannot be reached: No route to host; is this machine on its "
+     "network?",
+     80},
+    {"GatewayConnectTimedOut", true, TPortErrorKind::ConnectTimedOut, TPortSetting::None, "",
+     "Connection timed out",
+     "gateway \"rfc2217://gw:2217\" did not answer the connection in time: Connection timed out; "
+     "is it on, and is the address right?",
+     81},
+    {"DeviceRefusesStopBits", false, TPortErrorKind::SettingRefused, TPortSetting::StopBits, "",
+     "Invalid argument", "port \"/dev/ttyUSB0\" refuses 2 stop bits: Invalid argument", 69},
+    {"DeviceRefusesParity", false, TPortErrorKind::SettingRefused, TPortSetting::Parity, "",
+     "Invalid argument", "port \"/dev/ttyUSB0\" refuses no parity: Invalid argument", 69},
+    {"DeviceBusy", false, TPortErrorKind::Busy, TPortSetting::None, "", "Device or resource busy",
+     "port \"/dev/ttyUSB0\" is in use by another program: Device or resource busy", 75},
+    {"DeviceTimedOut", false, TPortErrorKind::TimedOut, TPortSetting::None, "",
+     "Connection timed out",
+     "port \"/dev/ttyUSB0\" did not send the bytes in time: Connection timed out", 74},
+    {"DeviceInterrupted", false, TPortErrorKind::Interrupted, TPortSetting::None, "",
+     "Operation canceled", "cannot open port \"/dev/ttyUSB0\": Operation canceled", 74},
+    {"DeviceOther", false, TPortErrorKind::Other, TPortSetting::None, "", "",
+     "cannot open port \"/dev/ttyUSB0\"", 74},
+};
+
+class PortWordingTest : public testing::TestWithParam<TWordingCase> {};
+
+// Every kind of failure has its words, in one line, and its exit code; a gateway's are worded as
+// a gateway's.
+TEST_P(PortWordingTest, WordsEveryKindWithItsExitCode) {
+  const TWordingCase& param = GetParam();
+  const TWordedPort port(param.Gateway ? GatewayAddress("rfc2217://gw:2217")
+                                       : DeviceAddress("/dev/ttyUSB0"));
+  TPortError error;
+  error.Kind = param.Kind;
+  error.Setting = param.Setting;
+  error.Port = port.Address().Text;
+  error.Reason = param.Reason;
+  error.Answered = param.Answered;
+  EXPECT_EQ(PortErrorText(error, port), param.Message);
+  EXPECT_EQ(PortExitCode(error), param.ExitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PortWordingTest, testing::ValuesIn(kWordingCases), kCaseName);
 
 // Who may not open the port is told why: which group to join (never the terminals' group "tty"),
 // or which folder on the way they may not enter. As root, the program runs as nobody.
