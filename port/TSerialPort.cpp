@@ -175,6 +175,8 @@ struct TSerialPort::TImpl {
   // The call aside that the port's thread waits for, for Interrupt to wake it.
   std::mutex asideMutex;
   std::shared_ptr<TAsideCall> aside;
+  // Whether bytes were written that no Drain has seen leave: Close drops them.
+  bool unsent = false;
   TRtsControl rts = TRtsControl::Off;
   // Manual: whether this port set request-to-send for the bytes written since the last Drain, and
   // when their time on the line ends.
@@ -534,11 +536,17 @@ void TSerialPort::TImpl::CloseDevice() {
   }
   StopRts();
   // What was written and has not left is dropped: closing a terminal would wait for it, as long
-  // as an adapter that does not send it takes.
+  // as an adapter that does not send it takes. Bytes that left stay: a pseudo-terminal would drop
+  // them from its other end before it has read them.
+  if (unsent) {
 #ifdef _WIN32
-  ::PurgeComm(port.native_handle(), PURGE_TXABORT | PURGE_TXCLEAR);
+    ::PurgeComm(port.native_handle(), PURGE_TXABORT | PURGE_TXCLEAR);
 #else
-  ::tcflush(port.native_handle(), TCOFLUSH);
+    ::tcflush(port.native_handle(), TCOFLUSH);
+#endif
+  }
+  unsent = false;
+#ifndef _WIN32
   // The exclusive mode outlives this program on a pseudo-terminal whose other side stays open.
   ::ioctl(port.native_handle(), TIOCNXCL);
 #endif
@@ -594,6 +602,7 @@ std::chrono::microseconds TSerialPort::FrameGap() const { return ::FrameGap(impl
 std::optional<TPortError> TSerialPort::Write(std::span<const std::uint8_t> bytes,
                                              TBusTime deadline) {
   if (auto error = impl_->TakeInterrupt(TPortAction::Write)) return error;
+  impl_->unsent = true;
   if (impl_->rts == TRtsControl::Manual) {
     if (auto error = impl_->RaiseRts(bytes.size())) return error;
   }
@@ -618,6 +627,7 @@ std::optional<TPortError> TSerialPort::Write(std::span<const std::uint8_t> bytes
 std::optional<TPortError> TSerialPort::Drain(TBusTime deadline) {
   std::optional<TPortError> error = impl_->TakeInterrupt(TPortAction::Drain);
   if (!error) error = impl_->WaitUntilSent(deadline);
+  if (!error) impl_->unsent = false;
   // The last bytes may still be on their way through an adapter when the system has let them go.
   if (!error && impl_->rtsRaised) {
     const TBusTime lastBit = impl_->rtsUntil + TransmitTime(impl_->settings, 1);

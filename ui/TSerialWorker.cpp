@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <system_error>
 
 #include "calc/BusText.h"
 #include "calc/FrameDecode.h"
@@ -61,9 +62,12 @@ void TSerialWorker::Open(const TPortAddress& address, const TSerialSettings& set
     if (stopping_) return;
   }
   if (!port_) {
+    // A kind of address that no class serves.
+    const std::error_code code = std::make_error_code(std::errc::operation_not_supported);
     TPortError error;
     error.Port = address.Text;
-    error.Reason = "no such kind of port";
+    error.Reason = code.message();
+    error.Code = code.value();
     emit Failed(error);
     return;
   }
