@@ -121,12 +121,13 @@ class TPort {
   // Returns why it fails; Interrupted when Interrupt ended it.
   virtual std::optional<TPortError> Drain(TBusTime deadline) = 0;
 
-  // Sets request-to-send while the port sends ("on"), for an adapter that takes the direction of
-  // the bus from that line, or no more. The driver times the line where it can (Linux's RS485
-  // mode: TRtsControl::Driver); else the port raises it before each Write and drops it at the end
-  // of the Drain that follows, once the bytes' time on the line has passed (TRtsControl::Manual):
-  // a guess that a USB adapter still shifting out its buffer may outrun. Returns why the port
-  // cannot set the line at all (a pseudo-terminal, raw TCP): by default a port has no such line.
+  // Sets request-to-send while the open port sends ("on"), for an adapter that takes the direction
+  // of the bus from that line, or no more; Open and Close leave it off. The driver times the line
+  // where it can (Linux's RS485 mode: TRtsControl::Driver); else the port raises it before each
+  // Write and drops it at the end of the Drain that follows, once the bytes' time on the line has
+  // passed (TRtsControl::Manual): a guess that a USB adapter still shifting out its buffer may
+  // outrun. Returns why the port cannot set the line at all (a pseudo-terminal, raw TCP): by
+  // default a port has no such line.
   virtual std::optional<TPortError> SetRtsWhileSending(bool on) {
     if (!on) return std::nullopt;
     TPortError error;
