@@ -17,6 +17,7 @@ constexpr std::chrono::milliseconds kStopCheck = 100ms;
 
 // The longest --timeout: over 30 years, within what the clock holds.
 constexpr double kLongestTimeout = 1e9;
+// The most frames --count takes: those of years on a busy bus.
 constexpr std::size_t kMostFrames = 1000000000;
 
 // The time of "seconds" seconds, above 0 and at most kLongestTimeout.
@@ -113,8 +114,10 @@ int RunListen(const TListCommands& commands, const TListenRequest& request, std:
   // Ctrl+C ends the run as its end does from before anything is said or opened.
   const TStopOnInterrupt stop(*port);
   if (!OpenPort(*port, request.Line)) return kExitSuccess;
-  err << "Listening on " << request.Line.Port << " at " << SerialSettingsText(port->Settings())
-      << "; Ctrl+C ends." << std::endl;
+  // The settings of a line that the port does not set would mislead.
+  err << "Listening on " << request.Line.Port;
+  if (port->SetsLine()) err << " at " << SerialSettingsText(port->Settings());
+  err << "; Ctrl+C ends." << std::endl;
   TBusListener listener(*port, commands);
   const TBusTime start = TBusClock::now();
   std::optional<TBusTime> end;

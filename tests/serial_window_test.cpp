@@ -348,6 +348,18 @@ TEST_F(SerialWindowTest, ClosingWhileAWriteWaitsEndsItAtOnce) {
 #endif
 }
 
+// The window closed right after "Open", while the port may still be opening: no port stays open
+// behind it, whichever came first.
+TEST_F(SerialWindowTest, ClosingTheWindowWhileThePortOpensLeavesItClosed) {
+  serial_->cbPort->setEditText(QString::fromStdString(pair_->A()));
+  QTest::mouseClick(serial_->btnOpen, Qt::LeftButton);
+  serial_->close();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->lblPortState->text() == "Closed"; }));
+  EXPECT_FALSE(serial_->IsPortOpen());
+  TSerialPort other(DeviceAddress(pair_->A()));
+  EXPECT_EQ(other.Open(TSerialSettings{}), std::nullopt);
+}
+
 TEST_F(SerialWindowTest, TheLogKeepsItsNewestLinesAndSaysHowManyWentAndSavesThem) {
   QList<TLogLine> lines;
   for (int i = 0; i < 100000; ++i) {

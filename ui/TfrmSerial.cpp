@@ -369,14 +369,11 @@ void TfrmSerial::SendsDone(int sent) {
 }
 
 void TfrmSerial::PortOpened(const QString& port, const TSerialSettings& settings) {
+  // The window closed while the port was opening, and asked to close it: Closed follows.
+  if (state_ == TPortState::Closing) return;
   openPort_ = port;
   openSettings_ = settings;
   SetState(TPortState::Open);
-  // The window closed while the port was opening: no port stays open behind it.
-  if (!isVisible()) {
-    btnClosePortClick();
-    return;
-  }
   // The fields of the port are disabled now; Send takes the focus where it can.
   if (btnSend->isEnabled()) btnSend->setFocus();
   SetStatus(chkListen->isChecked() ? tr("Port %1 open; listening.").arg(port)
@@ -586,7 +583,13 @@ void TfrmSerial::changeEvent(QEvent* event) {
 
 void TfrmSerial::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
-  // A closed window leaves no port open behind it; a minimised one (a hide by the system) keeps
-  // it.
-  if (!event->spontaneous()) btnClosePortClick();
+  // A closed window leaves no port open behind it, nor one that opens; a minimised one (a hide by
+  // the system) keeps it.
+  if (event->spontaneous()) return;
+  if (state_ == TPortState::Opening) {
+    SetState(TPortState::Closing);
+    ClosePort();
+  } else {
+    btnClosePortClick();
+  }
 }
