@@ -57,7 +57,7 @@ void FrameInPieces(benchmark::State& state, const TListCommands& commands,
   std::int64_t frames = 0;
   for (auto _ : state) {
     TFrameStream frameStream(commands, std::chrono::milliseconds(20));
-    const TStreamTime time{};
+    const TBusTime time{};
     for (std::size_t at = 0; at < stream.size(); at += piece) {
       events.clear();
       frameStream.Push(std::span(stream).subspan(at, std::min(piece, stream.size() - at)), time,

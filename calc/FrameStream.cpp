@@ -37,7 +37,7 @@ TFrameStream::TFrameStream(const TListCommands& commands, std::chrono::microseco
   }
 }
 
-void TFrameStream::Push(std::span<const std::uint8_t> bytes, TStreamTime time,
+void TFrameStream::Push(std::span<const std::uint8_t> bytes, TBusTime time,
                         std::vector<TStreamEvent>& events) {
   if (bytes.empty()) return;
   Idle(time, events);
@@ -53,13 +53,13 @@ void TFrameStream::Push(std::span<const std::uint8_t> bytes, TStreamTime time,
   }
 }
 
-void TFrameStream::Idle(TStreamTime now, std::vector<TStreamEvent>& events) {
+void TFrameStream::Idle(TBusTime now, std::vector<TStreamEvent>& events) {
   if (!last_) return;
   if (now - *last_ >= kResumeWait) Finish(events);
   if (bytes_.empty() && run_.empty()) last_.reset();
 }
 
-std::optional<TStreamTime> TFrameStream::Deadline() const {
+std::optional<TBusTime> TFrameStream::Deadline() const {
   if (!last_) return std::nullopt;
   return *last_ + kResumeWait;
 }

@@ -30,13 +30,10 @@
 #include <span>
 #include <vector>
 
+#include "calc/BusTime.h"
 #include "calc/FrameDecode.h"
 #include "calc/SerialSettings.h"
 #include "catalog/TListCommands.h"
-
-// The time of arrival of bytes, from a clock that never goes back.
-using TStreamClock = std::chrono::steady_clock;
-using TStreamTime = TStreamClock::time_point;
 
 // The fewest bytes a frame takes: its codes and addresses and one byte of checksum.
 inline constexpr std::size_t kMinFrameSize = kFrameHeaderSize + 1;
@@ -78,7 +75,7 @@ enum class TStreamEventKind {
 // What the stream found.
 struct TStreamEvent {
   TStreamEventKind Kind = TStreamEventKind::Frame;
-  TStreamTime Time;                 // When its last byte arrived.
+  TBusTime Time;                    // When its last byte arrived.
   std::vector<std::uint8_t> Bytes;  // As received.
   // Frame: its size; Incomplete: the most bytes it might have had, by its length code or its
   // command's parameters.
@@ -101,16 +98,16 @@ class TFrameStream {
   // Of frames that overlap, a valid one is taken before one that is not, else the one that starts
   // first; a valid frame is reported as soon as its last byte has come and nothing before it
   // waits for more.
-  void Push(std::span<const std::uint8_t> bytes, TStreamTime time,
+  void Push(std::span<const std::uint8_t> bytes, TBusTime time,
             std::vector<TStreamEvent>& events);
 
   // Says that no byte arrived up to "now": once kResumeWait has passed since the last byte,
   // appends to "events" everything held back, as Finish does.
-  void Idle(TStreamTime now, std::vector<TStreamEvent>& events);
+  void Idle(TBusTime now, std::vector<TStreamEvent>& events);
 
   // When Idle will append what is held back: the time of the last byte plus kResumeWait; none
   // when nothing is held back.
-  std::optional<TStreamTime> Deadline() const;
+  std::optional<TBusTime> Deadline() const;
 
   // Ends the stream: appends to "events" every byte held back, as frames that complete, an
   // incomplete frame and unframed bytes.
@@ -178,7 +175,7 @@ class TFrameStream {
   std::array<std::optional<std::uint8_t>, 256> lengthCode_{};
   std::chrono::microseconds gap_;
   std::vector<std::uint8_t> bytes_;  // Received and not yet reported, from begin_ on.
-  std::vector<TStreamTime> times_;   // The time of arrival of each of bytes_.
+  std::vector<TBusTime> times_;      // The time of arrival of each of bytes_.
   std::size_t begin_ = 0;
   std::uint64_t consumed_ = 0;  // How many bytes of the stream precede bytes_[0].
   // Places in the stream, counted from its first byte: whether a valid frame starts there is
@@ -189,7 +186,7 @@ class TFrameStream {
   // Where the last valid frame taken ends, as a place in the stream.
   std::optional<std::uint64_t> validEnd_;
   std::vector<std::uint8_t> run_;    // Unframed bytes not yet reported.
-  TStreamTime runTime_;              // The time of arrival of the last of them.
+  TBusTime runTime_;              // The time of arrival of the last of them.
   bool runAfterValidFrame_ = false;  // Whether they follow a valid frame directly.
-  std::optional<TStreamTime> last_;  // The time of arrival of the last byte, while any is held.
+  std::optional<TBusTime> last_;  // The time of arrival of the last byte, while any is held.
 };

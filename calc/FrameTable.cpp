@@ -58,7 +58,7 @@ std::optional<TTableError> AppendRows(const TTableCommand& entry, std::string_vi
   std::vector<std::size_t> at(count, 0);
   std::vector<TParamValue> values(count);
   while (true) {
-    TTableRow row{entry.Command, std::vector<std::int32_t>(count), {}};
+    TTableRow row{entry.Command, std::vector<std::int32_t>(count), {}, {}};
     for (std::size_t i = 0; i < count; ++i) {
       row.Values[i] = entry.Sets[i][at[i]];
       values[i] = row.Values[i];
@@ -73,6 +73,7 @@ std::optional<TTableError> AppendRows(const TTableCommand& entry, std::string_vi
       return error;
     }
     row.Frame = std::move(result.Frame);
+    row.Bytes = std::move(result.Bytes);
     rows.push_back(std::move(row));
 
     std::size_t turning = count;

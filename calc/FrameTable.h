@@ -33,6 +33,7 @@ struct TTableRow {
   const TCommand* Command = nullptr;
   std::vector<std::int32_t> Values;
   TFrameTexts Frame;
+  std::vector<std::uint8_t> Bytes;  // The data to send, byte by byte.
 };
 
 enum class TTableFault {

@@ -34,15 +34,26 @@ inline constexpr int kExitWriteError = 74;
 inline constexpr int kExitReadError = 74;
 // send, listen: no port of the name given; 66 is EX_NOINPUT of sysexits.h.
 inline constexpr int kExitNoSuchPort = 66;
-// send, listen: the port refuses a setting of the line, or is no serial port; EX_UNAVAILABLE.
+// send, listen: the name of the gateway is known to no name server; EX_NOHOST.
+inline constexpr int kExitUnknownHost = 68;
+// send, listen: the serial port or the gateway refuses a setting of the line, or is no serial
+// port; EX_UNAVAILABLE.
 inline constexpr int kExitSettingRefused = 69;
-// send, listen: the port went away while open (an adapter unplugged), or failed otherwise;
-// EX_IOERR, as every input or output that fails.
+// send, listen: the port went away while open (an adapter unplugged, a connection closed or
+// reset), or failed otherwise; EX_IOERR, as every input or output that fails.
 inline constexpr int kExitPortFailed = 74;
 // send, listen: another program holds the port; EX_TEMPFAIL: try again once it lets go.
 inline constexpr int kExitPortBusy = 75;
+// send, listen: the gateway did not answer the RFC 2217 negotiation in time, or refused it;
+// EX_PROTOCOL.
+inline constexpr int kExitNoNegotiation = 76;
 // send, listen: the user may not open the port; EX_NOPERM.
 inline constexpr int kExitPermissionDenied = 77;
+// send, listen: connecting to a gateway failed: nothing listens at its port, no route leads to it,
+// it did not answer in time. sysexits.h has no codes for these; they follow its last, 78.
+inline constexpr int kExitConnectionRefused = 79;
+inline constexpr int kExitUnreachable = 80;
+inline constexpr int kExitConnectTimedOut = 81;
 
 // An error that ends a command: a sentence that says what is wrong, and the exit code.
 class TCliError : public std::runtime_error {

@@ -218,13 +218,21 @@ void SetupApp(CLI::App& app, TCliContext& context) {
       "  2   usage error: unknown command or option, a value that is not allowed;\n"
       "      decode: a string cannot be read\n"
       "  66  send, listen: no such port\n"
-      "  69  send, listen: the port refuses a setting, or is no serial port\n"
+      "  68  send, listen: the host of the gateway is unknown\n"
+      "  69  send, listen: the port or the gateway refuses a setting, or it is no\n"
+      "      serial port\n"
       "  71  out of memory\n"
       "  74  the output cannot be written (stdout closed, disk full, broken pipe);\n"
       "      decode: standard input cannot be read; table: the channel-names file\n"
-      "      cannot be read; send, listen: the port went away or failed\n"
+      "      cannot be read; send, listen: the port went away or failed, or the\n"
+      "      connection to the gateway was closed or reset\n"
       "  75  send, listen: another program holds the port\n"
-      "  77  send, listen: permission denied");
+      "  76  send, listen: the gateway did not answer the RFC 2217 negotiation, or\n"
+      "      refused it\n"
+      "  77  send, listen: permission denied\n"
+      "  79  send, listen: the gateway refused the connection\n"
+      "  80  send, listen: the gateway's host or network cannot be reached\n"
+      "  81  send, listen: the gateway did not answer the connection in time");
 }
 
 // Parses "args" with "app"; help and version are printed here.

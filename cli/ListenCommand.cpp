@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <ostream>
 
@@ -14,11 +15,29 @@ using namespace std::chrono_literals;
 // How long one read waits at most, so that Ctrl+C ends a run within it.
 constexpr std::chrono::milliseconds kStopCheck = 100ms;
 
-// The time of "seconds" seconds, within what a clock holds.
-TPortClock::duration Seconds(double seconds) {
-  constexpr double kLongest = 1e9;  // Over 30 years.
-  return std::chrono::duration_cast<TPortClock::duration>(
-      std::chrono::duration<double>(std::min(seconds, kLongest)));
+// The longest --timeout: over 30 years, within what the clock holds.
+constexpr double kLongestTimeout = 1e9;
+// The most frames --count takes: those of years on a busy bus.
+constexpr std::size_t kMostFrames = 1000000000;
+
+// The time of "seconds" seconds, above 0 and at most kLongestTimeout.
+TBusClock::duration Seconds(double seconds) {
+  return std::chrono::duration_cast<TBusClock::duration>(std::chrono::duration<double>(seconds));
+}
+
+// Checks a --timeout: a number of seconds above 0 and at most kLongestTimeout; "nan" and "inf"
+// are none.
+CLI::Validator TimeoutSeconds() {
+  return CLI::Validator(
+      [](const std::string& text) -> std::string {
+        double seconds = 0;
+        if (CLI::detail::lexical_cast(text, seconds) && std::isfinite(seconds) && seconds > 0 &&
+            seconds <= kLongestTimeout) {
+          return {};
+        }
+        return text + " is not a number of seconds above 0 and at most 1000000000";
+      },
+      "");
 }
 
 // Writes "events" to "writer" and counts the frames into "frames"; false once the output fails or
@@ -43,16 +62,13 @@ void SetupListen(CLI::App& app, TCliContext& context) {
   CLI::App* listen =
       app.add_subcommand("listen", "Decode every frame on the bus as it passes, through a port");
   auto request = std::make_shared<TListenRequest>();
-  auto count = std::make_shared<std::size_t>();
-  auto timeout = std::make_shared<double>();
   AddPortOptions(*listen, request->Line);
-  CLI::Option* countOption = listen->add_option("--count", *count, "End after N frames")
-                                 ->type_name("N")
-                                 ->check(CLI::PositiveNumber);
-  CLI::Option* timeoutOption =
-      listen->add_option("--timeout", *timeout, "End after S seconds, e.g. 60 or 0.5")
-          ->type_name("S")
-          ->check(CLI::PositiveNumber);
+  listen->add_option("--count", request->Count, "End after N frames")
+      ->type_name("N")
+      ->check(CLI::Range(std::size_t{1}, kMostFrames));
+  listen->add_option("--timeout", request->Timeout, "End after S seconds, e.g. 60 or 0.5")
+      ->type_name("S")
+      ->check(TimeoutSeconds());
   listen->add_flag("--json", request->Json,
                    "Print JSON Lines: one object per frame, incomplete frame and run of "
                    "unframed bytes");
@@ -72,7 +88,8 @@ void SetupListen(CLI::App& app, TCliContext& context) {
       "controller's own checksum), a frame cut short by a pause as incomplete. JSON\n"
       "gives per frame the members of decode --json but \"form\", with \"time\" and\n"
       "\"event\" (frame, incomplete or unframed) first. Each line is flushed at once.\n"
-      "Ends on Ctrl+C, --count, --timeout or when the port goes away.\n\n"
+      "Ends on Ctrl+C, --count, --timeout, SIGTERM or SIGHUP (the terminal closed),\n"
+      "or when the port goes away.\n\n"
       "Examples:\n"
       "  brelvik-frame listen --port " +
       port +
@@ -83,15 +100,13 @@ void SetupListen(CLI::App& app, TCliContext& context) {
       "  brelvik-frame listen --port " +
       port + " --json --timeout 60" + keep +
       "\n\n"
-      "Exit codes: 0 ended by Ctrl+C, --count or --timeout; 2 usage error; 66 no such\n"
-      "port (the ports that exist follow); 69 the port refuses a setting; 74 the\n"
-      "port went away (every frame before is printed) or the output cannot be\n"
-      "written; 75 another program holds the port; 77 permission denied.");
+      "Exit codes:\n"
+      "  0   ended by Ctrl+C, SIGTERM, SIGHUP, --count or --timeout\n"
+      "  2   usage error\n" +
+      PortExitCodesHelp());
   SetAction(
       *listen, context,
-      [&context, request, count, timeout, countOption, timeoutOption] {
-        if (countOption->count() > 0) request->Count = *count;
-        if (timeoutOption->count() > 0) request->Timeout = *timeout;
+      [&context, request] {
         return RunListen(context.Commands, *request, context.Out, context.Err);
       },
       "listening");
@@ -99,27 +114,30 @@ void SetupListen(CLI::App& app, TCliContext& context) {
 
 int RunListen(const TListCommands& commands, const TListenRequest& request, std::ostream& out,
               std::ostream& err) {
-  TSerialPort port;
-  OpenPort(port, request.Line);
-  err << "Listening on " << request.Line.Port << " at " << SerialSettingsText(port.Settings())
-      << "; Ctrl+C ends." << std::endl;
-  const TStopOnInterrupt stop;
-  TBusListener listener(port, commands);
-  const TPortTime start = TPortClock::now();
-  std::optional<TPortTime> end;
+  const std::unique_ptr<TPort> port = MakePortOf(request.Line);
+  // Ctrl+C ends the run as its end does from before anything is said or opened.
+  const TStopOnInterrupt stop(*port);
+  if (!OpenPort(*port, request.Line)) return kExitSuccess;
+  // The settings of a line that the port does not set would mislead.
+  err << "Listening on " << request.Line.Port;
+  if (port->SetsLine()) err << " at " << SerialSettingsText(port->Settings());
+  err << "; Ctrl+C ends." << std::endl;
+  TBusListener listener(*port, commands);
+  const TBusTime start = TBusClock::now();
+  std::optional<TBusTime> end;
   if (request.Timeout) end = start + Seconds(*request.Timeout);
   TBusWriter writer(out, request.Json, start);
   std::size_t frames = 0;
   bool failed = false;
   while (!TStopOnInterrupt::StopRequested()) {
-    const TPortTime now = TPortClock::now();
+    const TBusTime now = TBusClock::now();
     if (end && now >= *end) break;
     const TListenResult step =
         listener.Listen(end ? std::min(*end, now + kStopCheck) : now + kStopCheck);
     if (!WriteEvents(step.Events, request, writer, frames, failed)) {
       return failed ? kExitWriteError : kExitSuccess;
     }
-    if (step.Error) ThrowPortError(*step.Error, port.Settings());
+    if (step.Error) ThrowPortError(*step.Error, *port);
   }
   WriteEvents(listener.Finish(), request, writer, frames, failed);
   return failed ? kExitWriteError : kExitSuccess;

@@ -20,9 +20,9 @@ struct TListenRequest {
 void SetupListen(CLI::App& app, TCliContext& context);
 
 // Listens on the port of "request" and writes every frame, incomplete frame and run of unframed
-// bytes to "out" as it arrives, flushed one by one, until Ctrl+C, the count of frames or the
-// timeout; says on "err" where it listens. Returns kExitSuccess, or kExitWriteError when "out"
-// fails; throws the TCliError of a port that cannot be opened, or that vanishes, once every event
-// before is written.
+// bytes to "out" as it arrives, flushed one by one, until Ctrl+C (or SIGTERM, SIGHUP), the count
+// of frames or the timeout; says on "err" where it listens. Returns kExitSuccess, or
+// kExitWriteError when "out" fails; throws the TCliError of a port that cannot be opened, or that
+// vanishes, once every event before is written.
 int RunListen(const TListCommands& commands, const TListenRequest& request, std::ostream& out,
               std::ostream& err);

@@ -1,16 +1,27 @@
 #include "cli/PortSupport.h"
 
 #include <CLI/CLI.hpp>
-#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <ostream>
+#include <utility>
 
 #include "calc/BusText.h"
 #include "calc/ResultText.h"
 #include "cli/JsonOutput.h"
 #include "port/ListSerialPorts.h"
+#include "port/MakePort.h"
 #include "port/PortAdvice.h"
+
+#ifdef _WIN32
+#include <mutex>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <thread>
+#endif
 
 namespace {
 
@@ -46,18 +57,23 @@ std::string PortsText() {
   return text;
 }
 
-// What to do when "port" may not be opened: on Linux, join the group that owns it.
+// What to do when "port" may not be opened: on Linux, enter a folder on its way as another user,
+// or join the group that owns it.
 std::string PermissionHint([[maybe_unused]] const std::string& port) {
 #ifdef _WIN32
   return "another program or the system holds it";
 #else
-  const std::string name = PortGroupName(port);
-  return "the user must be in the group \"" + name + "\" (sudo usermod -aG " + name +
-         " $USER, then log in again)";
+  const TPermissionAdvice advice = PermissionAdvice(port);
+  if (!advice.Folder.empty()) {
+    return "this user may not enter the folder " + Echo(advice.Folder) + " on its way";
+  }
+  return "the user must be in the group \"" + advice.Group + "\" (sudo usermod -aG " +
+         advice.Group + " $USER, then log in again)";
 #endif
 }
 
-// The setting of "error" in words with its value in "settings": "the baud rate 9600".
+// The setting of "error" in words with its value in "settings": "the baud rate 9600", "even
+// parity".
 std::string SettingText(const TPortError& error, const TSerialSettings& settings) {
   switch (error.Setting) {
     case TPortSetting::BaudRate:
@@ -65,6 +81,7 @@ std::string SettingText(const TPortError& error, const TSerialSettings& settings
     case TPortSetting::DataBits:
       return std::to_string(kDataBits) + " data bits";
     case TPortSetting::Parity:
+      if (settings.Parity == TParity::None) return "no parity";
       return std::string(ParityName(settings.Parity)) + " parity";
     case TPortSetting::StopBits:
       return std::string(StopBitsName(settings.StopBits)) + " stop bit" +
@@ -96,9 +113,103 @@ const char* ActionText(TPortAction action) {
   return "";
 }
 
+// "text", then the system's reason after a colon when there is one.
+std::string WithReason(std::string text, const std::string& reason) {
+  if (!reason.empty()) text += ": " + reason;
+  return text;
+}
+
+// The message of "error" of a gateway on the network, "gateway" quoted; empty for a kind that a
+// port of any kind may fail with.
+std::string GatewayErrorText(const TPortError& error, const std::string& gateway,
+                             const TSerialSettings& settings) {
+  switch (error.Kind) {
+    case TPortErrorKind::UnknownHost:
+      return WithReason("the host of " + gateway + " is unknown", error.Reason) +
+             "; is the name right?";
+    case TPortErrorKind::ConnectionRefused:
+      return WithReason("gateway " + gateway + " refused the connection", error.Reason) +
+             "; does it listen on that port, for one client at a time?";
+    case TPortErrorKind::Unreachable:
+      return WithReason("gateway " + gateway + " cannot be reached", error.Reason) +
+             "; is this machine on its network?";
+    case TPortErrorKind::ConnectTimedOut:
+      return WithReason("gateway " + gateway + " did not answer the connection in time",
+                        error.Reason) +
+             "; is it on, and is the address right?";
+    case TPortErrorKind::NoNegotiation:
+      return WithReason("gateway " + gateway + " did not take up RFC 2217", error.Reason) +
+             "; for a raw TCP port, give socket://HOST:PORT";
+    case TPortErrorKind::SettingRefused:
+      return WithReason("gateway " + gateway + " refused " + SettingText(error, settings) +
+                            (error.Answered.empty() ? "" : " and answered " + error.Answered),
+                        error.Reason);
+    case TPortErrorKind::Vanished:
+      return WithReason("the connection to gateway " + gateway + " ended", error.Reason) +
+             "; did it restart, or drop the connection?";
+    default:
+      return {};
+  }
+}
+
+// The message of "error" of a device of this machine, "port" quoted; empty for a kind that only
+// a gateway fails with.
+std::string DeviceErrorText(const TPortError& error, const std::string& port,
+                            const TSerialSettings& settings) {
+  switch (error.Kind) {
+    case TPortErrorKind::NoSuchPort:
+      return WithReason("no port " + port, error.Reason) + "; " + PortsText();
+    case TPortErrorKind::PermissionDenied:
+      return WithReason("cannot open " + port, error.Reason) + "; " + PermissionHint(error.Port);
+    case TPortErrorKind::Busy:
+      return WithReason("port " + port + " is in use by another program", error.Reason);
+    case TPortErrorKind::SettingRefused:
+      return WithReason("port " + port + " refuses " + SettingText(error, settings), error.Reason) +
+             (error.Setting == TPortSetting::None ? "; is it a serial port?" : "");
+    case TPortErrorKind::Vanished:
+      return WithReason("port " + port + " went away", error.Reason) +
+             "; was the adapter unplugged?";
+    case TPortErrorKind::TimedOut:
+      return WithReason("port " + port + " did not send the bytes in time", error.Reason);
+    default:
+      return {};
+  }
+}
+
 volatile std::sig_atomic_t stopRequested = 0;
 
-extern "C" void RequestStop(int) { stopRequested = 1; }
+#ifdef _WIN32
+
+std::mutex watchedMutex;
+TPort* watched = nullptr;
+
+extern "C" void RequestStop(int signal) {
+  stopRequested = 1;
+  // Windows sets the handler back to the default before it calls it.
+  std::signal(signal, RequestStop);
+  const std::lock_guard lock(watchedMutex);
+  if (watched != nullptr) watched->Interrupt();
+}
+
+#else
+
+// The signals that end a run: Ctrl+C, the request to end, and a terminal that was closed.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// What ends the thread that reads the pipe; any other byte stands for a signal.
+constexpr char kQuit = 'q';
+// The pipe from the handler to that thread.
+int wakeRead = -1;
+int wakeWrite = -1;
+
+extern "C" void RequestStop(int) {
+  const int saved = errno;
+  stopRequested = 1;
+  const char wake = 's';
+  [[maybe_unused]] const ssize_t written = ::write(wakeWrite, &wake, 1);
+  errno = saved;
+}
+
+#endif
 
 }  // namespace
 
@@ -132,26 +243,29 @@ TSerialSettings SettingsOf(const TPortOptions& options) {
   return settings;
 }
 
-std::string PortErrorText(const TPortError& error, const TSerialSettings& settings) {
-  const std::string port = Echo(error.Port);
-  switch (error.Kind) {
-    case TPortErrorKind::NoSuchPort:
-      return "no port " + port + ": " + error.Reason + "; " + PortsText();
-    case TPortErrorKind::PermissionDenied:
-      return "cannot open " + port + ": " + error.Reason + "; " + PermissionHint(error.Port);
-    case TPortErrorKind::Busy:
-      return "port " + port + " is in use by another program: " + error.Reason;
-    case TPortErrorKind::SettingRefused:
-      return "port " + port + " refuses " + SettingText(error, settings) + ": " + error.Reason +
-             (error.Setting == TPortSetting::None ? "; is it a serial port?" : "");
-    case TPortErrorKind::Vanished:
-      return "port " + port + " went away: " + error.Reason + "; was the adapter unplugged?";
-    case TPortErrorKind::TimedOut:
-      return "port " + port + " did not send the bytes in time: " + error.Reason;
-    case TPortErrorKind::Other:
-      break;
+TPortAddress AddressOf(const TPortOptions& options) { return DeviceAddress(options.Port); }
+
+std::unique_ptr<TPort> MakePortOf(const TPortOptions& options) {
+  const TPortAddress address = AddressOf(options);
+  std::unique_ptr<TPort> port = MakePort(address);
+  if (port) return port;
+  if (address.Kind == TAddressKind::Udp) {
+    throw TUsageError("--port " + Echo(options.Port) +
+                      ": UDP is for a Virtual Output of the Miniserver; send and listen take a "
+                      "serial port, rfc2217://HOST:PORT or socket://HOST:PORT");
   }
-  return std::string(ActionText(error.Action)) + " port " + port + ": " + error.Reason;
+  throw TUsageError("--port " + Echo(options.Port) + ": this kind of port cannot be opened here");
+}
+
+std::string PortErrorText(const TPortError& error, const TPort& port) {
+  const std::string quoted = Echo(error.Port);
+  const std::string text = IsNetworkAddress(port.Address())
+                               ? GatewayErrorText(error, quoted, port.Settings())
+                               : std::string();
+  if (!text.empty()) return text;
+  const std::string device = DeviceErrorText(error, quoted, port.Settings());
+  if (!device.empty()) return device;
+  return WithReason(std::string(ActionText(error.Action)) + " port " + quoted, error.Reason);
 }
 
 int PortExitCode(const TPortError& error) {
@@ -164,24 +278,78 @@ int PortExitCode(const TPortError& error) {
       return kExitPortBusy;
     case TPortErrorKind::SettingRefused:
       return kExitSettingRefused;
-    default:
+    case TPortErrorKind::UnknownHost:
+      return kExitUnknownHost;
+    case TPortErrorKind::ConnectionRefused:
+      return kExitConnectionRefused;
+    case TPortErrorKind::Unreachable:
+      return kExitUnreachable;
+    case TPortErrorKind::ConnectTimedOut:
+      return kExitConnectTimedOut;
+    case TPortErrorKind::NoNegotiation:
+      return kExitNoNegotiation;
+    case TPortErrorKind::Vanished:
+    case TPortErrorKind::TimedOut:
+    case TPortErrorKind::Interrupted:
+    case TPortErrorKind::Other:
       return kExitPortFailed;
   }
+  return kExitPortFailed;
 }
 
-void ThrowPortError(const TPortError& error, const TSerialSettings& settings) {
-  throw TCliError(PortExitCode(error), PortErrorText(error, settings));
+void ThrowPortError(const TPortError& error, const TPort& port) {
+  throw TCliError(PortExitCode(error), PortErrorText(error, port));
 }
 
-void OpenPort(TSerialPort& port, const TPortOptions& options) {
-  const TSerialSettings settings = SettingsOf(options);
-  if (const std::optional<TPortError> error = port.Open(options.Port, settings)) {
-    ThrowPortError(*error, settings);
+std::string PortExitCodesHelp() {
+  return "  66  no such port (the ports that exist follow)\n"
+         "  68  the host of the gateway is unknown\n"
+         "  69  the port or the gateway refuses a setting, or it is no serial port\n"
+         "  74  the port went away or failed, the connection to the gateway was closed\n"
+         "      or reset (every frame read before is printed), or the output cannot be\n"
+         "      written\n"
+         "  75  another program holds the port\n"
+         "  76  the gateway did not answer the RFC 2217 negotiation, or refused it\n"
+         "  77  permission denied\n"
+         "  79  the gateway refused the connection\n"
+         "  80  the gateway's host or network cannot be reached\n"
+         "  81  the gateway did not answer the connection in time";
+}
+
+bool OpenPort(TPort& port, const TPortOptions& options) {
+  if (TStopOnInterrupt::StopRequested()) return false;
+  if (const std::optional<TPortError> error = port.Open(SettingsOf(options))) {
+    if (error->Kind == TPortErrorKind::Interrupted && TStopOnInterrupt::StopRequested()) {
+      return false;
+    }
+    ThrowPortError(*error, port);
+  }
+  return true;
+}
+
+void SetRtsWhileSending(TPort& port, std::ostream& err) {
+  if (const std::optional<TPortError> error = port.SetRtsWhileSending(true)) {
+    err << kProgramName << ": warning: " << PortErrorText(*error, port) << "; sending without it"
+        << std::endl;
+  } else if (port.RtsControl() == TRtsControl::Manual) {
+    err << kProgramName << ": warning: port " << Echo(port.Address().Text)
+        << " has no RS485 mode that its driver times: this program sets request-to-send "
+           "around each frame, and may drop it before the adapter has sent the last byte"
+        << std::endl;
   }
 }
 
-TStopOnInterrupt::TStopOnInterrupt() {
+#ifdef _WIN32
+
+// Windows calls a handler of SIGINT in a thread of its own, which may interrupt the port itself.
+struct TStopOnInterrupt::TImpl {};
+
+TStopOnInterrupt::TStopOnInterrupt(TPort& port) : impl_(std::make_unique<TImpl>()) {
   stopRequested = 0;
+  {
+    const std::lock_guard lock(watchedMutex);
+    watched = &port;
+  }
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
 }
@@ -189,15 +357,73 @@ TStopOnInterrupt::TStopOnInterrupt() {
 TStopOnInterrupt::~TStopOnInterrupt() {
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
+  const std::lock_guard lock(watchedMutex);
+  watched = nullptr;
 }
+
+#else
+
+// A handler of a signal may only write to a pipe: a thread of its own reads it and interrupts the
+// port.
+struct TStopOnInterrupt::TImpl {
+  std::thread watcher;
+  struct sigaction before[std::size(kStopSignals)] = {};
+};
+
+TStopOnInterrupt::TStopOnInterrupt(TPort& port) : impl_(std::make_unique<TImpl>()) {
+  stopRequested = 0;
+  int ends[2] = {-1, -1};
+  if (::pipe(ends) == 0) {
+    for (const int end : ends) ::fcntl(end, F_SETFD, FD_CLOEXEC);
+    // A flood of signals never blocks the handler.
+    ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    wakeRead = ends[0];
+    wakeWrite = ends[1];
+    impl_->watcher = std::thread([&port, end = ends[0]] {
+      char wake = 0;
+      while (true) {
+        const ssize_t got = ::read(end, &wake, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got != 1 || wake == kQuit) return;
+        port.Interrupt();
+      }
+    });
+  }
+  struct sigaction action = {};
+  action.sa_handler = RequestStop;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+    ::sigaction(kStopSignals[i], &action, &impl_->before[i]);
+  }
+}
+
+TStopOnInterrupt::~TStopOnInterrupt() {
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+    ::sigaction(kStopSignals[i], &impl_->before[i], nullptr);
+  }
+  if (impl_->watcher.joinable()) {
+    // Blocking again, so that the last word reaches the thread.
+    ::fcntl(wakeWrite, F_SETFL, 0);
+    const char quit = kQuit;
+    [[maybe_unused]] const ssize_t written = ::write(wakeWrite, &quit, 1);
+    impl_->watcher.join();
+  }
+  for (int* end : {&wakeRead, &wakeWrite}) {
+    if (*end >= 0) ::close(*end);
+    *end = -1;
+  }
+}
+
+#endif
 
 bool TStopOnInterrupt::StopRequested() { return stopRequested != 0; }
 
-std::int64_t TBusWriter::Milliseconds(TPortTime time) const {
+std::int64_t TBusWriter::Milliseconds(TBusTime time) const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(time - start_).count();
 }
 
-bool TBusWriter::Lines(TPortTime time, std::span<const std::uint8_t> bytes,
+bool TBusWriter::Lines(TBusTime time, std::span<const std::uint8_t> bytes,
                        const std::string& what) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%*lld ms  ", kTimeWidth,
@@ -213,6 +439,6 @@ bool TBusWriter::Event(const TStreamEvent& event) {
 }
 
 bool TBusWriter::Sent(std::span<const std::uint8_t> bytes, const TDecodeResult& decoded,
-                      TPortTime time) {
+                      TBusTime time) {
   return Lines(time, bytes, "sent: " + FrameSummary(decoded));
 }

@@ -9,6 +9,7 @@
 #include "calc/FrameDecode.h"
 #include "calc/ResultText.h"
 #include "port/TBusListener.h"
+#include "port/WriteFrame.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ using namespace std::chrono_literals;
 
 // How long one read waits at most, so that Ctrl+C ends a run within it.
 constexpr std::chrono::milliseconds kStopCheck = 100ms;
-// The time a write may take beyond that of its bytes on the line.
-constexpr std::chrono::seconds kWriteSlack{2};
 
 // The bytes to send of "request": those of --bytes as read, or the frame that encode gives.
 std::vector<std::uint8_t> FrameOf(const TListCommands& commands, const TSendRequest& request,
@@ -47,47 +46,43 @@ std::vector<std::uint8_t> FrameOf(const TListCommands& commands, const TSendRequ
   return result.Bytes;
 }
 
-// What --bytes and --listen hold as typed, before the run knows whether they were given.
-struct TTyped {
-  std::string Bytes;
-  std::int32_t Listen = 0;
-};
-
 // The output cannot be written: the run ends, and the command line says so.
 struct TOutputFailed {};
 
-// The port of a send, what it listens with, and where it writes.
+// Ctrl+C ended the writing of a frame: the run ends as it ends between two frames.
+struct TStopped {};
+
+// The open port of a send, what it listens with, and where it writes.
 class TSender {
  public:
-  TSender(const TListCommands& commands, const TSendRequest& request, std::ostream& out,
-          std::ostream& err)
-      : err_(err), writer_(out, false, TPortClock::now()) {
-    OpenPort(port_, request.Line);
+  TSender(const TListCommands& commands, const TSendRequest& request, TPort& port,
+          std::ostream& out, std::ostream& err)
+      : port_(port), writer_(out, false, TBusClock::now()) {
     if (request.Listen) listener_.emplace(port_, commands);
-    rts_ = request.Rts;
+    if (request.Rts) SetRtsWhileSending(port_, err);
   }
 
-  // Sends "frame" once, with request-to-send around it when asked for.
+  // Sends "frame" once.
   void Send(std::span<const std::uint8_t> frame, const TDecodeResult& decoded) {
-    const TPortTime start = TPortClock::now();
+    const TFrameWrite write = WriteFrame(port_, frame);
     // The times count from the start of the first frame.
-    if (!started_) writer_.Start(start);
+    if (!started_) writer_.Start(write.Start);
     started_ = true;
-    if (rts_) SetRts(true);
-    const TPortTime deadline = start + TransmitTime(port_.Settings(), frame.size()) + kWriteSlack;
-    if (std::optional<TPortError> error = port_.Write(frame, deadline)) Fail(*error);
-    if (std::optional<TPortError> error = port_.Drain()) Fail(*error);
-    const TPortTime sent = TPortClock::now();
-    if (rts_) SetRts(false);
-    if (!writer_.Sent(frame, decoded, sent)) throw TOutputFailed{};
+    if (write.Error) {
+      if (write.Error->Kind == TPortErrorKind::Interrupted && TStopOnInterrupt::StopRequested()) {
+        throw TStopped{};
+      }
+      Fail(*write.Error);
+    }
+    if (!writer_.Sent(frame, decoded, write.Sent)) throw TOutputFailed{};
   }
 
   // Waits until "until", listening meanwhile when asked to; false on Ctrl+C.
-  bool Wait(TPortTime until) {
+  bool Wait(TBusTime until) {
     while (!TStopOnInterrupt::StopRequested()) {
-      const TPortTime now = TPortClock::now();
+      const TBusTime now = TBusClock::now();
       if (now >= until) return true;
-      const TPortTime step = std::min(until, now + kStopCheck);
+      const TBusTime step = std::min(until, now + kStopCheck);
       if (!listener_) {
         std::this_thread::sleep_until(step);
         continue;
@@ -111,26 +106,15 @@ class TSender {
     }
   }
 
-  // Sets request-to-send, or warns once that it cannot and sends without it.
-  void SetRts(bool on) {
-    if (const std::optional<TPortError> error = port_.SetRts(on)) {
-      err_ << kProgramName << ": warning: " << PortErrorText(*error, port_.Settings())
-           << "; sending without it" << std::endl;
-      rts_ = false;
-    }
-  }
-
   // Ends the run with "error", after writing what the listener held back.
   [[noreturn]] void Fail(const TPortError& error) {
     if (listener_ && error.Kind != TPortErrorKind::Vanished) Finish();
-    ThrowPortError(error, port_.Settings());
+    ThrowPortError(error, port_);
   }
 
-  std::ostream& err_;
-  TSerialPort port_;
+  TPort& port_;
   std::optional<TBusListener> listener_;
   TBusWriter writer_;
-  bool rts_ = false;
   bool started_ = false;
 };
 
@@ -140,13 +124,12 @@ void SetupSend(CLI::App& app, TCliContext& context) {
   CLI::App* send = app.add_subcommand(
       "send", "Send one frame onto the bus through a port, and show what comes back");
   auto request = std::make_shared<TSendRequest>();
-  auto typed = std::make_shared<TTyped>();
   send->add_option("NAME", request->Encode.Name,
                    "Message name, e.g. CTRL_POSITION; letter case ignored");
   send->add_option("VALUE", request->Encode.Values,
                    "Parameter values in parameter order, as encode takes them");
   CLI::Option* bytes =
-      send->add_option("--bytes", typed->Bytes,
+      send->add_option("--bytes", request->Bytes,
                        "Send these bytes instead of an encoded frame: a Loxone string "
                        "(\\x7F\\xF2...) or hexadecimal pairs (7F F2 FA ...), in quotes")
           ->type_name("TEXT");
@@ -168,16 +151,16 @@ void SetupSend(CLI::App& app, TCliContext& context) {
       ->type_name("MS")
       ->check(CLI::Range(0, 3600000))
       ->capture_default_str();
-  CLI::Option* listen =
-      send->add_option("--listen", typed->Listen,
-                       "Show what arrives while sending and for MS milliseconds after, decoded as "
-                       "listen shows it")
-          ->type_name("MS")
-          ->check(CLI::Range(0, 86400000));
+  send->add_option("--listen", request->Listen,
+                   "Show what arrives while sending and for MS milliseconds after, decoded as "
+                   "listen shows it")
+      ->type_name("MS")
+      ->check(CLI::Range(0, 86400000));
   send->add_flag("--rts", request->Rts,
                  "Set request-to-send while sending, for an adapter that takes the direction of "
-                 "the bus from it rather than on its own; if the port has no such line, a "
-                 "warning says so and the frame is sent without it");
+                 "the bus from it rather than on its own: timed by the driver where it offers "
+                 "an RS485 mode, else by this program with a warning; if the port has no such "
+                 "line, a warning says so and the frame is sent without it");
   const std::string port = HelpPortExample(context.Platform);
   send->footer(
       "Writes exactly the data to send that encode shows, with nothing appended, as\n"
@@ -197,17 +180,14 @@ void SetupSend(CLI::App& app, TCliContext& context) {
       "  brelvik-frame send --bytes " +
       HelpDecodeExample(context.Platform) + " --port " + port +
       "\n\n"
-      "Exit codes: 0 sent; 1 the inputs cannot be encoded; 2 usage error; 66 no such\n"
-      "port (the ports that exist follow); 69 the port refuses a setting; 74 the\n"
-      "port went away or failed, or the output cannot be written; 75 another program\n"
-      "holds the port; 77 permission denied.");
+      "Exit codes:\n"
+      "  0   sent, or ended by Ctrl+C\n"
+      "  1   the inputs cannot be encoded\n"
+      "  2   usage error\n" +
+      PortExitCodesHelp());
   SetAction(
       *send, context,
-      [&context, request, typed, bytes, listen] {
-        if (bytes->count() > 0) request->Bytes = typed->Bytes;
-        if (listen->count() > 0) request->Listen = typed->Listen;
-        return RunSend(context.Commands, *request, context.Out, context.Err);
-      },
+      [&context, request] { return RunSend(context.Commands, *request, context.Out, context.Err); },
       "sending");
 }
 
@@ -215,15 +195,22 @@ int RunSend(const TListCommands& commands, const TSendRequest& request, std::ost
             std::ostream& err) {
   const std::vector<std::uint8_t> frame = FrameOf(commands, request, err);
   const TDecodeResult decoded = DecodeFrameBytes(commands, frame);
-  const TStopOnInterrupt stop;
-  TSender sender(commands, request, out, err);
+  const std::unique_ptr<TPort> port = MakePortOf(request.Line);
+  const TStopOnInterrupt stop(*port);
+  if (!OpenPort(*port, request.Line)) return kExitSuccess;
+  TSender sender(commands, request, *port, out, err);
   try {
-    for (std::int32_t i = 0; i < request.Repeat; ++i) {
-      if (i > 0 && !sender.Wait(TPortClock::now() + std::chrono::milliseconds(request.Gap))) break;
-      sender.Send(frame, decoded);
-    }
-    if (request.Listen) {
-      sender.Wait(TPortClock::now() + std::chrono::milliseconds(*request.Listen));
+    try {
+      for (std::int32_t i = 0; i < request.Repeat; ++i) {
+        if (i > 0 && !sender.Wait(TBusClock::now() + std::chrono::milliseconds(request.Gap))) {
+          break;
+        }
+        sender.Send(frame, decoded);
+      }
+      if (request.Listen) {
+        sender.Wait(TBusClock::now() + std::chrono::milliseconds(*request.Listen));
+      }
+    } catch (const TStopped&) {
     }
     sender.Finish();
   } catch (const TOutputFailed&) {

@@ -33,6 +33,7 @@ void SetupSend(CLI::App& app, TCliContext& context);
 // "Listen" writes what arrives meanwhile and for that long after the last frame. Throws
 // TUsageError as RunEncode does and for --bytes that cannot be read, TCliError with
 // kExitEncodeFailure when the inputs cannot be encoded, and the TCliError of a port that fails.
-// A request-to-send line that cannot be set is a warning on "err".
+// A request-to-send line that cannot be set, or that only this program times, is a warning on
+// "err". Ctrl+C ends the run as its end does; a frame whose writing it cuts short is not printed.
 int RunSend(const TListCommands& commands, const TSendRequest& request, std::ostream& out,
             std::ostream& err);

@@ -8,7 +8,7 @@
 
 // One serial port.
 struct TPortName {
-  std::string Name;         // What TSerialPort::Open takes: "/dev/ttyUSB0", "COM3".
+  std::string Name;         // The device a TSerialPort opens: "/dev/ttyUSB0", "COM3".
   std::string Description;  // What else the system says of it, or empty: on Linux its name in
                             // /dev/serial/by-id ("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"),
                             // on Windows its device ("\Device\VCP0").

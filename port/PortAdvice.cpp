@@ -3,18 +3,51 @@
 #ifndef _WIN32
 #include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <iterator>
+#include <string_view>
 #endif
 
-std::string PortGroupName([[maybe_unused]] const std::string& port) {
-#ifdef _WIN32
-  return {};
-#else
-  // A group that only the system's own users are in (root, group 0) is no advice.
-  std::string name = "dialout";
-  struct stat status {};
-  if (::stat(port.c_str(), &status) == 0 && status.st_gid != 0) {
-    if (const struct group* owner = ::getgrgid(status.st_gid)) name = owner->gr_name;
+#ifndef _WIN32
+namespace {
+
+// The group that may open adapters on Debian and Ubuntu.
+constexpr char kSerialGroup[] = "dialout";
+
+// Returns the first folder on the way to "port" that the user may not enter, or empty.
+std::string ClosedFolder(const std::string& port) {
+  const std::filesystem::path path(port);
+  std::filesystem::path folder;
+  for (auto part = path.begin(); part != path.end(); ++part) {
+    if (std::next(part) == path.end()) break;
+    folder /= *part;
+    if (::access(folder.c_str(), X_OK) != 0) {
+      return errno == EACCES ? folder.string() : std::string();
+    }
   }
-  return name;
+  return {};
+}
+
+// Returns the group of the device "port" if it is one that may be joined, else kSerialGroup.
+std::string DeviceGroup(const std::string& port) {
+  struct stat status {};
+  if (::stat(port.c_str(), &status) != 0 || status.st_gid == 0) return kSerialGroup;
+  const struct group* owner = ::getgrgid(status.st_gid);
+  if (owner == nullptr || std::string_view(owner->gr_name) == "tty") return kSerialGroup;
+  return owner->gr_name;
+}
+
+}  // namespace
 #endif
+
+TPermissionAdvice PermissionAdvice([[maybe_unused]] const std::string& port) {
+  TPermissionAdvice advice;
+#ifndef _WIN32
+  advice.Folder = ClosedFolder(port);
+  if (advice.Folder.empty()) advice.Group = DeviceGroup(port);
+#endif
+  return advice;
 }

@@ -10,14 +10,14 @@ constexpr std::size_t kReadSize = 16384;
 
 }  // namespace
 
-TBusListener::TBusListener(TSerialPort& port, const TListCommands& commands)
-    : port_(port), stream_(commands, FrameGap(port.Settings())) {}
+TBusListener::TBusListener(TPort& port, const TListCommands& commands)
+    : port_(port), stream_(commands, port.FrameGap()) {}
 
-TListenResult TBusListener::Listen(TPortTime deadline) {
+TListenResult TBusListener::Listen(TBusTime deadline) {
   TListenResult result;
   std::array<std::uint8_t, kReadSize> buffer;
   while (result.Events.empty()) {
-    const std::optional<TStreamTime> pause = stream_.Deadline();
+    const std::optional<TBusTime> pause = stream_.Deadline();
     const TPortRead read = port_.Read(buffer, pause ? std::min(*pause, deadline) : deadline);
     stream_.Push(std::span(buffer).first(read.Count), read.Time, result.Events);
     stream_.Idle(read.Time, result.Events);

@@ -6,7 +6,7 @@
 //
 //   TBusListener listener(port, commands);
 //   while (...) {
-//     TListenResult step = listener.Listen(TPortClock::now() + 100ms);
+//     TListenResult step = listener.Listen(TBusClock::now() + 100ms);
 //     show step.Events; stop on step.Error or step.Interrupted
 //   }
 //   show listener.Finish();
@@ -16,12 +16,12 @@
 
 #include "calc/FrameStream.h"
 #include "catalog/TListCommands.h"
-#include "port/TSerialPort.h"
+#include "port/TPort.h"
 
 // What one call of Listen gives.
 struct TListenResult {
   std::vector<TStreamEvent> Events;  // In the order of the stream.
-  bool Interrupted = false;          // TSerialPort::Interrupt ended it.
+  bool Interrupted = false;          // TPort::Interrupt ended it.
   // The port failed; Events then hold everything received before, held back bytes included.
   std::optional<TPortError> Error;
 };
@@ -29,17 +29,17 @@ struct TListenResult {
 // Listens on "port", which is open and stays so while the listener lives.
 class TBusListener {
  public:
-  // Decodes against "commands", with the pause of FrameGap for the port's settings.
-  TBusListener(TSerialPort& port, const TListCommands& commands);
+  // Decodes against "commands", a partial frame ending at the port's FrameGap.
+  TBusListener(TPort& port, const TListCommands& commands);
 
   // Reads until something is found, "deadline" passes, the port is interrupted or fails;
   // a partial frame ends at its pause while it waits.
-  TListenResult Listen(TPortTime deadline);
+  TListenResult Listen(TBusTime deadline);
 
   // Ends the listening: returns what is held back.
   std::vector<TStreamEvent> Finish();
 
  private:
-  TSerialPort& port_;
+  TPort& port_;
   TFrameStream stream_;
 };

@@ -14,7 +14,8 @@
 // it. Interrupt alone may be called from any other thread: it ends what the port is doing (opening,
 // reading, writing, waiting for bytes to leave) at once, so that a window closes without waiting.
 // Failures come back as a TPortError whose kind the front ends switch on, with the system's own
-// reason; each front end words them in one place.
+// reason; each front end words them in one place: the command line in cli/PortSupport, the
+// windows in ui/ReasonText.
 
 #include <chrono>
 #include <cstddef>
@@ -40,6 +41,7 @@ enum class TPortErrorKind {
   Unreachable,        // No route to the gateway's network or host.
   ConnectTimedOut,    // The gateway did not answer the connection in time.
   NoNegotiation,      // The gateway did not answer the RFC 2217 negotiation in time, or refused it.
+  Interrupted,        // Interrupt ended an open, a write or a drain: nothing failed, it was asked.
   Other,              // Anything else; Reason says what.
 };
 
@@ -63,6 +65,13 @@ struct TPortError {
   friend bool operator==(const TPortError&, const TPortError&) = default;
 };
 
+// How request-to-send follows what a port sends.
+enum class TRtsControl : std::uint8_t {
+  Off,     // The port leaves the line alone.
+  Driver,  // The driver raises it for each piece sent and drops it once its last bit has left.
+  Manual,  // The port raises it before each Write and drops it at the end of the next Drain.
+};
+
 // What one read gives.
 struct TPortRead {
   std::size_t Count = 0;     // How many bytes were read into the buffer; 0 when none came in time.
@@ -81,11 +90,12 @@ class TPort {
 
   // Opens the port at its address with "settings" (8 data bits, no flow control), for this
   // program alone where the kind allows, and drops whatever it received before. Returns why it
-  // cannot; the port then stays closed. Interrupt ends an open that waits (a connection, a
-  // negotiation) as a failure of kind Other.
+  // cannot; the port then stays closed. Interrupt ends an open that waits (a device that is slow
+  // to open, a connection, a negotiation) as a failure of kind Interrupted.
   virtual std::optional<TPortError> Open(const TSerialSettings& settings) = 0;
 
-  // Closes the port; nothing when it is closed.
+  // Closes the port, and forgets an Interrupt that has ended nothing yet; nothing else when it is
+  // closed.
   virtual void Close() = 0;
 
   virtual bool IsOpen() const = 0;
@@ -103,19 +113,39 @@ class TPort {
   virtual std::chrono::microseconds FrameGap() const = 0;
 
   // Writes "bytes", waiting until the port has taken them all or "deadline" has passed (TimedOut).
-  // Returns why it fails.
+  // Returns why it fails; Interrupted when Interrupt ended it.
   virtual std::optional<TPortError> Write(std::span<const std::uint8_t> bytes,
                                           TBusTime deadline) = 0;
 
   // Waits until the bytes written have left the port, or "deadline" has passed (TimedOut).
+  // Returns why it fails; Interrupted when Interrupt ended it.
   virtual std::optional<TPortError> Drain(TBusTime deadline) = 0;
+
+  // Sets request-to-send while the open port sends ("on"), for an adapter that takes the direction
+  // of the bus from that line, or no more; Open and Close leave it off. The driver times the line
+  // where it can (Linux's RS485 mode: TRtsControl::Driver); else the port raises it before each
+  // Write and drops it at the end of the Drain that follows, once the bytes' time on the line has
+  // passed (TRtsControl::Manual): a guess that a USB adapter still shifting out its buffer may
+  // outrun. Returns why the port cannot set the line at all (a pseudo-terminal, raw TCP): by
+  // default a port has no such line.
+  virtual std::optional<TPortError> SetRtsWhileSending(bool on) {
+    if (!on) return std::nullopt;
+    TPortError error;
+    error.Action = TPortAction::SetRts;
+    error.Port = Address().Text;
+    error.Reason = "no such line";
+    return error;
+  }
+
+  // How request-to-send follows what is sent, after the last SetRtsWhileSending.
+  virtual TRtsControl RtsControl() const { return TRtsControl::Off; }
 
   // Reads what arrives into "buffer" (not empty), waiting until some bytes have arrived or
   // "deadline" has passed; returns them as soon as they arrive, with their time of arrival.
   virtual TPortRead Read(std::span<std::uint8_t> buffer, TBusTime deadline) = 0;
 
   // Ends what the port is doing at once: the read in progress as Interrupted, a write, drain or
-  // open as failed; when none is in progress, the next one. The one function that any thread may
-  // call.
+  // open as failed with kind Interrupted; when none is in progress, the next one, unless Close
+  // comes first. The one function that any thread may call.
   virtual void Interrupt() = 0;
 };

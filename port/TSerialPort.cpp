@@ -1,20 +1,32 @@
 #include "port/TSerialPort.h"
 
 // Asio first: on Windows it brings winsock2.h, which must precede windows.h.
+#include <algorithm>
 #include <asio.hpp>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
+
+#include "calc/FrameStream.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#endif
+#ifdef __linux__
+#include <linux/serial.h>
 #endif
 
 namespace {
@@ -29,6 +41,8 @@ TPortErrorKind OpenErrorKind(const std::error_code& code) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
       return TPortErrorKind::NoSuchPort;
     // Windows opens a port for one program at a time: access is denied while another holds it.
     case ERROR_ACCESS_DENIED:
@@ -45,6 +59,8 @@ TPortErrorKind OpenErrorKind(const std::error_code& code) {
     case ENODEV:
     case ENXIO:
     case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
       return TPortErrorKind::NoSuchPort;
     case EACCES:
     case EPERM:
@@ -52,9 +68,10 @@ TPortErrorKind OpenErrorKind(const std::error_code& code) {
     case EBUSY:
     case EWOULDBLOCK:
       return TPortErrorKind::Busy;
-    // The terminal settings of something that is no terminal.
+    // The terminal settings of something that is no terminal; a folder is none either.
     case ENOTTY:
     case EINVAL:
+    case EISDIR:
       return TPortErrorKind::SettingRefused;
 #endif
     default:
@@ -92,24 +109,89 @@ TPortErrorKind TransferErrorKind(const std::error_code& code) {
   }
 }
 
+// The last error of the system, errno or GetLastError().
+std::error_code LastError() {
+#ifdef _WIN32
+  return {static_cast<int>(::GetLastError()), asio::system_category()};
+#else
+  return {errno, asio::system_category()};
+#endif
+}
+
+// What a call of the system gives: a descriptor or handle, or 0 for success; and the system's
+// error, 0 for none.
+struct TCallResult {
+  std::intptr_t Value = -1;
+  int Error = 0;
+};
+
+// A call of the system made in a thread of its own: whether it has returned and with what, and
+// whether its caller stopped waiting for it.
+struct TAsideCall {
+  std::mutex mutex;
+  std::condition_variable returned;
+  bool done = false;
+  bool abandoned = false;
+  TCallResult result;
+};
+
+// Opens the device "device" for reading and writing, without waiting for a carrier.
+TCallResult OpenDevice(const std::string& device) {
+#ifdef _WIN32
+  // The name of a port as Windows opens it: "\\.\COM10"; "COM1" to "COM9" need no prefix, but take
+  // it.
+  const std::string name = device.starts_with('\\') ? device : "\\\\.\\" + device;
+  const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return {-1, static_cast<int>(::GetLastError())};
+  return {reinterpret_cast<std::intptr_t>(handle), 0};
+#else
+  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  return {fd, fd < 0 ? errno : 0};
+#endif
+}
+
+// Closes a device that OpenDevice opened.
+void CloseDevice(const TCallResult& opened) {
+  if (opened.Error != 0) return;
+#ifdef _WIN32
+  ::CloseHandle(reinterpret_cast<HANDLE>(opened.Value));
+#else
+  ::close(static_cast<int>(opened.Value));
+#endif
+}
+
 }  // namespace
 
 struct TSerialPort::TImpl {
   asio::io_context io;
   asio::serial_port port{io};
-  std::string name;
+  // What Drain waits on for the line's time of the bytes written, with request-to-send set.
+  asio::steady_timer timer{io};
+  TPortAddress address;
   TSerialSettings settings;
-  // Set by Interrupt, taken by the read it ends.
+  // Set by Interrupt, taken by what it ends.
   std::atomic<bool> interrupted{false};
-  // Whether a read is waiting in io, for the cancel that Interrupt posts: only the thread that
-  // runs io touches it.
-  bool reading = false;
+  // The call aside that the port's thread waits for, for Interrupt to wake it.
+  std::mutex asideMutex;
+  std::shared_ptr<TAsideCall> aside;
+  // Whether bytes were written that no Drain has seen leave: Close drops them.
+  bool unsent = false;
+  TRtsControl rts = TRtsControl::Off;
+  // Manual: whether this port set request-to-send for the bytes written since the last Drain, and
+  // when their time on the line ends.
+  bool rtsRaised = false;
+  TBusTime rtsUntil;
+#ifdef __linux__
+  // The RS485 mode of the driver before this port set its own, to set again when it is done.
+  std::optional<serial_rs485> rs485Before;
+#endif
 
   TPortError Error(TPortErrorKind kind, TPortAction action, const std::error_code& code) const {
     TPortError error;
     error.Kind = kind;
     error.Action = action;
-    error.Port = name;
+    error.Port = address.Text;
     error.Reason = code.message();
     error.Code = code.value();
     // Windows ends its messages with a full stop and a line break; the front ends go on after it.
@@ -121,22 +203,171 @@ struct TSerialPort::TImpl {
     return error;
   }
 
+  // The error of what Interrupt ended while the port was doing "action".
+  TPortError InterruptedError(TPortAction action) const {
+    return Error(TPortErrorKind::Interrupted, action,
+                 std::make_error_code(std::errc::operation_canceled));
+  }
+
+  // The error of "action" that Interrupt ended before it began, taking the request; none when
+  // there is no request.
+  std::optional<TPortError> TakeInterrupt(TPortAction action) {
+    if (!interrupted.exchange(false)) return std::nullopt;
+    return InterruptedError(action);
+  }
+
+  // What a wait that ended before its call or operation did stands for: Interrupted when Interrupt
+  // ended it, else TimedOut.
+  TPortError EndedError(TPortAction action) {
+    if (interrupted.exchange(false)) return InterruptedError(action);
+    return Error(TPortErrorKind::TimedOut, action, std::make_error_code(std::errc::timed_out));
+  }
+
+  // Ends every operation that waits in "io"; what Interrupt has the port's thread do.
+  void CancelWaits() {
+    std::error_code ignored;
+    port.cancel(ignored);
+    timer.cancel();
+  }
+
   // Runs "io" until "done" or "deadline"; then cancels what waits and runs it to its end.
-  void RunUntil(const bool& done, TPortTime deadline) {
+  void RunUntil(const bool& done, TBusTime deadline) {
     io.restart();
     while (!done && io.run_one_until(deadline) > 0) {
     }
     if (done) return;
-    std::error_code ignored;
-    port.cancel(ignored);
+    CancelWaits();
     io.restart();
     while (!done && io.run_one() > 0) {
     }
   }
 
+  // Waits until "until"; false when Interrupt ended the wait.
+  bool SleepUntil(TBusTime until) {
+    if (interrupted.exchange(false)) return false;
+    bool done = false;
+    timer.expires_at(until);
+    timer.async_wait([&done](const std::error_code&) { done = true; });
+    io.restart();
+    while (!done && io.run_one() > 0) {
+    }
+    return !interrupted.exchange(false);
+  }
+
+  std::optional<TCallResult> CallAside(const std::function<TCallResult()>& call,
+                                       const std::function<void(const TCallResult&)>& discard,
+                                       std::optional<TBusTime> deadline);
+  std::optional<TPortError> TakeDevice(const TCallResult& opened);
   std::optional<TPortError> Configure(const TSerialSettings& wanted);
   std::optional<TPortError> TakeForThisProgram();
+  std::optional<TPortError> WaitUntilSent(TBusTime deadline);
+  std::error_code SetRtsLine(bool on);
+  std::optional<TPortError> RaiseRts(std::size_t count);
+  std::optional<TPortError> LowerRts();
+  bool StartRs485();
+  void StopRts();
+  void CloseDevice();
 };
+
+// Makes "call" in a thread of its own and waits until it returns, "deadline" passes or Interrupt
+// is called. Returns its result, or none when the wait ended first; "discard" then takes the
+// result once the call returns. Without a thread to be had, makes the call here.
+std::optional<TCallResult> TSerialPort::TImpl::CallAside(
+    const std::function<TCallResult()>& call,
+    const std::function<void(const TCallResult&)>& discard, std::optional<TBusTime> deadline) {
+  auto state = std::make_shared<TAsideCall>();
+  try {
+    std::thread([state, call, discard] {
+      const TCallResult result = call();
+      const std::lock_guard lock(state->mutex);
+      if (state->abandoned) {
+        discard(result);
+        return;
+      }
+      state->result = result;
+      state->done = true;
+      state->returned.notify_all();
+    }).detach();
+  } catch (const std::system_error&) {
+    return call();
+  }
+  {
+    const std::lock_guard lock(asideMutex);
+    aside = state;
+  }
+  std::unique_lock lock(state->mutex);
+  const auto over = [&] { return state->done || interrupted.load(); };
+  if (deadline) {
+    state->returned.wait_until(lock, *deadline, over);
+  } else {
+    state->returned.wait(lock, over);
+  }
+  std::optional<TCallResult> result;
+  if (state->done) {
+    result = state->result;
+  } else {
+    state->abandoned = true;
+  }
+  lock.unlock();
+  const std::lock_guard asideLock(asideMutex);
+  aside.reset();
+  return result;
+}
+
+// Gives the device "opened" the settings of a raw line, 9600 8N1 without flow control, as Asio's
+// own open does, and takes it as the port.
+std::optional<TPortError> TSerialPort::TImpl::TakeDevice(const TCallResult& opened) {
+#ifdef _WIN32
+  const HANDLE handle = reinterpret_cast<HANDLE>(opened.Value);
+  DCB dcb{};
+  dcb.DCBlength = sizeof(DCB);
+  bool set = ::GetCommState(handle, &dcb) != FALSE;
+  if (set) {
+    dcb.fBinary = TRUE;
+    dcb.fNull = FALSE;
+    dcb.fAbortOnError = FALSE;
+    dcb.BaudRate = CBR_9600;
+    dcb.ByteSize = 8;
+    dcb.fOutxCtsFlow = FALSE;
+    dcb.fOutxDsrFlow = FALSE;
+    dcb.fDtrControl = DTR_CONTROL_DISABLE;
+    dcb.fDsrSensitivity = FALSE;
+    dcb.fOutX = FALSE;
+    dcb.fInX = FALSE;
+    dcb.fRtsControl = RTS_CONTROL_DISABLE;
+    dcb.fParity = FALSE;
+    dcb.Parity = NOPARITY;
+    dcb.StopBits = ONESTOPBIT;
+    set = ::SetCommState(handle, &dcb) != FALSE;
+  }
+  // Reads wait for a first byte, then return with whatever has come; writes until all is out.
+  COMMTIMEOUTS timeouts{};
+  timeouts.ReadIntervalTimeout = 1;
+  set = set && ::SetCommTimeouts(handle, &timeouts) != FALSE;
+  using TNative = HANDLE;
+#else
+  const int handle = static_cast<int>(opened.Value);
+  termios ios{};
+  bool set = ::tcgetattr(handle, &ios) == 0;
+  if (set) {
+    ::cfmakeraw(&ios);
+    ios.c_iflag |= IGNPAR;
+    ios.c_cflag |= CREAD | CLOCAL;
+    set = ::tcsetattr(handle, TCSANOW, &ios) == 0;
+  }
+  using TNative = int;
+#endif
+  std::error_code code;
+  if (set) {
+    port.assign(static_cast<TNative>(handle), code);
+  } else {
+    code = LastError();
+  }
+  if (!code) return std::nullopt;
+  ::CloseDevice(opened);
+  // A refused setting of a raw line is the device's that is no serial port.
+  return Error(OpenErrorKind(code), TPortAction::Open, code);
+}
 
 // Sets every setting of "wanted" in turn; the first one the port refuses says why.
 std::optional<TPortError> TSerialPort::TImpl::Configure(const TSerialSettings& wanted) {
@@ -187,48 +418,194 @@ std::optional<TPortError> TSerialPort::TImpl::TakeForThisProgram() {
   return std::nullopt;
 }
 
-TSerialPort::TSerialPort() : impl_(std::make_unique<TImpl>()) {}
-
-TSerialPort::~TSerialPort() { Close(); }
-
-std::optional<TPortError> TSerialPort::Open(const std::string& name,
-                                            const TSerialSettings& settings) {
-  Close();
-  impl_->name = name;
-  impl_->settings = settings;
-  std::error_code code;
-  impl_->port.open(name, code);
-  if (code) {
-    // Asio opens a POSIX port with its terminal settings: an error of those is a refused setting.
-    return impl_->Error(OpenErrorKind(code), TPortAction::Open, code);
+// Waits until the bytes written have left the port, by the system's own wait (tcdrain,
+// FlushFileBuffers) on a copy of its descriptor in a thread of its own.
+std::optional<TPortError> TSerialPort::TImpl::WaitUntilSent(TBusTime deadline) {
+#ifdef _WIN32
+  HANDLE copy = nullptr;
+  if (!::DuplicateHandle(::GetCurrentProcess(), port.native_handle(), ::GetCurrentProcess(), &copy,
+                         0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    const std::error_code code = LastError();
+    return Error(TransferErrorKind(code), TPortAction::Drain, code);
   }
-  std::optional<TPortError> error = impl_->TakeForThisProgram();
-  if (!error) error = impl_->Configure(settings);
-  if (error) {
-    impl_->port.close(code);
-    return error;
+  const auto wait = [copy] {
+    const bool sent = ::FlushFileBuffers(copy) != FALSE;
+    const TCallResult result{sent ? 0 : -1, sent ? 0 : static_cast<int>(::GetLastError())};
+    ::CloseHandle(copy);
+    return result;
+  };
+#else
+  const int copy = ::fcntl(port.native_handle(), F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) {
+    const std::error_code code = LastError();
+    return Error(TransferErrorKind(code), TPortAction::Drain, code);
+  }
+  const auto wait = [copy] {
+    const int sent = ::tcdrain(copy);
+    const TCallResult result{sent, sent == 0 ? 0 : errno};
+    ::close(copy);
+    return result;
+  };
+#endif
+  const std::optional<TCallResult> result = CallAside(
+      wait, [](const TCallResult&) {}, deadline);
+  if (!result) return EndedError(TPortAction::Drain);
+  if (result->Error == 0) return std::nullopt;
+  const std::error_code code(result->Error, asio::system_category());
+  return Error(TransferErrorKind(code), TPortAction::Drain, code);
+}
+
+// Sets request-to-send on or off; returns the system's error.
+std::error_code TSerialPort::TImpl::SetRtsLine(bool on) {
+  const auto handle = port.native_handle();
+#ifdef _WIN32
+  if (::EscapeCommFunction(handle, on ? SETRTS : CLRRTS)) return {};
+#else
+  const int line = TIOCM_RTS;
+  if (::ioctl(handle, on ? TIOCMBIS : TIOCMBIC, &line) == 0) return {};
+#endif
+  return LastError();
+}
+
+// Manual: raises request-to-send for "count" bytes about to be written, unless it is up.
+std::optional<TPortError> TSerialPort::TImpl::RaiseRts(std::size_t count) {
+  const TBusTime now = TBusClock::now();
+  if (!rtsRaised) {
+    if (const std::error_code code = SetRtsLine(true)) {
+      return Error(TransferErrorKind(code), TPortAction::SetRts, code);
+    }
+    rtsRaised = true;
+    rtsUntil = now;
+  }
+  rtsUntil = std::max(rtsUntil, now) + TransmitTime(settings, count);
+  return std::nullopt;
+}
+
+// Manual: drops request-to-send once it is up.
+std::optional<TPortError> TSerialPort::TImpl::LowerRts() {
+  if (!rtsRaised) return std::nullopt;
+  rtsRaised = false;
+  if (const std::error_code code = SetRtsLine(false)) {
+    return Error(TransferErrorKind(code), TPortAction::SetRts, code);
   }
   return std::nullopt;
 }
 
-void TSerialPort::Close() {
-  if (!impl_->port.is_open()) return;
+// Has the driver set request-to-send while it sends, where it offers an RS485 mode that does;
+// whether it does now.
+bool TSerialPort::TImpl::StartRs485() {
+#ifdef __linux__
+  const int handle = port.native_handle();
+  serial_rs485 before{};
+  if (::ioctl(handle, TIOCGRS485, &before) != 0) return false;
+  serial_rs485 wanted = before;
+  wanted.flags |= static_cast<__u32>(SER_RS485_ENABLED | SER_RS485_RTS_ON_SEND);
+  wanted.flags &= ~static_cast<__u32>(SER_RS485_RTS_AFTER_SEND);
+  wanted.delay_rts_before_send = 0;
+  wanted.delay_rts_after_send = 0;
+  if (::ioctl(handle, TIOCSRS485, &wanted) != 0) return false;
+  rs485Before = before;
+  // The driver answers with what it took: one that cannot set the line as asked keeps another.
+  constexpr __u32 kOnSend = SER_RS485_ENABLED | SER_RS485_RTS_ON_SEND;
+  if ((wanted.flags & kOnSend) == kOnSend && (wanted.flags & SER_RS485_RTS_AFTER_SEND) == 0) {
+    return true;
+  }
+  StopRts();
+#endif
+  return false;
+}
+
+// Leaves request-to-send as it was before SetRtsWhileSending: the driver's RS485 mode as it
+// found it, the line down.
+void TSerialPort::TImpl::StopRts() {
+#ifdef __linux__
+  if (rs485Before) {
+    ::ioctl(port.native_handle(), TIOCSRS485, &*rs485Before);
+    rs485Before.reset();
+  }
+#endif
+  (void)LowerRts();
+  rts = TRtsControl::Off;
+}
+
+// Closes the device, leaving a request of Interrupt for what comes next.
+void TSerialPort::TImpl::CloseDevice() {
+  if (!port.is_open()) {
+    rts = TRtsControl::Off;
+    return;
+  }
+  StopRts();
+  // What was written and has not left is dropped: closing a terminal would wait for it, as long
+  // as an adapter that does not send it takes. Bytes that left stay: a pseudo-terminal would drop
+  // them from its other end before it has read them.
+  if (unsent) {
+#ifdef _WIN32
+    ::PurgeComm(port.native_handle(), PURGE_TXABORT | PURGE_TXCLEAR);
+#else
+    ::tcflush(port.native_handle(), TCOFLUSH);
+#endif
+  }
+  unsent = false;
 #ifndef _WIN32
   // The exclusive mode outlives this program on a pseudo-terminal whose other side stays open.
-  ::ioctl(impl_->port.native_handle(), TIOCNXCL);
+  ::ioctl(port.native_handle(), TIOCNXCL);
 #endif
   std::error_code ignored;
-  impl_->port.close(ignored);
+  port.close(ignored);
+}
+
+TSerialPort::TSerialPort(TPortAddress address) : impl_(std::make_unique<TImpl>()) {
+  impl_->address = std::move(address);
+}
+
+TSerialPort::~TSerialPort() { Close(); }
+
+std::optional<TPortError> TSerialPort::Open(const TSerialSettings& settings) {
+  impl_->CloseDevice();
+  impl_->settings = settings;
+  if (auto error = impl_->TakeInterrupt(TPortAction::Open)) return error;
+  const std::string device = impl_->address.Device;
+  if (device.empty()) {
+    return impl_->Error(TPortErrorKind::NoSuchPort, TPortAction::Open,
+                        std::make_error_code(std::errc::no_such_file_or_directory));
+  }
+  // A device may take long to open (a radio link, an adapter that hangs): opened aside, so that
+  // Interrupt ends the wait, and closed there if it opens after all.
+  const std::optional<TCallResult> opened =
+      impl_->CallAside([device] { return OpenDevice(device); }, ::CloseDevice, std::nullopt);
+  if (!opened) return impl_->EndedError(TPortAction::Open);
+  if (opened->Error != 0) {
+    const std::error_code code(opened->Error, asio::system_category());
+    return impl_->Error(OpenErrorKind(code), TPortAction::Open, code);
+  }
+  std::optional<TPortError> error = impl_->TakeDevice(*opened);
+  if (error) return error;
+  error = impl_->TakeForThisProgram();
+  if (!error) error = impl_->Configure(settings);
+  if (error) impl_->CloseDevice();
+  return error;
+}
+
+void TSerialPort::Close() {
+  impl_->CloseDevice();
+  impl_->interrupted = false;
 }
 
 bool TSerialPort::IsOpen() const { return impl_->port.is_open(); }
 
-const std::string& TSerialPort::Name() const { return impl_->name; }
+const TPortAddress& TSerialPort::Address() const { return impl_->address; }
 
 const TSerialSettings& TSerialPort::Settings() const { return impl_->settings; }
 
+std::chrono::microseconds TSerialPort::FrameGap() const { return ::FrameGap(impl_->settings); }
+
 std::optional<TPortError> TSerialPort::Write(std::span<const std::uint8_t> bytes,
-                                             TPortTime deadline) {
+                                             TBusTime deadline) {
+  if (auto error = impl_->TakeInterrupt(TPortAction::Write)) return error;
+  impl_->unsent = true;
+  if (impl_->rts == TRtsControl::Manual) {
+    if (auto error = impl_->RaiseRts(bytes.size())) return error;
+  }
   bool done = false;
   std::error_code code;
   asio::async_write(impl_->port, asio::buffer(bytes.data(), bytes.size()),
@@ -237,66 +614,75 @@ std::optional<TPortError> TSerialPort::Write(std::span<const std::uint8_t> bytes
                       done = true;
                     });
   impl_->RunUntil(done, deadline);
+  std::optional<TPortError> error;
   if (code == asio::error::operation_aborted) {
-    return impl_->Error(TPortErrorKind::TimedOut, TPortAction::Write,
-                        std::make_error_code(std::errc::timed_out));
+    error = impl_->EndedError(TPortAction::Write);
+  } else if (code) {
+    error = impl_->Error(TransferErrorKind(code), TPortAction::Write, code);
   }
-  if (code) return impl_->Error(TransferErrorKind(code), TPortAction::Write, code);
+  if (error) (void)impl_->LowerRts();
+  return error;
+}
+
+std::optional<TPortError> TSerialPort::Drain(TBusTime deadline) {
+  std::optional<TPortError> error = impl_->TakeInterrupt(TPortAction::Drain);
+  if (!error) error = impl_->WaitUntilSent(deadline);
+  if (!error) impl_->unsent = false;
+  // The last bytes may still be on their way through an adapter when the system has let them go.
+  if (!error && impl_->rtsRaised) {
+    const TBusTime lastBit = impl_->rtsUntil + TransmitTime(impl_->settings, 1);
+    if (!impl_->SleepUntil(lastBit)) error = impl_->InterruptedError(TPortAction::Drain);
+  }
+  std::optional<TPortError> lowered = impl_->LowerRts();
+  return error ? error : lowered;
+}
+
+std::optional<TPortError> TSerialPort::SetRtsWhileSending(bool on) {
+  impl_->StopRts();
+  if (!on) return std::nullopt;
+  if (!IsOpen()) {
+    return impl_->Error(TPortErrorKind::Other, TPortAction::SetRts,
+                        std::make_error_code(std::errc::bad_file_descriptor));
+  }
+  if (impl_->StartRs485()) {
+    impl_->rts = TRtsControl::Driver;
+    return std::nullopt;
+  }
+  // The line rests down; a port without it says so here rather than at the first frame.
+  if (const std::error_code code = impl_->SetRtsLine(false)) {
+    return impl_->Error(TPortErrorKind::Other, TPortAction::SetRts, code);
+  }
+  impl_->rts = TRtsControl::Manual;
   return std::nullopt;
 }
 
-std::optional<TPortError> TSerialPort::Drain() {
-  const auto handle = impl_->port.native_handle();
-#ifdef _WIN32
-  if (::FlushFileBuffers(handle)) return std::nullopt;
-  const std::error_code code(static_cast<int>(::GetLastError()), asio::system_category());
-#else
-  if (::tcdrain(handle) == 0) return std::nullopt;
-  const std::error_code code(errno, asio::system_category());
-#endif
-  return impl_->Error(TransferErrorKind(code), TPortAction::Drain, code);
-}
+TRtsControl TSerialPort::RtsControl() const { return impl_->rts; }
 
-std::optional<TPortError> TSerialPort::SetRts(bool on) {
-  const auto handle = impl_->port.native_handle();
-#ifdef _WIN32
-  if (::EscapeCommFunction(handle, on ? SETRTS : CLRRTS)) return std::nullopt;
-  const std::error_code code(static_cast<int>(::GetLastError()), asio::system_category());
-#else
-  const int line = TIOCM_RTS;
-  if (::ioctl(handle, on ? TIOCMBIS : TIOCMBIC, &line) == 0) return std::nullopt;
-  const std::error_code code(errno, asio::system_category());
-#endif
-  return impl_->Error(TPortErrorKind::Other, TPortAction::SetRts, code);
-}
-
-TPortRead TSerialPort::Read(std::span<std::uint8_t> buffer, TPortTime deadline) {
+TPortRead TSerialPort::Read(std::span<std::uint8_t> buffer, TBusTime deadline) {
   TPortRead read;
   if (impl_->interrupted.exchange(false)) {
     read.Interrupted = true;
-    read.Time = TPortClock::now();
+    read.Time = TBusClock::now();
     return read;
   }
   bool done = false;
   std::error_code code;
-  impl_->reading = true;
   impl_->port.async_read_some(asio::buffer(buffer.data(), buffer.size()),
                               [&](const std::error_code& result, std::size_t count) {
-                                read.Time = TPortClock::now();
+                                read.Time = TBusClock::now();
                                 read.Count = count;
                                 code = result;
                                 done = true;
                               });
   impl_->RunUntil(done, deadline);
-  impl_->reading = false;
-  if (impl_->interrupted.exchange(false)) read.Interrupted = true;
-  if (code == asio::error::operation_aborted && !read.Interrupted) {
-    // The deadline passed; the time is the read's end.
+  if (code == asio::error::operation_aborted) {
+    // The deadline passed, or Interrupt ended the read; the time is the read's end.
+    read.Interrupted = impl_->interrupted.exchange(false);
     return read;
   }
-  if (code && !read.Interrupted) {
+  if (code) {
     read.Error = impl_->Error(TransferErrorKind(code), TPortAction::Read, code);
-  } else if (!code && read.Count == 0) {
+  } else if (read.Count == 0) {
     // A read that ends without a byte and without an error: the end of the stream.
     read.Error = impl_->Error(TPortErrorKind::Vanished, TPortAction::Read, asio::error::eof);
   }
@@ -305,8 +691,16 @@ TPortRead TSerialPort::Read(std::span<std::uint8_t> buffer, TPortTime deadline) 
 
 void TSerialPort::Interrupt() {
   impl_->interrupted = true;
+  {
+    const std::lock_guard lock(impl_->asideMutex);
+    if (impl_->aside) {
+      const std::lock_guard callLock(impl_->aside->mutex);
+      impl_->aside->returned.notify_all();
+    }
+  }
+  // Cancels what waits in the port's thread, unless what the request was for has taken it by then:
+  // a request left in io from before does nothing.
   asio::post(impl_->io, [impl = impl_.get()] {
-    std::error_code ignored;
-    if (impl->reading) impl->port.cancel(ignored);
+    if (impl->interrupted) impl->CancelWaits();
   });
 }

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -109,6 +110,12 @@ class TPtyEnd {
       done += static_cast<std::size_t>(count);
     }
     return true;
+  }
+
+  // How many bytes have come and wait to be read.
+  std::size_t Waiting() const {
+    int count = 0;
+    return ioctl(fd_, FIONREAD, &count) == 0 ? static_cast<std::size_t>(count) : 0;
   }
 
   // Reads until "count" bytes have come or "timeout" has passed; returns what came.

@@ -773,7 +773,7 @@ INSTANTIATE_TEST_SUITE_P(
 std::vector<TStreamEvent> EventsOf(const std::vector<std::uint8_t>& bytes) {
   TFrameStream stream(BuiltIn(), std::chrono::milliseconds(20));
   std::vector<TStreamEvent> events;
-  stream.Push(bytes, TStreamTime{}, events);
+  stream.Push(bytes, TBusTime{}, events);
   stream.Finish(events);
   return events;
 }

@@ -24,7 +24,7 @@ using Bytes = std::vector<std::uint8_t>;
 using Kind = TStreamEventKind;
 
 // The time the tests start from; only differences matter.
-const TStreamTime kStart{};
+const TBusTime kStart{};
 // The gap of the default line, 9600 baud: 32 bits take 3.3 ms, held at the 20 ms at least.
 constexpr std::chrono::microseconds kGap = 20ms;
 

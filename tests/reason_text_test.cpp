@@ -38,6 +38,22 @@ TTemplateSettings Titled(std::string title) {
   return settings;
 }
 
+// The settings of the port in the rows of port errors: 19200 8E1.
+const TSerialSettings kPortSettings{19200, TParity::Even, TStopBits::One};
+
+// The message of a port error of "kind", "network" for a gateway, with the system's "reason" and
+// the setting refused, "answered" by a gateway.
+QString PortText(bool network, TPortErrorKind kind, const char* port, const char* reason,
+                 TPortSetting setting = TPortSetting::None, const char* answered = "") {
+  TPortError error;
+  error.Kind = kind;
+  error.Port = port;
+  error.Reason = reason;
+  error.Setting = setting;
+  error.Answered = answered;
+  return PortErrorText(error, kPortSettings, network);
+}
+
 TTableError CalcTableError(const char* host) {
   const TTable table = CalcTable(
       std::vector<TTableCommand>{{&Command("CTRL_POSITION"), {{0}, {1}}}}, host, "05 00 02");
@@ -227,6 +243,101 @@ const std::vector<TReasonCase>& Cases() {
       {"Unreadable", [] { return VerdictHeading(DecodeFrame(BuiltIn(), "7F F2\nFA G0")); },
        "Unreadable: \"G\" at line 2, column 4 is not a hexadecimal digit",
        "Unlesbar: „G“ in Zeile 2, Spalte 4 ist keine hexadezimale Ziffer"},
+      // A port that failed: a device of this machine, then a gateway on the network.
+      {"PortWentAway",
+       [] {
+         return PortText(false, TPortErrorKind::Vanished, "/dev/ttyUSB0", "Input/output error");
+       },
+       "Port /dev/ttyUSB0 went away (Input/output error): was the adapter unplugged? The port is "
+       "closed; open it again once it is back.",
+       "Schnittstelle /dev/ttyUSB0 ist verschwunden (Input/output error): Wurde der Adapter "
+       "abgezogen? Die Schnittstelle ist geschlossen; öffnen Sie sie wieder, sobald sie zurück "
+       "ist."},
+      {"PortRefusesParity",
+       [] {
+         return PortText(false, TPortErrorKind::SettingRefused, "/dev/ttyUSB0", "Invalid argument",
+                         TPortSetting::Parity);
+       },
+       "Port /dev/ttyUSB0 refuses even parity (Invalid argument).",
+       "Schnittstelle /dev/ttyUSB0 lehnt gerade Parität ab (Invalid argument)."},
+      {"NoSerialPort",
+       [] {
+         return PortText(false, TPortErrorKind::SettingRefused, "/dev/null",
+                         "Inappropriate ioctl for device");
+       },
+       "Port /dev/null refuses the settings 19200 8E1 (Inappropriate ioctl for device): is it a "
+       "serial port?",
+       "Schnittstelle /dev/null lehnt die Einstellungen 19200 8E1 ab (Inappropriate ioctl for "
+       "device): Ist sie eine serielle Schnittstelle?"},
+      {"PortFailedWithoutAReason",
+       [] { return PortText(false, TPortErrorKind::Other, "COM3", ""); },
+       "Port COM3 failed; the port is closed.",
+       "Schnittstelle COM3 ist ausgefallen; die Schnittstelle ist geschlossen."},
+      {"GatewayAnsweredAnotherRate",
+       [] {
+         return PortText(true, TPortErrorKind::SettingRefused, "rfc2217://gw:2217", "",
+                         TPortSetting::BaudRate, "4800");
+       },
+       "Gateway rfc2217://gw:2217 refused the baud rate 19200 and answered 4800.",
+       "Gateway rfc2217://gw:2217 hat die Baudrate 19200 abgelehnt und 4800 geantwortet."},
+      {"GatewayRefusedStopBits",
+       [] {
+         return PortText(true, TPortErrorKind::SettingRefused, "rfc2217://gw:2217", "",
+                         TPortSetting::StopBits);
+       },
+       "Gateway rfc2217://gw:2217 refused 1 stop bit.",
+       "Gateway rfc2217://gw:2217 hat 1 Stoppbit abgelehnt."},
+      {"UnknownHost",
+       [] {
+         return PortText(true, TPortErrorKind::UnknownHost, "rfc2217://gw.local:2217",
+                         "Host not found");
+       },
+       "The host of rfc2217://gw.local:2217 is unknown (Host not found): is the name right?",
+       "Der Host von rfc2217://gw.local:2217 ist unbekannt (Host not found): Stimmt der Name?"},
+      {"ConnectionRefused",
+       [] {
+         return PortText(true, TPortErrorKind::ConnectionRefused, "socket://10.0.0.5:4001",
+                         "Connection refused");
+       },
+       "Gateway socket://10.0.0.5:4001 refused the connection (Connection refused): does it "
+       "listen on that port, for one client at a time?",
+       "Gateway socket://10.0.0.5:4001 hat die Verbindung abgewiesen (Connection refused): Nimmt "
+       "es an diesem Port Verbindungen an, von einem Client nach dem anderen?"},
+      {"Unreachable",
+       [] {
+         return PortText(true, TPortErrorKind::Unreachable, "socket://10.0.0.5:4001",
+                         "No route to host");
+       },
+       "Gateway socket://10.0.0.5:4001 cannot be reached (No route to host): is this computer on "
+       "its network?",
+       "Gateway socket://10.0.0.5:4001 ist nicht erreichbar (No route to host): Ist dieser "
+       "Computer in seinem Netz?"},
+      {"ConnectTimedOut",
+       [] {
+         return PortText(true, TPortErrorKind::ConnectTimedOut, "socket://10.0.0.5:4001",
+                         "Connection timed out");
+       },
+       "Gateway socket://10.0.0.5:4001 did not answer the connection in time (Connection timed "
+       "out): is it on, and is the address right?",
+       "Gateway socket://10.0.0.5:4001 hat auf die Verbindung nicht rechtzeitig geantwortet "
+       "(Connection timed out): Ist es eingeschaltet, und stimmt die Adresse?"},
+      {"NoNegotiation",
+       [] { return PortText(true, TPortErrorKind::NoNegotiation, "rfc2217://gw:4001", ""); },
+       "Gateway rfc2217://gw:4001 did not take up RFC 2217: for a raw TCP port, give "
+       "socket://HOST:PORT.",
+       "Gateway rfc2217://gw:4001 hat RFC 2217 nicht aufgenommen: Für einen reinen TCP-Port "
+       "geben Sie socket://HOST:PORT an."},
+      {"GatewayConnectionEnded",
+       [] {
+         return PortText(true, TPortErrorKind::Vanished, "rfc2217://gw:2217",
+                         "Connection reset by peer");
+       },
+       "The connection to gateway rfc2217://gw:2217 ended (Connection reset by peer): did it "
+       "restart, or drop the connection? The port is closed; open it again once the gateway is "
+       "back.",
+       "Die Verbindung zu Gateway rfc2217://gw:2217 ist beendet (Connection reset by peer): Wurde "
+       "es neu gestartet, oder hat es die Verbindung getrennt? Die Schnittstelle ist geschlossen; "
+       "öffnen Sie sie wieder, sobald das Gateway zurück ist."},
   };
   return cases;
 }

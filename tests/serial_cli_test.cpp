@@ -19,6 +19,8 @@
 
 #include "calc/FrameCalc.h"
 #include "calc/FrameDecode.h"
+#include "cli/PortSupport.h"
+#include "port/MakePort.h"
 #include "port/TSerialPort.h"
 #include "tests/BuiltInCatalog.h"
 #include "tests/CaseName.h"
@@ -301,6 +303,38 @@ const TErrorCase kErrorCases[] = {
      2,
      "brelvik-frame: --baud: 14400 not in {1200,2400,4800,9600,19200,38400,57600,115200}\n"},
     {"NoPort", {"listen"}, 2, "brelvik-frame: --port is required\n"},
+    // A folder is no serial port; a name longer than the system takes names none.
+    {"Folder",
+     {"listen", "--port", "/tmp"},
+     69,
+     "brelvik-frame: port \"/tmp\" refuses the settings 9600 8N1: Is a directory; is it a serial "
+     "port?\n"},
+    {"OverLongName",
+     {"send", "CTRL_POSITION", "--port", "/dev/" + std::string(5000, 'x')},
+     66,
+     "brelvik-frame: no port \"/dev/xxxxxxxxxx"},
+    // The counts and times that the options refuse, in a short line each.
+    {"NoFrames",
+     {"listen", "--port", "PORT", "--count", "0"},
+     2,
+     "brelvik-frame: --count: Value 0 not in range 1 to 1000000000\n"},
+    {"TimeoutNotANumber",
+     {"listen", "--port", "PORT", "--timeout", "nan"},
+     2,
+     "brelvik-frame: --timeout: nan is not a number of seconds above 0 and at most 1000000000\n"},
+    {"TimeoutInfinite",
+     {"listen", "--port", "PORT", "--timeout", "inf"},
+     2,
+     "brelvik-frame: --timeout: inf is not a number of seconds above 0 and at most 1000000000\n"},
+    {"TimeoutNegative",
+     {"listen", "--port", "PORT", "--timeout", "-0.5"},
+     2,
+     "brelvik-frame: --timeout: -0.5 is not a number of seconds above 0 and at most "
+     "1000000000\n"},
+    {"ListenNegative",
+     {"send", "CTRL_POSITION", "--port", "PORT", "--listen", "-1"},
+     2,
+     "brelvik-frame: --listen: Value -1 not in range 0 to 86400000\n"},
 };
 
 class SerialErrorTest : public testing::TestWithParam<TErrorCase> {};
@@ -310,9 +344,9 @@ TEST_P(SerialErrorTest, SaysWhyInOneLine) {
   TPtyPair pair;
   ASSERT_TRUE(pair.Ready());
   // The port held by another program, for "Busy".
-  TSerialPort holder;
+  TSerialPort holder(DeviceAddress(pair.A()));
   if (std::string(GetParam().Name) == "Busy") {
-    ASSERT_EQ(holder.Open(pair.A(), TSerialSettings{}), std::nullopt);
+    ASSERT_EQ(holder.Open(TSerialSettings{}), std::nullopt);
   }
   Args args = GetParam().Arguments;
   for (std::string& arg : args) {
@@ -332,17 +366,149 @@ TEST_P(SerialErrorTest, SaysWhyInOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SerialErrorTest, testing::ValuesIn(kErrorCases), kCaseName);
 
-// A user who may not open the port is told which group to join: as root, the program runs as
-// nobody.
-TEST_F(SerialCliTest, PermissionDeniedNamesTheGroupOfThePort) {
+// A port that only stands for its address and settings, for the words of its failures.
+class TWordedPort : public TPort {
+ public:
+  explicit TWordedPort(TPortAddress address) : address_(std::move(address)) {}
+  std::optional<TPortError> Open(const TSerialSettings&) override { return std::nullopt; }
+  void Close() override {}
+  bool IsOpen() const override { return false; }
+  const TPortAddress& Address() const override { return address_; }
+  const TSerialSettings& Settings() const override { return settings_; }
+  bool SetsLine() const override { return true; }
+  std::chrono::microseconds FrameGap() const override { return {}; }
+  std::optional<TPortError> Write(std::span<const std::uint8_t>, TBusTime) override {
+    return std::nullopt;
+  }
+  std::optional<TPortError> Drain(TBusTime) override { return std::nullopt; }
+  TPortRead Read(std::span<std::uint8_t>, TBusTime) override { return {}; }
+  void Interrupt() override {}
+
+ private:
+  TPortAddress address_;
+  TSerialSettings settings_{19200, TParity::None, TStopBits::Two};
+};
+
+TPortAddress GatewayAddress(const char* text) {
+  TPortAddress address;
+  address.Kind = TAddressKind::Rfc2217;
+  address.Text = text;
+  return address;
+}
+
+struct TWordingCase {
+  const char* Name;
+  bool Gateway;
+  TPortErrorKind Kind;
+  TPortSetting Setting;
+  const char* Answered;
+  const char* Reason;
+  std::string Message;
+  int ExitCode;
+};
+
+const TWordingCase kWordingCases[] = {
+    {"GatewayUnknownHost", true, TPortErrorKind::UnknownHost, TPortSetting::None, "",
+     "Host not found",
+     "the host of \"rfc2217://gw:2217\" is unknown: Host not found; is the name "
+     "right?",
+     68},
+    {"GatewayRefusedRate", true, TPortErrorKind::SettingRefused, TPortSetting::BaudRate, "", "",
+     "gateway \"rfc2217://gw:2217\" refused the baud rate 19200", 69},
+    {"GatewayAnsweredAnotherRate", true, TPortErrorKind::SettingRefused, TPortSetting::BaudRate,
+     "4800", "", "gateway \"rfc2217://gw:2217\" refused the baud rate 19200 and answered 4800", 69},
+    {"GatewayConnectionReset", true, TPortErrorKind::Vanished, TPortSetting::None, "",
+     "Connection reset by peer",
+     "the connection to gateway \"rfc2217://gw:2217\" ended: Connection reset by peer; did it "
+     "restart, or drop the connection?",
+     74},
+    {"GatewayNoNegotiation", true, TPortErrorKind::NoNegotiation, TPortSetting::None, "", "",
+     "gateway \"rfc2217://gw:2217\" did not take up RFC 2217; for a raw TCP port, give "
+     "socket://HOST:PORT",
+     76},
+    {"GatewayConnectionRefused", true, TPortErrorKind::ConnectionRefused, TPortSetting::None, "",
+     "Connection refused",
+     "gateway \"rfc2217://gw:2217\" refused the connection: Connection refused; does it listen on "
+     "that port, for one client at a time?",
+     79},
+    {"GatewayUnreachable", true, TPortErrorKind::Unreachable, TPortSetting::None, "",
+     "No route to host",
+     "gateway \"rfc2217://gw:2217\" cannot be reached: No route to host; is this machine on its "
+     "network?",
+     80},
+    {"GatewayConnectTimedOut", true, TPortErrorKind::ConnectTimedOut, TPortSetting::None, "",
+     "Connection timed out",
+     "gateway \"rfc2217://gw:2217\" did not answer the connection in time: Connection timed out; "
+     "is it on, and is the address right?",
+     81},
+    {"DeviceRefusesStopBits", false, TPortErrorKind::SettingRefused, TPortSetting::StopBits, "",
+     "Invalid argument", "port \"/dev/ttyUSB0\" refuses 2 stop bits: Invalid argument", 69},
+    {"DeviceRefusesParity", false, TPortErrorKind::SettingRefused, TPortSetting::Parity, "",
+     "Invalid argument", "port \"/dev/ttyUSB0\" refuses no parity: Invalid argument", 69},
+    {"DeviceBusy", false, TPortErrorKind::Busy, TPortSetting::None, "", "Device or resource busy",
+     "port \"/dev/ttyUSB0\" is in use by another program: Device or resource busy", 75},
+    {"DeviceTimedOut", false, TPortErrorKind::TimedOut, TPortSetting::None, "",
+     "Connection timed out",
+     "port \"/dev/ttyUSB0\" did not send the bytes in time: Connection timed out", 74},
+    {"DeviceInterrupted", false, TPortErrorKind::Interrupted, TPortSetting::None, "",
+     "Operation canceled", "cannot open port \"/dev/ttyUSB0\": Operation canceled", 74},
+    {"DeviceOther", false, TPortErrorKind::Other, TPortSetting::None, "", "",
+     "cannot open port \"/dev/ttyUSB0\"", 74},
+};
+
+class PortWordingTest : public testing::TestWithParam<TWordingCase> {};
+
+// Every kind of failure has its words, in one line, and its exit code; a gateway's are worded as
+// a gateway's.
+TEST_P(PortWordingTest, WordsEveryKindWithItsExitCode) {
+  const TWordingCase& param = GetParam();
+  const TWordedPort port(param.Gateway ? GatewayAddress("rfc2217://gw:2217")
+                                       : DeviceAddress("/dev/ttyUSB0"));
+  TPortError error;
+  error.Kind = param.Kind;
+  error.Setting = param.Setting;
+  error.Port = port.Address().Text;
+  error.Reason = param.Reason;
+  error.Answered = param.Answered;
+  EXPECT_EQ(PortErrorText(error, port), param.Message);
+  EXPECT_EQ(PortExitCode(error), param.ExitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PortWordingTest, testing::ValuesIn(kWordingCases), kCaseName);
+
+// Who may not open the port is told why: which group to join (never the terminals' group "tty"),
+// or which folder on the way they may not enter. As root, the program runs as nobody.
+struct TPermissionCase {
+  const char* Name;
+  const char* Group;  // The group of the terminal, or null to leave it.
+  bool ClosedFolder;  // Whether the pair's folder stays closed to others.
+  const char* Advice;
+};
+
+const TPermissionCase kPermissionCases[] = {
+    {"GroupOfTheAdapter", "dialout", false,
+     "; the user must be in the group \"dialout\" (sudo usermod -aG dialout $USER, then log in "
+     "again)\n"},
+    {"TerminalsGroupIsNoAdvice", "tty", false,
+     "; the user must be in the group \"dialout\" (sudo usermod -aG dialout $USER, then log in "
+     "again)\n"},
+    {"FolderOnTheWay", nullptr, true,
+     "; this user may not enter the folder \"FOLDER\" on its way\n"},
+};
+
+class PermissionTest : public SerialCliTest, public testing::WithParamInterface<TPermissionCase> {};
+
+TEST_P(PermissionTest, SaysWhyTheUserMayNotOpenThePort) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run brelvik-frame as another user";
-  // Anybody may reach the link; the terminal is root's and the group dialout's, as an adapter's
-  // is.
-  const group* dialout = getgrnam("dialout");
-  if (dialout == nullptr) GTEST_SKIP() << "no group dialout";
+  const TPermissionCase& param = GetParam();
+  const std::string folder = std::filesystem::path(pair_.A()).parent_path().string();
   const std::string target = std::filesystem::canonical(pair_.A()).string();
-  ASSERT_EQ(chmod(std::filesystem::path(pair_.A()).parent_path().c_str(), 0755), 0);
-  ASSERT_EQ(chown(target.c_str(), 0, dialout->gr_gid), 0);
+  ASSERT_EQ(chmod(folder.c_str(), param.ClosedFolder ? 0700 : 0755), 0);
+  if (param.Group != nullptr) {
+    const group* owner = getgrnam(param.Group);
+    if (owner == nullptr) GTEST_SKIP() << "no group " << param.Group;
+    ASSERT_EQ(chown(target.c_str(), 0, owner->gr_gid), 0);
+  }
   ASSERT_EQ(chmod(target.c_str(), 0660), 0);
   // setpriv drops to nobody without the groups of root.
   const std::string program = BRELVIK_FRAME_PATH;
@@ -354,13 +520,18 @@ TEST_F(SerialCliTest, PermissionDeniedNamesTheGroupOfThePort) {
   char buffer[512];
   while (fgets(buffer, sizeof buffer, shell) != nullptr) output += buffer;
   pclose(shell);
-  EXPECT_NE(output.find("brelvik-frame: cannot open \"" + pair_.A() +
-                        "\": Permission denied; the user must be in the group \"dialout\" (sudo "
-                        "usermod -aG dialout $USER, then log in again)\n"),
-            std::string::npos)
+  std::string advice = param.Advice;
+  if (const std::size_t at = advice.find("FOLDER"); at != std::string::npos) {
+    advice.replace(at, 6, folder);
+  }
+  EXPECT_NE(
+      output.find("brelvik-frame: cannot open \"" + pair_.A() + "\": Permission denied" + advice),
+      std::string::npos)
       << output;
   EXPECT_TRUE(output.ends_with("exit 77\n")) << output;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PermissionTest, testing::ValuesIn(kPermissionCases), kCaseName);
 
 // A stream as the bus may carry it, written piece by piece to the other end of listen's port.
 struct TBusPiece {
@@ -530,21 +701,51 @@ TEST(ListenProcessTest, EachFrameIsFlushedAndAReaderThatLeavesEndsIt) {
       << listen.Err;
 }
 
-// Ctrl+C ends a run as its end does, with what it holds back written.
-TEST(ListenProcessTest, CtrlCEndsItWithEverythingWritten) {
+// The signals that end a run as its end does: Ctrl+C, the request to end and a terminal closed.
+struct TStopSignalCase {
+  const char* Name;
+  int Signal;
+};
+
+const TStopSignalCase kStopSignalCases[] = {
+    {"CtrlC", SIGINT},
+    {"Terminate", SIGTERM},
+    {"TerminalClosed", SIGHUP},
+};
+
+class StopSignalTest : public testing::TestWithParam<TStopSignalCase> {};
+
+// The signal ends a run with what it holds back written.
+TEST_P(StopSignalTest, EndsItWithEverythingWritten) {
   TPtyPair pair;
   TPtyEnd bus(pair.B());
   TFrameProcess listen({"listen", "--port", pair.A(), "--timeout", "60"});
   ASSERT_TRUE(listen.Listening()) << listen.Err;
   bus.Write(Joined({kWorkedBytes, {0x42}}));
   ASSERT_TRUE(listen.OutLines(2)) << listen.Out;
-  listen.Signal(SIGINT);
+  listen.Signal(GetParam().Signal);
   EXPECT_EQ(listen.Wait(), 0) << listen.Err;
   EXPECT_EQ(WithoutTimes(listen.Out),
             std::string(kWorkedDataToSend) +
                 "\n             CTRL_POSITION channel 0 UP/ON, host FF FF 00, slave 05 00 02: "
                 "valid\n42\n             1 unframed byte: no frame starts with it\n");
 }
+
+// The signal at the moment listen says that it listens ends it as well, never kills it: the
+// handler stands before anything is said or opened. Tried a few times, since a handler installed
+// too late loses only some of the races.
+TEST_P(StopSignalTest, RightAtTheStartEndsItAsItsEnd) {
+  TPtyPair pair;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    TFrameProcess listen({"listen", "--port", pair.A()});
+    ASSERT_TRUE(listen.Listening()) << listen.Err;
+    listen.Signal(GetParam().Signal);
+    ASSERT_EQ(listen.Wait(), 0) << "attempt " << attempt << ": " << listen.Err;
+    EXPECT_EQ(listen.Out, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StopSignalTest, testing::ValuesIn(kStopSignalCases), kCaseName);
 
 TEST(ListenProcessTest, TimeoutEndsIt) {
   TPtyPair pair;

@@ -19,11 +19,13 @@
 #include <QTest>
 #include <QTextStream>
 #include <QToolButton>
+#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "calc/BusText.h"
 #include "calc/FrameDecode.h"
+#include "port/MakePort.h"
 #include "port/TSerialPort.h"
 #include "tests/TableWindowFixture.h"
 #include "ui/TSerialLog.h"
@@ -65,17 +67,19 @@ class TBusPair {
 // The other end, opened as a serial port.
 class TBusEnd {
  public:
-  explicit TBusEnd(const std::string& name) { open_ = !port_.Open(name, TSerialSettings{}); }
+  explicit TBusEnd(const std::string& name) : port_(DeviceAddress(name)) {
+    open_ = !port_.Open(TSerialSettings{});
+  }
   bool IsOpen() const { return open_; }
   bool Write(std::span<const std::uint8_t> bytes) {
-    return !port_.Write(bytes, TPortClock::now() + std::chrono::seconds(5));
+    return !port_.Write(bytes, TBusClock::now() + std::chrono::seconds(5));
   }
   std::vector<std::uint8_t> Read(std::size_t count,
                                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     std::vector<std::uint8_t> bytes;
-    const TPortTime until = TPortClock::now() + timeout;
+    const TBusTime until = TBusClock::now() + timeout;
     std::uint8_t buffer[4096];
-    while (bytes.size() < count && TPortClock::now() < until) {
+    while (bytes.size() < count && TBusClock::now() < until) {
       const TPortRead read =
           port_.Read(std::span(buffer, std::min(sizeof buffer, count - bytes.size())), until);
       if (read.Error) break;
@@ -323,6 +327,48 @@ TEST_F(SerialWindowTest, TheTableSendsItsSelectedRowsInOrder) {
   }
   QTest::mouseClick(table->btnSendRows, Qt::LeftButton);
   EXPECT_EQ(bus.Read(expected.size()), expected);
+}
+
+// Nobody reads the other end: a frame too long for the buffers of the pseudo-terminals and of
+// socat waits to be written once its first bytes have come through. Closing the port stops the
+// write at once, without an error, and so does closing the main window with it.
+TEST_F(SerialWindowTest, ClosingWhileAWriteWaitsEndsItAtOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the pair of COM ports is the script's, its other end read by Wine";
+#else
+  const std::vector<std::uint8_t> flood(std::size_t{1} << 20, 0x55);
+  TBusEnd bus(pair_->B());
+  const auto writing = [&] {
+    serial_->SendFrames({flood});
+    return QTest::qWaitFor([&] { return bus.Waiting() > 0; });
+  };
+  ASSERT_TRUE(OpenPort(pair_->A()));
+  ASSERT_TRUE(writing());
+  QTest::mouseClick(serial_->btnClosePort, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnOpen->isEnabled(); }))
+      << serial_->lblStatus->text().toStdString();
+  EXPECT_FALSE(serial_->IsPortOpen());
+  EXPECT_EQ(serial_->lblStatus->text(),
+            QStringLiteral("Port %1 closed.").arg(QString::fromStdString(pair_->A())));
+
+  ASSERT_TRUE(OpenPort(pair_->A()));
+  ASSERT_TRUE(writing());
+  const auto start = std::chrono::steady_clock::now();
+  form_.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+#endif
+}
+
+// The window closed right after "Open", while the port may still be opening: no port stays open
+// behind it, whichever came first.
+TEST_F(SerialWindowTest, ClosingTheWindowWhileThePortOpensLeavesItClosed) {
+  serial_->cbPort->setEditText(QString::fromStdString(pair_->A()));
+  QTest::mouseClick(serial_->btnOpen, Qt::LeftButton);
+  serial_->close();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->lblPortState->text() == "Closed"; }));
+  EXPECT_FALSE(serial_->IsPortOpen());
+  TSerialPort other(DeviceAddress(pair_->A()));
+  EXPECT_EQ(other.Open(TSerialSettings{}), std::nullopt);
 }
 
 TEST_F(SerialWindowTest, TheLogKeepsItsNewestLinesAndSaysHowManyWentAndSavesThem) {

@@ -5,6 +5,8 @@
 #include "calc/ResultBlock.h"
 #include "calc/ResultText.h"
 #include "catalog/BuiltInCommands.h"
+#include "port/ListSerialPorts.h"
+#include "port/PortAdvice.h"
 #include "ui/QtText.h"
 
 namespace {
@@ -67,6 +69,105 @@ QString NoChannelText(const TNamesError& error) {
 QString AddressName(TCalcInput input, std::string_view text) {
   return input == TCalcInput::Host ? ReasonText::tr("the host address %1").arg(QuotedText(text))
                                    : ReasonText::tr("the slave address %1").arg(QuotedText(text));
+}
+
+// The system's reason of a port's failure after a blank in parentheses, " (Permission denied)";
+// empty when it gives none.
+QString ReasonInParentheses(const TPortError& error) {
+  return error.Reason.empty() ? QString() : QStringLiteral(" (%1)").arg(ToQString(error.Reason));
+}
+
+// The message of "error" of a gateway on the network; empty for a kind that a port of any kind
+// may fail with.
+QString GatewayErrorText(const TPortError& error, const TSerialSettings& settings) {
+  const QString gateway = ToQString(error.Port);
+  const QString reason = ReasonInParentheses(error);
+  switch (error.Kind) {
+    case TPortErrorKind::UnknownHost:
+      return ReasonText::tr("The host of %1 is unknown%2: is the name right?").arg(gateway, reason);
+    case TPortErrorKind::ConnectionRefused:
+      return ReasonText::tr(
+                 "Gateway %1 refused the connection%2: does it listen on that port, for one "
+                 "client at a time?")
+          .arg(gateway, reason);
+    case TPortErrorKind::Unreachable:
+      return ReasonText::tr("Gateway %1 cannot be reached%2: is this computer on its network?")
+          .arg(gateway, reason);
+    case TPortErrorKind::ConnectTimedOut:
+      return ReasonText::tr(
+                 "Gateway %1 did not answer the connection in time%2: is it on, and is the "
+                 "address right?")
+          .arg(gateway, reason);
+    case TPortErrorKind::NoNegotiation:
+      return ReasonText::tr(
+                 "Gateway %1 did not take up RFC 2217%2: for a raw TCP port, give "
+                 "socket://HOST:PORT.")
+          .arg(gateway, reason);
+    case TPortErrorKind::SettingRefused:
+      if (!error.Answered.empty()) {
+        return ReasonText::tr("Gateway %1 refused %2 and answered %3%4.")
+            .arg(gateway, PortSettingText(error, settings), ToQString(error.Answered), reason);
+      }
+      return ReasonText::tr("Gateway %1 refused %2%3.")
+          .arg(gateway, PortSettingText(error, settings), reason);
+    case TPortErrorKind::Vanished:
+      return ReasonText::tr(
+                 "The connection to gateway %1 ended%2: did it restart, or drop the connection? "
+                 "The port is closed; open it again once the gateway is back.")
+          .arg(gateway, reason);
+    default:
+      return {};
+  }
+}
+
+// What to do about a port that "port" may not open.
+QString PermissionText(const QString& port, const QString& reason) {
+  const TPermissionAdvice advice = PermissionAdvice(port.toStdString());
+  if (!advice.Folder.empty()) {
+    return ReasonText::tr(
+               "Port %1 cannot be opened (%2): this user may not enter the folder %3 on its way.")
+        .arg(port, reason, ToQString(advice.Folder));
+  }
+  if (advice.Group.empty()) {
+    return ReasonText::tr("Port %1 cannot be opened (%2): another program or the system holds it.")
+        .arg(port, reason);
+  }
+  return ReasonText::tr(
+             "Port %1 cannot be opened (%2): the user must be in the group \"%3\" (sudo "
+             "usermod -aG %3 $USER, then log in again).")
+      .arg(port, reason, ToQString(advice.Group));
+}
+
+// The message of "error" of a device of this machine; empty for a kind that only a gateway fails
+// with.
+QString DeviceErrorText(const TPortError& error, const TSerialSettings& settings) {
+  const QString port = ToQString(error.Port);
+  const QString reason = ToQString(error.Reason);
+  switch (error.Kind) {
+    case TPortErrorKind::NoSuchPort:
+      return ReasonText::tr("There is no port %1 (%2). %3").arg(port, reason, PortsText());
+    case TPortErrorKind::PermissionDenied:
+      return PermissionText(port, reason);
+    case TPortErrorKind::Busy:
+      return ReasonText::tr("Port %1 is in use by another program (%2).").arg(port, reason);
+    case TPortErrorKind::SettingRefused:
+      if (error.Setting == TPortSetting::None) {
+        return ReasonText::tr("Port %1 refuses %2 (%3): is it a serial port?")
+            .arg(port, PortSettingText(error, settings), reason);
+      }
+      return ReasonText::tr("Port %1 refuses %2 (%3).")
+          .arg(port, PortSettingText(error, settings), reason);
+    case TPortErrorKind::Vanished:
+      return ReasonText::tr(
+                 "Port %1 went away (%2): was the adapter unplugged? The port is closed; open it "
+                 "again once it is back.")
+          .arg(port, reason);
+    case TPortErrorKind::TimedOut:
+      return ReasonText::tr("Port %1 did not send the bytes in time (%2); the port is closed.")
+          .arg(port, reason);
+    default:
+      return {};
+  }
 }
 
 }  // namespace
@@ -371,4 +472,58 @@ QString VerdictHeading(const TDecodeResult& result) {
   if (result.Warnings.empty()) return ReasonText::tr("Valid");
   return ReasonText::tr("Valid, with %n warning(s)", nullptr,
                         static_cast<int>(result.Warnings.size()));
+}
+
+QString PortsText() {
+  const std::vector<TPortName> ports = ListSerialPorts();
+  if (ports.empty()) {
+    return ReasonText::tr(
+        "The system lists no serial port: is the adapter plugged in? A port that nobody lists "
+        "can be typed by its name.");
+  }
+  QStringList names;
+  for (const TPortName& port : ports) {
+    names.append(port.Description.empty() ? ToQString(port.Name)
+                                          : QStringLiteral("%1 (%2)").arg(
+                                                ToQString(port.Name), ToQString(port.Description)));
+  }
+  return ReasonText::tr("The ports here: %1.").arg(names.join(QStringLiteral(", ")));
+}
+
+QString PortSettingText(const TPortError& error, const TSerialSettings& settings) {
+  switch (error.Setting) {
+    case TPortSetting::BaudRate:
+      return ReasonText::tr("the baud rate %1").arg(settings.BaudRate);
+    case TPortSetting::DataBits:
+      return ReasonText::tr("%1 data bits").arg(kDataBits);
+    case TPortSetting::Parity:
+      switch (settings.Parity) {
+        case TParity::None:
+          return ReasonText::tr("no parity");
+        case TParity::Even:
+          return ReasonText::tr("even parity");
+        case TParity::Odd:
+          return ReasonText::tr("odd parity");
+      }
+      break;
+    case TPortSetting::StopBits:
+      return settings.StopBits == TStopBits::One ? ReasonText::tr("1 stop bit")
+                                                 : ReasonText::tr("2 stop bits");
+    case TPortSetting::FlowControl:
+      return ReasonText::tr("no flow control");
+    case TPortSetting::None:
+      break;
+  }
+  return ReasonText::tr("the settings %1").arg(ToQString(SerialSettingsText(settings)));
+}
+
+QString PortErrorText(const TPortError& error, const TSerialSettings& settings, bool network) {
+  if (network) {
+    const QString text = GatewayErrorText(error, settings);
+    if (!text.isEmpty()) return text;
+  }
+  const QString text = DeviceErrorText(error, settings);
+  if (!text.isEmpty()) return text;
+  return ReasonText::tr("Port %1 failed%2; the port is closed.")
+      .arg(ToQString(error.Port), ReasonInParentheses(error));
 }

@@ -2,9 +2,10 @@
 
 // The words of what the core finds, as the windows show them, in the window's language: why an
 // input cannot be encoded, a table or a template is refused, a channel-names file or a name is
-// refused, a value warned of, and the verdict on a checked string. The core hands over the
-// structured reasons (TCalcError, TTableError, TTemplateError, TNamesError, TReadError, ...);
-// the command line words them itself, in calc/ResultText and calc/FrameDecode, in English.
+// refused, a value warned of, the verdict on a checked string, and why a port failed. The core
+// hands over the structured reasons (TCalcError, TTableError, TTemplateError, TNamesError,
+// TReadError, TPortError, ...); the command line words them itself, in calc/ResultText,
+// calc/FrameDecode and cli/PortSupport, in English, with the same content.
 
 #include <QCoreApplication>
 #include <QString>
@@ -20,6 +21,7 @@
 #include "calc/PortAddress.h"
 #include "calc/Utf8Text.h"
 #include "catalog/TCommand.h"
+#include "port/TPort.h"
 
 // The context of these texts' translations.
 class ReasonText {
@@ -76,3 +78,15 @@ QString ReadErrorText(const TReadError& error);
 // The verdict on a checked string, as the heading over its decoded lines: "Valid", "Valid, with
 // 1 warning", "Not valid: 2 problems", "Unreadable: ...".
 QString VerdictHeading(const TDecodeResult& result);
+
+// The serial ports that the system lists, for a message: "The ports here: /dev/ttyUSB0
+// (usb-FTDI_...), /dev/ttyS0.", or what to do when there are none.
+QString PortsText();
+
+// The setting of the line that "error" names, with its value in "settings": "the baud rate 9600",
+// "even parity"; all of "settings" when it names none.
+QString PortSettingText(const TPortError& error, const TSerialSettings& settings);
+
+// The message of "error" of a port opened with "settings", "network" for a gateway on the network:
+// the port, what failed, the system's reason and what to do, in the command line's manner.
+QString PortErrorText(const TPortError& error, const TSerialSettings& settings, bool network);

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QStyleFactory>
+#include <cstdlib>
 #include <exception>
 
 #include "ui/AppInfo.h"
@@ -27,11 +28,18 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& error) {
+    failed_ = true;
     ShowException(QString::fromLocal8Bit(error.what()));
   } catch (...) {
+    failed_ = true;
     ShowException(tr("Unknown error."));
   }
   return false;
+}
+
+int TApplication::ExitCode(int loopCode) const {
+  if (loopCode == 0 && failed_) return EXIT_FAILURE;
+  return loopCode;
 }
 
 void TApplication::ShowException(const QString& message) {

@@ -2,23 +2,25 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <system_error>
 
 #include "calc/BusText.h"
 #include "calc/FrameDecode.h"
+#include "port/MakePort.h"
+#include "port/WriteFrame.h"
 #include "ui/QtText.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// How long one turn listens at most while nothing arrives and nothing is due.
+// How long one turn listens at most while nothing arrives and nothing is due: the longest a
+// request of the window waits.
 constexpr std::chrono::milliseconds kTurn = 100ms;
-// The time a write may take beyond that of its bytes on the line.
-constexpr std::chrono::seconds kWriteSlack{2};
 
 // "time" of the port's steady clock as milliseconds since 1970.
-qint64 WallTime(TPortTime time) {
-  const auto ago = std::chrono::duration_cast<std::chrono::milliseconds>(TPortClock::now() - time);
+qint64 WallTime(TBusTime time) {
+  const auto ago = std::chrono::duration_cast<std::chrono::milliseconds>(TBusClock::now() - time);
   return QDateTime::currentMSecsSinceEpoch() - static_cast<qint64>(ago.count());
 }
 
@@ -51,15 +53,30 @@ TSerialWorker::TSerialWorker(const TListCommands& commands) : commands_(commands
 
 TSerialWorker::~TSerialWorker() = default;
 
-void TSerialWorker::Open(const QString& port, const TSerialSettings& settings) {
+void TSerialWorker::Open(const TPortAddress& address, const TSerialSettings& settings) {
   listener_.reset();
-  port_.Close();
-  if (const std::optional<TPortError> error = port_.Open(port.toStdString(), settings)) {
-    emit Failed(*error);
+  {
+    const std::lock_guard lock(portMutex_);
+    port_ = MakePort(address);
+    // Stop before the port was made; one after interrupts it.
+    if (stopping_) return;
+  }
+  if (!port_) {
+    // A kind of address that no class serves.
+    const std::error_code code = std::make_error_code(std::errc::operation_not_supported);
+    TPortError error;
+    error.Port = address.Text;
+    error.Reason = code.message();
+    error.Code = code.value();
+    emit Failed(error);
     return;
   }
-  listener_ = std::make_unique<TBusListener>(port_, commands_);
-  emit Opened(port, settings);
+  if (const std::optional<TPortError> error = port_->Open(settings)) {
+    if (error->Kind != TPortErrorKind::Interrupted) emit Failed(*error);
+    return;
+  }
+  listener_ = std::make_unique<TBusListener>(*port_, commands_);
+  emit Opened(ToQString(address.Text), settings);
   ScheduleTurn();
 }
 
@@ -67,20 +84,28 @@ void TSerialWorker::Close() {
   CancelSends();
   if (listener_) LogEvents(listener_->Finish());
   listener_.reset();
-  port_.Close();
+  if (port_) port_->Close();
+  stopping_ = false;
   emit Closed();
 }
 
-void TSerialWorker::Send(const QList<QByteArray>& frames, int repeat, int gapMs) {
-  if (!port_.IsOpen()) {
+void TSerialWorker::Stop() {
+  stopping_ = true;
+  const std::lock_guard lock(portMutex_);
+  if (port_) port_->Interrupt();
+}
+
+void TSerialWorker::Send(const std::vector<std::vector<std::uint8_t>>& frames, int repeat,
+                         int gapMs) {
+  if (!port_ || !port_->IsOpen()) {
     emit SendsDone(0);
     return;
   }
   // A list that comes while another is being sent waits for it, one gap after its last frame.
-  if (pending_.empty()) nextDue_ = TPortClock::now();
+  if (pending_.empty()) nextDue_ = TBusClock::now();
   gap_ = std::chrono::milliseconds(std::max(gapMs, 0));
   for (int round = 0; round < repeat; ++round) {
-    for (const QByteArray& frame : frames) pending_.emplace_back(frame.begin(), frame.end());
+    for (const std::vector<std::uint8_t>& frame : frames) pending_.push_back(frame);
   }
   ScheduleTurn();
 }
@@ -99,10 +124,10 @@ void TSerialWorker::ScheduleTurn() {
 
 void TSerialWorker::Turn() {
   turnScheduled_ = false;
-  if (!port_.IsOpen() || !listener_) return;
+  if (stopping_ || !port_ || !port_->IsOpen() || !listener_) return;
   SendDue();
-  if (!port_.IsOpen()) return;
-  TPortTime deadline = TPortClock::now() + kTurn;
+  if (stopping_ || !port_->IsOpen()) return;
+  TBusTime deadline = TBusClock::now() + kTurn;
   if (!pending_.empty()) deadline = std::min(deadline, nextDue_);
   TListenResult step = listener_->Listen(deadline);
   LogEvents(step.Events);
@@ -115,26 +140,23 @@ void TSerialWorker::Turn() {
 
 void TSerialWorker::SendDue() {
   // One frame a turn, so that a request in between is taken even without a gap.
-  if (pending_.empty() || TPortClock::now() < nextDue_) return;
+  if (pending_.empty() || TBusClock::now() < nextDue_) return;
   const std::vector<std::uint8_t> frame = std::move(pending_.front());
   pending_.pop_front();
-  const TPortTime start = TPortClock::now();
-  const TPortTime deadline = start + TransmitTime(port_.Settings(), frame.size()) + kWriteSlack;
-  std::optional<TPortError> error = port_.Write(frame, deadline);
-  if (!error) error = port_.Drain();
-  if (error) {
-    Fail(*error);
+  const TFrameWrite write = WriteFrame(*port_, frame);
+  if (write.Error) {
+    // Stopped: the Close that follows ends the sending.
+    if (write.Error->Kind != TPortErrorKind::Interrupted) Fail(*write.Error);
     return;
   }
-  const TPortTime sent = TPortClock::now();
   ++sent_;
   TLogLine line;
   line.Kind = TLogKind::Sent;
-  line.Time = WallTime(sent);
+  line.Time = WallTime(write.Sent);
   line.Bytes = frame;
   line.Text = ToQString(FrameSummary(DecodeFrameBytes(commands_, frame)));
   emit Logged({line});
-  nextDue_ = sent + gap_;
+  nextDue_ = write.Sent + gap_;
   if (pending_.empty()) emit SendsDone(std::exchange(sent_, 0));
 }
 
@@ -143,7 +165,7 @@ void TSerialWorker::Fail(const TPortError& error) {
   const bool sending = !pending_.empty() || sent > 0;
   pending_.clear();
   listener_.reset();
-  port_.Close();
+  port_->Close();
   if (sending) emit SendsDone(sent);
   emit Failed(error);
 }

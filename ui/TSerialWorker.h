@@ -1,28 +1,34 @@
 #pragma once
 
-// The serial port of the "Serial port" window, worked off the interface thread: a TSerialWorker
-// lives in a QThread of its own and owns the TSerialPort, which it opens, writes the frames to
-// send to, with their gaps, and listens to through a TBusListener between the writes. The window
-// asks through queued calls (TfrmSerial) and hears back through signals that carry plain values:
-// the lines for its log, and the port's state with a TPortError when it failed. Interrupt, the one
-// call from the window's thread, ends a read at once, so that a request is taken within moments.
+// The port of the "Serial port" window, worked off the interface thread: a TSerialWorker lives in
+// a QThread of its own and owns the port (a TPort that MakePort makes for the address), which it
+// opens, writes the frames to send to, with their gaps, and listens to through a TBusListener
+// between the writes. The window asks through queued calls (TfrmSerial) and hears back through
+// signals that carry plain values: the lines for its log, and the port's state with a TPortError
+// when it failed. A turn listens a moment at most, so that a request is taken within it. Stop, the
+// one call from the window's thread, ends what the port is doing at once (opening, reading,
+// writing, waiting for bytes to leave), so that the Close asked for next is taken at once.
 
 #include <QList>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
+#include "calc/BusTime.h"
 #include "calc/FrameStream.h"
+#include "calc/PortAddress.h"
 #include "calc/SerialSettings.h"
 #include "catalog/TListCommands.h"
 #include "port/TBusListener.h"
-#include "port/TSerialPort.h"
+#include "port/TPort.h"
 
 // What a line of the log stands for.
 enum class TLogKind : std::uint8_t {
@@ -57,22 +63,23 @@ class TSerialWorker : public QObject {
 
   // The rest runs in the worker's thread, called through QMetaObject::invokeMethod.
 
-  // Opens "port" with "settings" and starts listening: Opened, or Failed with why.
-  void Open(const QString& port, const TSerialSettings& settings);
+  // Opens the port at "address" with "settings" and starts listening: Opened, or Failed with why.
+  void Open(const TPortAddress& address, const TSerialSettings& settings);
   // Drops the frames still waiting, reports what the listener holds back and closes the port:
-  // Closed.
+  // Closed. Takes requests again after a Stop.
   void Close();
   // Sends each of "frames" in order, the whole list "repeat" times, "gapMs" milliseconds between
   // two frames; each sent is logged. Ends with SendsDone.
-  void Send(const QList<QByteArray>& frames, int repeat, int gapMs);
+  void Send(const std::vector<std::vector<std::uint8_t>>& frames, int repeat, int gapMs);
   // Drops the frames still waiting to be sent: SendsDone.
   void CancelSends();
   // Whether what arrives is logged; the port is read all the same, so that a vanished adapter is
   // seen.
   void SetListening(bool on) { listening_ = on; }
 
-  // Ends a read in progress at once; the one call from another thread.
-  void Interrupt() { port_.Interrupt(); }
+  // Ends what the port is doing at once, and what the worker would do next, until the Close that
+  // the window asks for after it; the one call from another thread.
+  void Stop();
 
  signals:
   void Opened(const QString& port, const TSerialSettings& settings);
@@ -95,12 +102,15 @@ class TSerialWorker : public QObject {
   void LogEvents(const std::vector<TStreamEvent>& events);
 
   const TListCommands& commands_;
-  TSerialPort port_;
+  // The port, made anew for every Open; the mutex keeps Stop off it while it is replaced.
+  std::mutex portMutex_;
+  std::unique_ptr<TPort> port_;
+  std::atomic<bool> stopping_{false};
   std::unique_ptr<TBusListener> listener_;
   // The frames still to send, in order, the pause between two of them and when the next is due.
   std::deque<std::vector<std::uint8_t>> pending_;
   std::chrono::milliseconds gap_{0};
-  TPortTime nextDue_;
+  TBusTime nextDue_;
   int sent_ = 0;
   bool listening_ = true;
   bool turnScheduled_ = false;

@@ -242,8 +242,8 @@ void TfrmChannelNames::ShowNameNotes() {
     if (names[channel].empty()) continue;
     for (std::size_t other = 0; other < kChannelCount && !twin[channel]; ++other) {
       if (other == channel) continue;
-      const std::array<TTableRow, 2> rows = {TTableRow{&probe_, {ChannelNumber(channel)}, {}},
-                                             TTableRow{&probe_, {ChannelNumber(other)}, {}}};
+      const std::array<TTableRow, 2> rows = {TTableRow{&probe_, {ChannelNumber(channel)}, {}, {}},
+                                             TTableRow{&probe_, {ChannelNumber(other)}, {}, {}}};
       const TLoxoneTemplate made =
           MakeLoxoneTemplate(rows, names, kDefaultHost, kDefaultSlave, TTemplateSettings{});
       if (made.Error && made.Error->Fault == TTemplateFault::TitlesCollide) twin[channel] = other;

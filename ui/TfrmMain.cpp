@@ -597,6 +597,7 @@ void TfrmMain::UpdateCalc() {
   const bool framed = result.Outcome == TCalcOutcome::Success;
   LoxoneString = framed ? ToQString(result.Frame.Loxone) : QString();
   DataToSend = framed ? ToQString(result.Frame.DataToSend) : QString();
+  bytesToSend_ = framed ? result.Bytes : std::vector<std::uint8_t>();
   outcome_ = result.Outcome;
   ShowCopyState(result.Outcome);
   ShowFieldReasons(result);
@@ -949,9 +950,10 @@ void TfrmMain::btnTableClick() {
     frmTable_ = new TfrmTable(Commands, this);
     connect(this, &TfrmMain::InputsChanged, frmTable_,
             [this, inputs] { frmTable_->FollowMain(inputs()); });
-    connect(frmTable_, &TfrmTable::SendRowsRequested, this, [this](const QList<QByteArray>& rows) {
-      if (frmSerial_ != nullptr) frmSerial_->SendFrames(rows);
-    });
+    connect(frmTable_, &TfrmTable::SendRowsRequested, this,
+            [this](const std::vector<std::vector<std::uint8_t>>& rows) {
+              if (frmSerial_ != nullptr) frmSerial_->SendFrames(rows);
+            });
     ShowSerialPortToTable();
   }
   frmTable_->Open(inputs());
@@ -960,7 +962,9 @@ void TfrmMain::btnTableClick() {
 void TfrmMain::btnSerialClick() {
   if (frmSerial_ == nullptr) {
     frmSerial_ = new TfrmSerial(Commands, this);
-    const auto follow = [this] { frmSerial_->FollowMain(DataToSend, NoFrameOf(outcome_)); };
+    const auto follow = [this] {
+      frmSerial_->FollowMain(bytesToSend_, DataToSend, NoFrameOf(outcome_));
+    };
     follow();
     connect(this, &TfrmMain::InputsChanged, frmSerial_, follow);
     connect(frmSerial_, &TfrmSerial::UseInCalculator, this, &TfrmMain::UseDecoded);

@@ -15,6 +15,8 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
+#include <vector>
 
 #include "calc/FrameCalc.h"
 #include "catalog/TListCommands.h"
@@ -220,6 +222,8 @@ class TfrmMain : public QWidget {
   TfrmSerial* frmSerial_ = nullptr;
   // What the last calculation gave: the result area shows a frame, or why not.
   TCalcOutcome outcome_ = TCalcOutcome::NoCommand;
+  // The bytes of DataToSend, for the serial port window.
+  std::vector<std::uint8_t> bytesToSend_;
   // The help; made at its first opening, owned by this window.
   TfrmHelp* frmHelp_ = nullptr;
   // Everything below the header band, scrolling when the screen is too small for it.

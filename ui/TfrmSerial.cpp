@@ -27,11 +27,12 @@
 #include <utility>
 
 #include "port/ListSerialPorts.h"
-#include "port/PortAdvice.h"
+#include "port/MakePort.h"
 #include "ui/Files.h"
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
+#include "ui/ReasonText.h"
 #include "ui/TSerialLog.h"
 #include "ui/WindowPlacement.h"
 
@@ -135,13 +136,13 @@ TfrmSerial::TfrmSerial(const TListCommands& commands, QWidget* parent)
 }
 
 TfrmSerial::~TfrmSerial() {
-  // The worker closes the port in its thread and ends the thread; a read ends at once, a write
-  // within its deadline.
+  // The worker stops what the port is doing at once (opening, reading, writing, waiting for bytes
+  // to leave), closes it in its thread and ends the thread.
+  worker_->Stop();
   QMetaObject::invokeMethod(worker_, [worker = worker_] {
     worker->Close();
     QThread::currentThread()->quit();
   });
-  worker_->Interrupt();
   thread_->wait();
   delete worker_;
 }
@@ -278,7 +279,9 @@ void TfrmSerial::Open() {
   activateWindow();
 }
 
-void TfrmSerial::FollowMain(const QString& dataToSend, TNoFrame noFrame) {
+void TfrmSerial::FollowMain(const std::vector<std::uint8_t>& bytes, const QString& dataToSend,
+                            TNoFrame noFrame) {
+  bytesToSend_ = bytes;
   dataToSend_ = dataToSend;
   noFrame_ = noFrame;
   UpdateButtons();
@@ -312,41 +315,45 @@ void TfrmSerial::btnOpenClick() {
   const QString port = cbPort->currentText().trimmed();
   if (port.isEmpty() || state_ != TPortState::Closed) return;
   const TSerialSettings settings = ChosenSettings();
+  const TPortAddress address = DeviceAddress(port.toStdString());
   openPort_ = port;
+  openAddress_ = address;
   openSettings_ = settings;
   SetState(TPortState::Opening);
   SetStatus(tr("Opening %1...").arg(port));
-  QMetaObject::invokeMethod(worker_,
-                            [worker = worker_, port, settings] { worker->Open(port, settings); });
+  QMetaObject::invokeMethod(
+      worker_, [worker = worker_, address, settings] { worker->Open(address, settings); });
 }
 
 void TfrmSerial::btnClosePortClick() {
   if (state_ != TPortState::Open) return;
   SetState(TPortState::Closing);
+  ClosePort();
+}
+
+void TfrmSerial::ClosePort() {
+  // Stopped first: the worker leaves what it does and takes the Close at once.
+  worker_->Stop();
   QMetaObject::invokeMethod(worker_, [worker = worker_] { worker->Close(); });
-  // The read in progress ends at once, so that the worker takes the request now.
-  worker_->Interrupt();
 }
 
 void TfrmSerial::btnSendClick() {
   if (!btnSend->isEnabled()) return;
-  // The data to send as the result area shows it: byte groups of two hexadecimal digits.
-  StartSending({QByteArray::fromHex(dataToSend_.toLatin1())}, spinRepeat->value());
+  StartSending({bytesToSend_}, spinRepeat->value());
 }
 
-void TfrmSerial::SendFrames(const QList<QByteArray>& frames) {
-  if (state_ != TPortState::Open || frames.isEmpty()) return;
+void TfrmSerial::SendFrames(const std::vector<std::vector<std::uint8_t>>& frames) {
+  if (state_ != TPortState::Open || frames.empty()) return;
   StartSending(frames, 1);
 }
 
-void TfrmSerial::StartSending(const QList<QByteArray>& frames, int repeat) {
+void TfrmSerial::StartSending(const std::vector<std::vector<std::uint8_t>>& frames, int repeat) {
   sending_ = true;
   UpdateButtons();
   const int gap = spinGap->value();
   QMetaObject::invokeMethod(
       worker_, [worker = worker_, frames, repeat, gap] { worker->Send(frames, repeat, gap); });
-  worker_->Interrupt();
-  const qsizetype count = frames.size() * repeat;
+  const auto count = static_cast<qsizetype>(frames.size()) * repeat;
   // One frame has no gap to name.
   SetStatus(
       count == 1
@@ -362,14 +369,11 @@ void TfrmSerial::SendsDone(int sent) {
 }
 
 void TfrmSerial::PortOpened(const QString& port, const TSerialSettings& settings) {
+  // The window closed while the port was opening, and asked to close it: Closed follows.
+  if (state_ == TPortState::Closing) return;
   openPort_ = port;
   openSettings_ = settings;
   SetState(TPortState::Open);
-  // The window closed while the port was opening: no port stays open behind it.
-  if (!isVisible()) {
-    btnClosePortClick();
-    return;
-  }
   // The fields of the port are disabled now; Send takes the focus where it can.
   if (btnSend->isEnabled()) btnSend->setFocus();
   SetStatus(chkListen->isChecked() ? tr("Port %1 open; listening.").arg(port)
@@ -383,7 +387,7 @@ void TfrmSerial::PortClosed() {
 
 void TfrmSerial::PortFailed(const TPortError& error) {
   SetState(TPortState::Closed);
-  SetStatus(ErrorText(error), true);
+  SetStatus(PortErrorText(error, openSettings_, IsNetworkAddress(openAddress_)), true);
 }
 
 void TfrmSerial::AddLogLines(const QList<TLogLine>& lines) {
@@ -568,74 +572,6 @@ void TfrmSerial::btnClearClick() {
   UpdateButtons();
 }
 
-QString TfrmSerial::PortsText() const {
-  const std::vector<TPortName> ports = ListSerialPorts();
-  if (ports.empty()) {
-    return tr(
-        "The system lists no serial port: is the adapter plugged in? A port that nobody "
-        "lists can be typed by its name.");
-  }
-  QStringList names;
-  for (const TPortName& port : ports) names.append(ToQString(port.Name));
-  return tr("The ports here: %1.").arg(names.join(QStringLiteral(", ")));
-}
-
-QString TfrmSerial::SettingText(TPortSetting setting) const {
-  const TSerialSettings& settings = openSettings_;
-  switch (setting) {
-    case TPortSetting::BaudRate:
-      return tr("the baud rate %1").arg(settings.BaudRate);
-    case TPortSetting::DataBits:
-      return tr("%1 data bits").arg(kDataBits);
-    case TPortSetting::Parity:
-      return tr("the parity \"%1\"").arg(cbParity->currentText());
-    case TPortSetting::StopBits:
-      return tr("%1 stop bits").arg(cbStopBits->currentText());
-    case TPortSetting::FlowControl:
-      return tr("no flow control");
-    case TPortSetting::None:
-      break;
-  }
-  return tr("the settings %1").arg(ToQString(SerialSettingsText(settings)));
-}
-
-QString TfrmSerial::ErrorText(const TPortError& error) const {
-  const QString port = ToQString(error.Port);
-  const QString reason = ToQString(error.Reason);
-  switch (error.Kind) {
-    case TPortErrorKind::NoSuchPort:
-      return tr("There is no port %1 (%2). %3").arg(port, reason, PortsText());
-    case TPortErrorKind::PermissionDenied: {
-      const QString group = ToQString(PortGroupName(error.Port));
-      if (group.isEmpty()) {
-        return tr("Port %1 cannot be opened (%2): another program or the system holds it.")
-            .arg(port, reason);
-      }
-      return tr("Port %1 cannot be opened (%2): the user must be in the group \"%3\" (sudo "
-                "usermod -aG %3 $USER, then log in again).")
-          .arg(port, reason, group);
-    }
-    case TPortErrorKind::Busy:
-      return tr("Port %1 is in use by another program (%2).").arg(port, reason);
-    case TPortErrorKind::SettingRefused:
-      if (error.Setting == TPortSetting::None) {
-        return tr("Port %1 refuses %2 (%3): is it a serial port?")
-            .arg(port, SettingText(error.Setting), reason);
-      }
-      return tr("Port %1 refuses %2 (%3).").arg(port, SettingText(error.Setting), reason);
-    case TPortErrorKind::Vanished:
-      return tr("Port %1 went away (%2): was the adapter unplugged? The port is closed; open it "
-                "again once it is back.")
-          .arg(port, reason);
-    case TPortErrorKind::TimedOut:
-      return tr("Port %1 did not send the bytes in time (%2); the port is closed.")
-          .arg(port, reason);
-    case TPortErrorKind::Other:
-      break;
-  }
-  return tr("Port %1 failed (%2); the port is closed.").arg(port, reason);
-}
-
 void TfrmSerial::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::PaletteChange) Log->SetPalette(lvLog->palette());
@@ -643,7 +579,13 @@ void TfrmSerial::changeEvent(QEvent* event) {
 
 void TfrmSerial::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
-  // A closed window leaves no port open behind it; a minimised one (a hide by the system) keeps
-  // it.
-  if (!event->spontaneous()) btnClosePortClick();
+  // A closed window leaves no port open behind it, nor one that opens; a minimised one (a hide by
+  // the system) keeps it.
+  if (event->spontaneous()) return;
+  if (state_ == TPortState::Opening) {
+    SetState(TPortState::Closing);
+    ClosePort();
+  } else {
+    btnClosePortClick();
+  }
 }

@@ -1,14 +1,16 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <cstdint>
+#include <vector>
 
 #include "calc/FrameDecode.h"
+#include "calc/PortAddress.h"
 #include "calc/SerialSettings.h"
 #include "catalog/TListCommands.h"
-#include "port/TSerialPort.h"
+#include "port/TPort.h"
 #include "ui/NoFrame.h"
 #include "ui/TSerialWorker.h"
 
@@ -40,10 +42,12 @@ class TfrmSerial : public QDialog {
   // Shows the window beside the main window (the parent) when it opens, and brings it to the
   // front.
   void Open();
-  // Takes what the main window's result area shows: its data to send, or why it has none.
-  void FollowMain(const QString& dataToSend, TNoFrame noFrame);
+  // Takes what the main window's result area shows: its data to send, "bytes" as "dataToSend"
+  // writes them, or why it has none.
+  void FollowMain(const std::vector<std::uint8_t>& bytes, const QString& dataToSend,
+                  TNoFrame noFrame);
   // Sends "frames" in order through the open port, the gap of the window between them.
-  void SendFrames(const QList<QByteArray>& frames);
+  void SendFrames(const std::vector<std::vector<std::uint8_t>>& frames);
 
   // Whether the port is open, and why nothing can be sent through it while it is not.
   bool IsPortOpen() const { return state_ == TPortState::Open; }
@@ -123,7 +127,9 @@ class TfrmSerial : public QDialog {
   void MakeShortcuts();
   void ConnectWorker();
   // Sends "frames", "repeat" times, through the worker.
-  void StartSending(const QList<QByteArray>& frames, int repeat);
+  void StartSending(const std::vector<std::vector<std::uint8_t>>& frames, int repeat);
+  // Has the worker stop what it does and close the port.
+  void ClosePort();
 
   void PortOpened(const QString& port, const TSerialSettings& settings);
   void PortClosed();
@@ -135,11 +141,6 @@ class TfrmSerial : public QDialog {
   void UpdateButtons();
   void UpdateLogCount();
   void SetStatus(const QString& text, bool error = false);
-  // The message of "error", in the command line's manner: the port, what failed, the system's
-  // reason and what to do.
-  QString ErrorText(const TPortError& error) const;
-  QString SettingText(TPortSetting setting) const;
-  QString PortsText() const;
   // The received frame of the current line of the log, decoded; null when there is none.
   bool CurrentFrame(TDecodeResult& decoded) const;
 
@@ -148,7 +149,9 @@ class TfrmSerial : public QDialog {
   TSerialWorker* worker_;
   TPortState state_ = TPortState::Closed;
   QString openPort_;
+  TPortAddress openAddress_;
   TSerialSettings openSettings_;
+  std::vector<std::uint8_t> bytesToSend_;
   QString dataToSend_;
   TNoFrame noFrame_ = TNoFrame::NoCommand;
   bool sending_ = false;

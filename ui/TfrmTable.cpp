@@ -671,13 +671,9 @@ void TfrmTable::btnSendRowsClick() {
   if (!portOpen_ || rows.isEmpty()) return;
   std::sort(rows.begin(), rows.end(),
             [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-  QList<QByteArray> frames;
-  frames.reserve(rows.size());
-  // The data to send of a row as the core gives it: byte groups of two hexadecimal digits.
-  for (const QModelIndex& row : rows) {
-    frames.append(
-        QByteArray::fromHex(QByteArray::fromStdString(Model->RowAt(row.row()).Frame.DataToSend)));
-  }
+  std::vector<std::vector<std::uint8_t>> frames;
+  frames.reserve(static_cast<std::size_t>(rows.size()));
+  for (const QModelIndex& row : rows) frames.push_back(Model->RowAt(row.row()).Bytes);
   emit SendRowsRequested(frames);
   SetStatus(tr("%n row(s) handed to the serial port window to send.", nullptr,
                static_cast<int>(rows.size())));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -100,7 +99,7 @@ class TfrmTable : public QDialog {
 
  signals:
   // "Send selected rows": the data to send of each row, in order.
-  void SendRowsRequested(const QList<QByteArray>& frames);
+  void SendRowsRequested(const std::vector<std::vector<std::uint8_t>>& frames);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "ui/Language.h"
@@ -45,14 +46,19 @@ int main(int argc, char** argv) {
       ReadStartOptions(QCoreApplication::arguments(), QLocale::system().uiLanguages());
   if (options.ExitCode) return Answer(options);
   InstallLanguage(options.Language);
+  int loopCode = 0;
   try {
     TfrmMain frmMain;
     // Made once, hidden, and reused for every opening; owned by the main window.
     frmMain.SetCommandCatalog(new TfrmCommandCatalog(&frmMain));
     frmMain.show();
-    app.exec();
+    loopCode = app.exec();
   } catch (const std::exception& error) {
     TApplication::ShowException(QString::fromLocal8Bit(error.what()));
+    return EXIT_FAILURE;
+  } catch (...) {
+    TApplication::ShowException(TApplication::tr("Unknown error."));
+    return EXIT_FAILURE;
   }
-  return 0;
+  return app.ExitCode(loopCode);
 }

@@ -82,7 +82,7 @@ std::vector<TShown> Shown(const std::vector<TStreamEvent>& events) {
 std::vector<TShown> WithoutPauses(const std::vector<TBytes>& pieces) {
   TFrameStream stream(BuiltIn(), FrameGap(TSerialSettings{}));
   std::vector<TStreamEvent> events;
-  for (const TBytes& piece : pieces) stream.Push(piece, TStreamTime{}, events);
+  for (const TBytes& piece : pieces) stream.Push(piece, TBusTime{}, events);
   stream.Finish(events);
   return Shown(events);
 }
@@ -91,7 +91,7 @@ std::vector<TShown> WithoutPauses(const std::vector<TBytes>& pieces) {
 std::vector<std::size_t> CheckEvents(const std::vector<TStreamEvent>& events) {
   std::vector<std::size_t> begins;
   std::size_t at = 0;
-  TStreamTime previous{};
+  TBusTime previous{};
   for (std::size_t i = 0; i < events.size(); ++i) {
     const TStreamEvent& event = events[i];
     FUZZ_CHECK(!event.Bytes.empty());
@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TBytes pushed;
   std::vector<TBytes> pieces;
   std::vector<std::size_t> flushes;
-  TStreamTime time{};
+  TBusTime time{};
   while (input.remaining_bytes() > 0) {
     // A pause of up to 1 s before the piece, in steps that cross the gap and the resume wait.
     const std::chrono::milliseconds pause(input.ConsumeIntegralInRange<int>(0, 40) * 25);

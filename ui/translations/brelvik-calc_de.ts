@@ -379,6 +379,122 @@
         <source>%1 is no address of a Virtual Output: give /dev/tcp/HOST/PORT or /dev/udp/HOST/PORT, e.g. /dev/tcp/192.168.1.50/4001.</source>
         <translation>%1 ist keine Adresse eines Virtuellen Ausgangs: Geben Sie /dev/tcp/HOST/PORT oder /dev/udp/HOST/PORT an, z. B. /dev/tcp/192.168.1.50/4001.</translation>
     </message>
+    <message>
+        <source>The host of %1 is unknown%2: is the name right?</source>
+        <translation>Der Host von %1 ist unbekannt%2: Stimmt der Name?</translation>
+    </message>
+    <message>
+        <source>Gateway %1 refused the connection%2: does it listen on that port, for one client at a time?</source>
+        <translation>Gateway %1 hat die Verbindung abgewiesen%2: Nimmt es an diesem Port Verbindungen an, von einem Client nach dem anderen?</translation>
+    </message>
+    <message>
+        <source>Gateway %1 cannot be reached%2: is this computer on its network?</source>
+        <translation>Gateway %1 ist nicht erreichbar%2: Ist dieser Computer in seinem Netz?</translation>
+    </message>
+    <message>
+        <source>Gateway %1 did not answer the connection in time%2: is it on, and is the address right?</source>
+        <translation>Gateway %1 hat auf die Verbindung nicht rechtzeitig geantwortet%2: Ist es eingeschaltet, und stimmt die Adresse?</translation>
+    </message>
+    <message>
+        <source>Gateway %1 did not take up RFC 2217%2: for a raw TCP port, give socket://HOST:PORT.</source>
+        <translation>Gateway %1 hat RFC 2217 nicht aufgenommen%2: Für einen reinen TCP-Port geben Sie socket://HOST:PORT an.</translation>
+    </message>
+    <message>
+        <source>Gateway %1 refused %2 and answered %3%4.</source>
+        <translation>Gateway %1 hat %2 abgelehnt und %3 geantwortet%4.</translation>
+    </message>
+    <message>
+        <source>Gateway %1 refused %2%3.</source>
+        <translation>Gateway %1 hat %2 abgelehnt%3.</translation>
+    </message>
+    <message>
+        <source>The connection to gateway %1 ended%2: did it restart, or drop the connection? The port is closed; open it again once the gateway is back.</source>
+        <translation>Die Verbindung zu Gateway %1 ist beendet%2: Wurde es neu gestartet, oder hat es die Verbindung getrennt? Die Schnittstelle ist geschlossen; öffnen Sie sie wieder, sobald das Gateway zurück ist.</translation>
+    </message>
+    <message>
+        <source>Port %1 cannot be opened (%2): this user may not enter the folder %3 on its way.</source>
+        <translation>Schnittstelle %1 lässt sich nicht öffnen (%2): Dieser Benutzer darf den Ordner %3 auf dem Weg dorthin nicht betreten.</translation>
+    </message>
+    <message>
+        <source>Port %1 cannot be opened (%2): another program or the system holds it.</source>
+        <translation>Schnittstelle %1 lässt sich nicht öffnen (%2): Ein anderes Programm oder das System hält sie.</translation>
+    </message>
+    <message>
+        <source>Port %1 cannot be opened (%2): the user must be in the group &quot;%3&quot; (sudo usermod -aG %3 $USER, then log in again).</source>
+        <translation>Schnittstelle %1 lässt sich nicht öffnen (%2): Der Benutzer muss in der Gruppe „%3“ sein (sudo usermod -aG %3 $USER, dann neu anmelden).</translation>
+    </message>
+    <message>
+        <source>There is no port %1 (%2). %3</source>
+        <translation>Es gibt keine Schnittstelle %1 (%2). %3</translation>
+    </message>
+    <message>
+        <source>Port %1 is in use by another program (%2).</source>
+        <translation>Schnittstelle %1 wird von einem anderen Programm benutzt (%2).</translation>
+    </message>
+    <message>
+        <source>Port %1 refuses %2 (%3): is it a serial port?</source>
+        <translation>Schnittstelle %1 lehnt %2 ab (%3): Ist sie eine serielle Schnittstelle?</translation>
+    </message>
+    <message>
+        <source>Port %1 refuses %2 (%3).</source>
+        <translation>Schnittstelle %1 lehnt %2 ab (%3).</translation>
+    </message>
+    <message>
+        <source>Port %1 went away (%2): was the adapter unplugged? The port is closed; open it again once it is back.</source>
+        <translation>Schnittstelle %1 ist verschwunden (%2): Wurde der Adapter abgezogen? Die Schnittstelle ist geschlossen; öffnen Sie sie wieder, sobald sie zurück ist.</translation>
+    </message>
+    <message>
+        <source>Port %1 did not send the bytes in time (%2); the port is closed.</source>
+        <translation>Schnittstelle %1 hat die Bytes nicht rechtzeitig gesendet (%2); die Schnittstelle ist geschlossen.</translation>
+    </message>
+    <message>
+        <source>The system lists no serial port: is the adapter plugged in? A port that nobody lists can be typed by its name.</source>
+        <translation>Das System listet keine serielle Schnittstelle: Ist der Adapter eingesteckt? Eine Schnittstelle, die niemand auflistet, kann mit ihrem Namen getippt werden.</translation>
+    </message>
+    <message>
+        <source>The ports here: %1.</source>
+        <translation>Die Schnittstellen hier: %1.</translation>
+    </message>
+    <message>
+        <source>the baud rate %1</source>
+        <translation>die Baudrate %1</translation>
+    </message>
+    <message>
+        <source>%1 data bits</source>
+        <translation>%1 Datenbits</translation>
+    </message>
+    <message>
+        <source>no parity</source>
+        <translation>keine Parität</translation>
+    </message>
+    <message>
+        <source>even parity</source>
+        <translation>gerade Parität</translation>
+    </message>
+    <message>
+        <source>odd parity</source>
+        <translation>ungerade Parität</translation>
+    </message>
+    <message>
+        <source>1 stop bit</source>
+        <translation>1 Stoppbit</translation>
+    </message>
+    <message>
+        <source>2 stop bits</source>
+        <translation>2 Stoppbits</translation>
+    </message>
+    <message>
+        <source>no flow control</source>
+        <translation>keine Flusssteuerung</translation>
+    </message>
+    <message>
+        <source>the settings %1</source>
+        <translation>die Einstellungen %1</translation>
+    </message>
+    <message>
+        <source>Port %1 failed%2; the port is closed.</source>
+        <translation>Schnittstelle %1 ist ausgefallen%2; die Schnittstelle ist geschlossen.</translation>
+    </message>
 </context>
 <context>
     <name>TAddressEdit</name>
@@ -1428,74 +1544,6 @@ so oft wie die Wiederholungen angeben, mit der Pause dazwischen (Alt+S)</transla
     <message>
         <source>The log could not be saved to &quot;%1&quot;: %2.</source>
         <translation>Das Protokoll konnte nicht unter „%1“ gespeichert werden: %2.</translation>
-    </message>
-    <message>
-        <source>The system lists no serial port: is the adapter plugged in? A port that nobody lists can be typed by its name.</source>
-        <translation>Das System listet keine serielle Schnittstelle: Ist der Adapter eingesteckt? Eine Schnittstelle, die niemand auflistet, kann mit ihrem Namen getippt werden.</translation>
-    </message>
-    <message>
-        <source>The ports here: %1.</source>
-        <translation>Die Schnittstellen hier: %1.</translation>
-    </message>
-    <message>
-        <source>the baud rate %1</source>
-        <translation>die Baudrate %1</translation>
-    </message>
-    <message>
-        <source>%1 data bits</source>
-        <translation>%1 Datenbits</translation>
-    </message>
-    <message>
-        <source>the parity &quot;%1&quot;</source>
-        <translation>die Parität „%1“</translation>
-    </message>
-    <message>
-        <source>%1 stop bits</source>
-        <translation>%1 Stoppbits</translation>
-    </message>
-    <message>
-        <source>no flow control</source>
-        <translation>keine Flusssteuerung</translation>
-    </message>
-    <message>
-        <source>the settings %1</source>
-        <translation>die Einstellungen %1</translation>
-    </message>
-    <message>
-        <source>There is no port %1 (%2). %3</source>
-        <translation>Es gibt keine Schnittstelle %1 (%2). %3</translation>
-    </message>
-    <message>
-        <source>Port %1 cannot be opened (%2): another program or the system holds it.</source>
-        <translation>Schnittstelle %1 lässt sich nicht öffnen (%2): Ein anderes Programm oder das System hält sie.</translation>
-    </message>
-    <message>
-        <source>Port %1 cannot be opened (%2): the user must be in the group &quot;%3&quot; (sudo usermod -aG %3 $USER, then log in again).</source>
-        <translation>Schnittstelle %1 lässt sich nicht öffnen (%2): Der Benutzer muss in der Gruppe „%3“ sein (sudo usermod -aG %3 $USER, dann neu anmelden).</translation>
-    </message>
-    <message>
-        <source>Port %1 is in use by another program (%2).</source>
-        <translation>Schnittstelle %1 wird von einem anderen Programm benutzt (%2).</translation>
-    </message>
-    <message>
-        <source>Port %1 refuses %2 (%3): is it a serial port?</source>
-        <translation>Schnittstelle %1 lehnt %2 ab (%3): Ist sie eine serielle Schnittstelle?</translation>
-    </message>
-    <message>
-        <source>Port %1 refuses %2 (%3).</source>
-        <translation>Schnittstelle %1 lehnt %2 ab (%3).</translation>
-    </message>
-    <message>
-        <source>Port %1 went away (%2): was the adapter unplugged? The port is closed; open it again once it is back.</source>
-        <translation>Schnittstelle %1 ist verschwunden (%2): Wurde der Adapter abgezogen? Die Schnittstelle ist geschlossen; öffnen Sie sie wieder, sobald sie zurück ist.</translation>
-    </message>
-    <message>
-        <source>Port %1 did not send the bytes in time (%2); the port is closed.</source>
-        <translation>Schnittstelle %1 hat die Bytes nicht rechtzeitig gesendet (%2); die Schnittstelle ist geschlossen.</translation>
-    </message>
-    <message>
-        <source>Port %1 failed (%2); the port is closed.</source>
-        <translation>Schnittstelle %1 ist ausgefallen (%2); die Schnittstelle ist geschlossen.</translation>
     </message>
     <message numerus="yes">
         <source>%n line(s) saved to %1.</source>
