@@ -88,31 +88,3 @@ class TableWindowFixture : public TableWindowSteps {
 
   QString folder_;
 };
-
-// Runs "action" on the modal window of type T, from inside the exec() that shows it, once it is
-// the active window; a test that presses a button opening a dialog schedules its steps in
-// the dialog this way. The returned flag tells whether it ran; it gives up after 5 s. A watcher
-// still waiting from earlier, for a window that never came, gives way to the new one.
-template <class T>
-std::shared_ptr<bool> RunInModal(std::function<void(T*)> action) {
-  static QPointer<QTimer> waiting;
-  delete waiting.data();
-  auto ran = std::make_shared<bool>(false);
-  auto* timer = new QTimer(qApp);
-  waiting = timer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, action, ran] {
-    auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (window == nullptr || !window->isVisible() || QApplication::activeWindow() != window) return;
-    timer->stop();
-    timer->deleteLater();
-    *ran = true;
-    action(window);
-    // An assertion that failed in "action" left the window open: closed, the test fails rather
-    // than waits for it for ever.
-    if (testing::Test::HasFatalFailure() && window->isVisible()) window->close();
-  });
-  QTimer::singleShot(5000, timer, [timer] { timer->deleteLater(); });
-  timer->start();
-  return ran;
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -7,7 +9,10 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QSpontaneKeyEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -174,4 +179,42 @@ inline bool ClickComboItem(QComboBox* box, const QString& text) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
   QTest::qWait(0);
   return box->currentIndex() == index;
+}
+
+// Whether the text of "button" fits between its margins.
+inline bool ButtonTextFits(const QPushButton* button) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  const QRect contents =
+      button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+  return button->fontMetrics().horizontalAdvance(button->text().remove(u'&')) <= contents.width();
+}
+
+// Runs "action" on the modal window of type T, from inside the exec() that shows it, once it is
+// the active window; a test that presses a button opening a dialog schedules its steps in
+// the dialog this way. The returned flag tells whether it ran; it gives up after 5 s. A watcher
+// still waiting from earlier, for a window that never came, gives way to the new one.
+template <class T>
+std::shared_ptr<bool> RunInModal(std::function<void(T*)> action) {
+  static QPointer<QTimer> waiting;
+  delete waiting.data();
+  auto ran = std::make_shared<bool>(false);
+  auto* timer = new QTimer(qApp);
+  waiting = timer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, action, ran] {
+    auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (window == nullptr || !window->isVisible() || QApplication::activeWindow() != window) return;
+    timer->stop();
+    timer->deleteLater();
+    *ran = true;
+    action(window);
+    // An assertion that failed in "action" left the window open: closed, the test fails rather
+    // than waits for it for ever.
+    if (testing::Test::HasFatalFailure() && window->isVisible()) window->close();
+  });
+  QTimer::singleShot(5000, timer, [timer] { timer->deleteLater(); });
+  timer->start();
+  return ran;
 }

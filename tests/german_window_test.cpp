@@ -316,16 +316,6 @@ TEST_F(GermanMainWindowTest, NoWindowShowsEnglishWords) {
   catalog.hide();
 }
 
-// Whether the text of "button" fits between its margins.
-bool ButtonTextFits(const QPushButton* button) {
-  QStyleOptionButton option;
-  option.initFrom(button);
-  option.text = button->text();
-  const QRect contents =
-      button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-  return button->fontMetrics().horizontalAdvance(button->text().remove(u'&')) <= contents.width();
-}
-
 // The widgets of "window" whose text its place cuts: a label, button, check box or group box
 // smaller than its text, or a column heading narrower than its text.
 QStringList CutTexts(const QWidget* window) {

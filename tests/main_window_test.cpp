@@ -924,25 +924,33 @@ TEST_F(MainWindowTest, F1AndTheQuestionMarkOpenTheHelp) {
   EXPECT_TRUE(help->isVisible());
   EXPECT_EQ(form_->findChildren<TfrmHelp*>().size(), 1);
 
-  const std::shared_ptr<SeenBox> about = CloseNextMessageBox();
+  struct {
+    QString Title;
+    QString Text;
+    QString Licence;
+  } about;
+  const std::shared_ptr<bool> shown = RunInModal<TfrmAbout>([&about](TfrmAbout* box) {
+    about = {box->windowTitle(), box->lblTitle->text(), box->memoLicence->toPlainText()};
+    QTest::keyClick(box, Qt::Key_Return);
+  });
   QTest::mouseClick(help->btnAbout, Qt::LeftButton);
-  EXPECT_TRUE(about->Shown);
+  EXPECT_TRUE(*shown);
   // The About box names the program as the window's caption and its black band do.
-  EXPECT_EQ(about->Title, "About Brelvik Command Calculator for Loxone");
-  EXPECT_TRUE(about->Text.contains("Brelvik Command Calculator for Loxone"));
+  EXPECT_EQ(about.Title, "About Brelvik Command Calculator for Loxone");
+  EXPECT_TRUE(about.Text.contains("Brelvik Command Calculator for Loxone"));
   EXPECT_TRUE(form_->windowTitle().contains("Brelvik Command Calculator for Loxone"));
-  EXPECT_TRUE(about->Text.contains(BRELVIK_VERSION)) << about->Text.toStdString();
-  EXPECT_TRUE(about->InformativeText.contains("MIT License"));
-  EXPECT_TRUE(about->InformativeText.contains("Permission is hereby granted"));
+  EXPECT_TRUE(about.Text.contains(BRELVIK_VERSION)) << about.Text.toStdString();
+  EXPECT_TRUE(about.Licence.contains("MIT License"));
+  EXPECT_TRUE(about.Licence.contains("Permission is hereby granted"));
   // The Qt libraries, their licence and where its text is.
-  EXPECT_TRUE(about->InformativeText.contains(QStringLiteral("Qt %1 libraries").arg(qVersion())))
-      << about->InformativeText.toStdString();
-  EXPECT_TRUE(about->InformativeText.contains("(LGPL-3.0)"));
+  EXPECT_TRUE(about.Licence.contains(QStringLiteral("Qt %1 libraries").arg(qVersion())))
+      << about.Licence.toStdString();
+  EXPECT_TRUE(about.Licence.contains("(LGPL-3.0)"));
 #ifdef Q_OS_WIN
-  EXPECT_TRUE(about->InformativeText.contains(
+  EXPECT_TRUE(about.Licence.contains(
       QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/licenses")));
 #else
-  EXPECT_TRUE(about->InformativeText.contains("/usr/share/doc/libqt6core6/copyright"));
+  EXPECT_TRUE(about.Licence.contains("/usr/share/doc/libqt6core6/copyright"));
 #endif
   help->close();
 }

@@ -160,15 +160,19 @@ void TfrmChannelNames::FitToScreen() {
 
 void TfrmChannelNames::FitWidth(int width) {
   auto* grid = qobject_cast<QGridLayout*>(fieldsPanel_->layout());
-  grid->setColumnMinimumWidth(2, faultWidth_);
-  scrollFields_->setMinimumSize(fieldsPanel_->sizeHint());
-  layout()->activate();
-  const int wide = layout()->minimumSize().width() - width;
-  if (wide > 0) {
-    grid->setColumnMinimumWidth(2, std::max(faultWidth_ / 3, faultWidth_ - wide));
+  const int nameWidth = fontMetrics().averageCharWidth() * kNameCharacters;
+  const auto fit = [this, grid, width](int faults, int names) {
+    grid->setColumnMinimumWidth(2, faults);
+    for (QLineEdit* edit : editNames) edit->setMinimumWidth(names);
     scrollFields_->setMinimumSize(fieldsPanel_->sizeHint());
     layout()->activate();
-  }
+    return layout()->minimumSize().width() - width;
+  };
+  int wide = fit(faultWidth_, nameWidth);
+  // The reasons wrap onto more lines, down to a third of their width; then, on a very narrow
+  // screen, the fields show half of the longest name, which scrolls in them.
+  if (wide > 0) wide = fit(std::max(faultWidth_ / 3, faultWidth_ - wide), nameWidth);
+  if (wide > 0) fit(faultWidth_ / 3, std::max(nameWidth / 2, nameWidth - wide));
 }
 
 void TfrmChannelNames::MakeButtons() {

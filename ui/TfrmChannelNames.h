@@ -89,7 +89,8 @@ class TfrmChannelNames : public QDialog {
   // Shows every field where the screen is high enough, else as many as fit, the others reached
   // by scrolling.
   void FitToScreen();
-  // Makes the window no wider than "width" where it can, the reasons beside the fields wrapping.
+  // Makes the window no wider than "width" where it can, the reasons beside the fields wrapping
+  // and, on a very narrow screen, the fields narrower.
   void FitWidth(int width);
   void MakeButtons();
   void UpdateButtons();

@@ -201,15 +201,17 @@ void TfrmCommandCatalog::MakeTree() {
 
 void TfrmCommandCatalog::MakeButtonBar() {
   Panel1 = new QFrame(this);
-  Panel1->setFixedHeight(kButtonBarHeight);
   auto* bevel = new QFrame(Panel1);
   bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   cxButton1 = new QPushButton(tr("Cancel"), Panel1);
   cxButton2 = new QPushButton(tr("OK"), Panel1);
   for (QPushButton* button : {cxButton1, cxButton2}) {
-    button->setFixedSize(kButtonSize);
+    // Wider where a larger font or another language needs it.
+    button->setFixedSize(kButtonSize.expandedTo(button->sizeHint()));
     button->setAutoDefault(false);  // Enter closes nothing.
   }
+  Panel1->setFixedHeight(
+      std::max(kButtonBarHeight, cxButton1->height() + kButtonBarHeight - kButtonSize.height()));
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(kButtonMargin, kButtonMargin, kButtonMargin, kButtonMargin);
   buttons->setSpacing(kButtonMargin);

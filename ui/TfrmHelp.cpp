@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -22,13 +24,16 @@
 #include "ui/QtText.h"
 #include "ui/TAddressEdit.h"
 #include "ui/TSerialLog.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 
 // The size the window opens with, for about sixty characters a line.
 constexpr QSize kHelpSize(600, 560);
-// The size of the program's icon in the About box.
+// The size of the program's icon in the About box, and the size the box opens with, for the
+// licence whole beside about sixty characters a line.
 constexpr int kAboutIconSize = 64;
+constexpr QSize kAboutSize(520, 460);
 
 // The rows of a two-column table, "left" in bold.
 QString TableRow(const QString& left, const QString& right) {
@@ -267,7 +272,8 @@ TfrmHelp::TfrmHelp(const QList<THelpShortcut>& shortcuts, QWidget* parent) : QDi
   connect(btnAbout, &QPushButton::clicked, this, &TfrmHelp::btnAboutClick);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
-  resize(kHelpSize);
+  // As large as the screen allows; QDialog centres it over the main window, within the screen.
+  resize(FittedSize(this, kHelpSize, minimumSizeHint()));
   setWindowTitle(tr("Help"));
 }
 
@@ -280,13 +286,37 @@ void TfrmHelp::btnManualClick() {
 }
 
 void TfrmHelp::btnAboutClick() {
-  QMessageBox box(QMessageBox::NoIcon, tr("About %1").arg(ApplicationTitle()),
-                  tr("<b>%1</b><br>Version %2")
-                      .arg(ApplicationTitle().toHtmlEscaped(), QStringLiteral(BRELVIK_VERSION)),
-                  QMessageBox::Ok, this);
-  box.setIconPixmap(QApplication::windowIcon().pixmap(kAboutIconSize));
-  box.setInformativeText(LicenseParagraphs() + QtLicenseParagraph());
-  box.exec();
+  TfrmAbout about(this);
+  about.exec();
+}
+
+TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
+  auto* icon = new QLabel(this);
+  icon->setPixmap(QApplication::windowIcon().pixmap(kAboutIconSize));
+  icon->setAlignment(Qt::AlignTop);
+  lblTitle =
+      new QLabel(tr("<b>%1</b><br>Version %2")
+                     .arg(ApplicationTitle().toHtmlEscaped(), QStringLiteral(BRELVIK_VERSION)),
+                 this);
+  lblTitle->setWordWrap(true);
+  lblTitle->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  memoLicence = new QTextBrowser(this);
+  memoLicence->setOpenLinks(false);
+  memoLicence->setHtml(LicenseParagraphs() + QtLicenseParagraph());
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  btnOk = buttons->button(QDialogButtonBox::Ok);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(icon);
+  top->addWidget(lblTitle, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(memoLicence, 1);
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+  resize(FittedSize(this, kAboutSize, minimumSizeHint()));
+  setWindowTitle(tr("About %1").arg(ApplicationTitle()));
 }
 
 QStringList ManualPlaces(const QString& programFolder, const QString& language) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QLabel;
 class QPushButton;
 class QTextBrowser;
 
@@ -27,8 +28,7 @@ class TfrmHelp : public QDialog {
   // Lists "shortcuts" in the help text.
   explicit TfrmHelp(const QList<THelpShortcut>& shortcuts, QWidget* parent = nullptr);
 
-  // Shows the About box: the program's name and version, its licence, and the Qt libraries
-  // it uses with their licence and where its text is.
+  // Shows the About box (TfrmAbout).
   void btnAboutClick();
   // Opens the manual in the language of the window (ManualLanguage) with the system's viewer.
   void btnManualClick();
@@ -39,6 +39,19 @@ class TfrmHelp : public QDialog {
   QPushButton* btnManual;
   QPushButton* btnAbout;
   QPushButton* btnClose;
+};
+
+// "About": the program's name and version, its licence, and the Qt libraries it uses with their
+// licence and where its text is; the texts scroll where the screen is too small for them.
+class TfrmAbout : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TfrmAbout(QWidget* parent = nullptr);
+
+  QLabel* lblTitle;
+  QTextBrowser* memoLicence;
+  QPushButton* btnOk;
 };
 
 // Returns the program's licence, the LICENSE file of the source tree, built into the program.

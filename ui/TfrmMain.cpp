@@ -24,6 +24,7 @@
 #include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -206,11 +207,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
   connect(btnHelp, &QToolButton::clicked, this, &TfrmMain::btnHelpClick);
 
   FitToScreen();
-  // A window of a fixed size offers no maximise button; one that scrolls grows to show more.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint |
-                 (fitsScreen_ ? Qt::WindowFlags() : Qt::WindowMaximizeButtonHint));
+  setWindowFlags(WindowFlagsForSize());
   setGeometry(
       QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
   setWindowTitle(MainWindowCaption());
@@ -268,10 +265,23 @@ void TfrmMain::FitToScreen() {
   LayOutBands();
 }
 
+Qt::WindowFlags TfrmMain::WindowFlagsForSize() const {
+  // A window of a fixed size offers no maximise button; one that scrolls grows to show more.
+  return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+         (fitsScreen_ ? Qt::WindowFlags() : Qt::WindowMaximizeButtonHint);
+}
+
 void TfrmMain::FitToFrame() {
   if (fitsScreen_ || frameFitted_ || !IsFramed(this)) return;
   frameFitted_ = true;
   FitToScreen();
+  // Whole within its real frame, the window no longer offers to be maximised; told to the window
+  // system directly, since setWindowFlags() would hide the shown window.
+  if (fitsScreen_ && windowHandle() != nullptr) {
+    overrideWindowFlags(WindowFlagsForSize());
+    windowHandle()->setFlags(windowFlags());
+  }
   KeepOnScreen(this);
 }
 

@@ -173,6 +173,8 @@ class TfrmMain : public QWidget {
   // Fits a window too large for the screen again once the window manager has framed it, now that
   // the size of its frame is known, and keeps it within the screen.
   void FitToFrame();
+  // The window's flags for its size: a maximise button only where the body scrolls.
+  Qt::WindowFlags WindowFlagsForSize() const;
   // Stretches the header band over the window's width, its buttons at its right end, and the body
   // over the rest.
   void LayOutBands();

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,6 +35,7 @@
 #include "calc/TableSet.h"
 #include "calc/TableText.h"
 #include "catalog/BuiltInCommands.h"
+#include "ui/ButtonRows.h"
 #include "ui/CommandItems.h"
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
@@ -149,14 +151,9 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
   chooser->addWidget(commandLabel);
   chooser->addWidget(cbCommand);
   chooser->addWidget(lblSource, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(btnCopy);
-  buttons->addWidget(btnSave);
-  buttons->addWidget(btnTemplate);
-  buttons->addWidget(btnNames);
-  buttons->addWidget(btnSendRows);
-  buttons->addStretch(1);
-  buttons->addWidget(btnClose);
+  // In rows where the screen is too narrow for one.
+  QGridLayout* buttons = ButtonRows({btnCopy, btnSave, btnTemplate, btnNames, btnSendRows},
+                                    btnClose, ScreenRoom(this).width() - 2 * kMargin);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
   layout->addLayout(chooser);
@@ -186,8 +183,9 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
 
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  // Every button whole at the smallest size too.
-  setMinimumSize(kMinimumSize.expandedTo(layout->minimumSize()));
+  // Every button whole at the smallest size too, and no larger than the screen where its layout
+  // allows.
+  setMinimumSize(kMinimumSize.boundedTo(ScreenRoom(this)).expandedTo(layout->minimumSize()));
   QSize size = kInitialSize;
   if (const QScreen* display = screen()) size = size.boundedTo(display->availableSize());
   resize(size);

@@ -15,6 +15,7 @@
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
 #include "ui/ReasonText.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 
@@ -200,7 +201,10 @@ void TfrmTemplate::FitReasons() {
   if (!isVisible()) return;
   layout()->activate();
   const int needed = layout()->totalHeightForWidth(width());
-  if (needed > height()) resize(width(), needed);
+  if (needed <= height()) return;
+  resize(width(), needed);
+  // Grown downwards, on a low screen beyond its bottom edge.
+  KeepOnScreen(this);
 }
 
 void TfrmTemplate::accept() {

@@ -20,7 +20,12 @@ QString AskFile(QFileDialog& dialog) {
 
 }  // namespace
 
-bool IsFramed(const QWidget* window) { return window->frameGeometry() != window->geometry(); }
+bool IsFramed(const QWidget* window) {
+  // A window never shown has no frame, whatever its geometries say: a dialog with a parent gives a
+  // frame geometry a pixel smaller than its geometry until it is made.
+  if (!window->testAttribute(Qt::WA_WState_Created)) return false;
+  return window->frameGeometry() != window->geometry();
+}
 
 QMargins DrawnFrame(const QWidget* window) {
   const QRect outer = window->frameGeometry();

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/BuiltInCatalog.h"
+#include "tests/CaseName.h"
+#include "tests/TableWindowFixture.h"
+#include "tests/UiTestSupport.h"
+#include "ui/Language.h"
+#include "ui/TfrmChannelNames.h"
+#include "ui/TfrmCommandCatalog.h"
+#include "ui/TfrmDecode.h"
+#include "ui/TfrmHelp.h"
+#include "ui/TfrmMain.h"
+#include "ui/TfrmSerial.h"
+#include "ui/TfrmTable.h"
+#include "ui/TfrmTemplate.h"
+#include "ui/WindowPlacement.h"
+
+// Every window of the program lies on the screen, frame and all, with every control whole, in
+// both languages. ui_test runs these tests on 1280x1024 at scale 1; tests/CMakeLists.txt runs them
+// again at the scale factors 1.25, 1.5 and 2, with a larger font (144 dpi), and on 1024x768 at
+// every scale.
+namespace {
+
+// The language of the windows a test makes, installed for as long as it lives.
+class TLanguageScope {
+ public:
+  explicit TLanguageScope(TLanguage language) {
+    EXPECT_TRUE(InstallLanguage(language)) << "qtbase_de.qm missing";
+  }
+  ~TLanguageScope() { InstallLanguage(TLanguage::English); }
+  TLanguageScope(const TLanguageScope&) = delete;
+  TLanguageScope& operator=(const TLanguageScope&) = delete;
+};
+
+// Whether "widget" stands in a scrolling view of "window", where it may lie outside the window
+// and comes into sight by scrolling.
+bool Scrolls(const QWidget* widget, const QWidget* window) {
+  for (const QWidget* parent = widget->parentWidget(); parent != nullptr && parent != window;
+       parent = parent->parentWidget()) {
+    if (qobject_cast<const QAbstractScrollArea*>(parent) != nullptr) return true;
+  }
+  return false;
+}
+
+// What lies off a window's screen, or is cut or squeezed: one line each.
+using TMisfits = std::vector<std::string>;
+const TMisfits kNone;
+
+// What of "window" lies off its screen, or is cut by the window's edges or squeezed below its
+// least size: empty when the window lies on the screen, every control whole.
+TMisfits Misfits(const QWidget* window) {
+  TMisfits misfits;
+  const QRect available = window->screen()->availableGeometry();
+  const QRect frame = window->frameGeometry();
+  if (!available.contains(frame)) {
+    misfits.push_back(QStringLiteral("%7 at %1,%2 %3x%4 off the screen %5x%6")
+                          .arg(frame.x())
+                          .arg(frame.y())
+                          .arg(frame.width())
+                          .arg(frame.height())
+                          .arg(available.width())
+                          .arg(available.height())
+                          .arg(window->metaObject()->className())
+                          .toStdString());
+  }
+  // Room for the frame a window manager draws too.
+  const QSize framed = window->size().grownBy(FrameOrAllowance(window));
+  if (framed.width() > available.width() || framed.height() > available.height()) {
+    misfits.push_back(QStringLiteral("%3 %1x%2 with its frame larger than the screen")
+                          .arg(framed.width())
+                          .arg(framed.height())
+                          .arg(window->metaObject()->className())
+                          .toStdString());
+  }
+  for (const QWidget* control : window->findChildren<QWidget*>()) {
+    const bool control_like = qobject_cast<const QAbstractButton*>(control) != nullptr ||
+                              qobject_cast<const QLineEdit*>(control) != nullptr ||
+                              qobject_cast<const QComboBox*>(control) != nullptr ||
+                              qobject_cast<const QAbstractScrollArea*>(control) != nullptr;
+    if (!control_like || control->window() != window || !control->isVisibleTo(window) ||
+        Scrolls(control, window)) {
+      continue;
+    }
+    const QRect at(control->mapTo(window, QPoint(0, 0)), control->size());
+    const QString name = QStringLiteral("%1 \"%2\"")
+                             .arg(control->metaObject()->className(),
+                                  qobject_cast<const QAbstractButton*>(control) != nullptr
+                                      ? qobject_cast<const QAbstractButton*>(control)->text()
+                                      : control->objectName());
+    if (!window->rect().contains(at)) {
+      misfits.push_back((name + QStringLiteral(" cut by the window's edge")).toStdString());
+    }
+    const auto* button = qobject_cast<const QPushButton*>(control);
+    if (button != nullptr && !ButtonTextFits(button)) {
+      misfits.push_back((name + QStringLiteral(" narrower than its text")).toStdString());
+    }
+  }
+  return misfits;
+}
+
+struct TFitLanguage {
+  const char* Name;
+  TLanguage Language;
+};
+
+void PrintTo(const TFitLanguage& language, std::ostream* os) { *os << language.Name; }
+
+const TFitLanguage kLanguages[] = {{"English", TLanguage::English}, {"German", TLanguage::German}};
+
+// A shown main window in the language of the test, with its command browser, and the windows
+// opened from it or made beside it.
+class WindowFitTest : public testing::TestWithParam<TFitLanguage> {
+ protected:
+  void SetUp() override {
+    language_ = std::make_unique<TLanguageScope>(GetParam().Language);
+    main_ = std::make_unique<TfrmMain>();
+    main_->SetCommandCatalog(new TfrmCommandCatalog(main_.get()));
+    main_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
+    ASSERT_TRUE(ActivateWindow(main_.get()));
+  }
+  void TearDown() override {
+    main_.reset();
+    language_.reset();
+  }
+
+  std::unique_ptr<TLanguageScope> language_;
+  std::unique_ptr<TfrmMain> main_;
+};
+
+TEST_P(WindowFitTest, TheMainWindow) { EXPECT_EQ(Misfits(main_.get()), kNone); }
+
+TEST_P(WindowFitTest, TheTableForEveryCommand) {
+  ASSERT_TRUE(ClickComboItem(main_->cbCommand, "CTRL_TILT"));
+  main_->btnTableClick();
+  TfrmTable* table = main_->TableWindow();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(table));
+  for (int item = 0; item < table->cbCommand->count(); ++item) {
+    table->cbCommand->setCurrentIndex(item);
+    QApplication::processEvents();
+    SCOPED_TRACE(table->cbCommand->currentText().toStdString());
+    EXPECT_EQ(Misfits(table), kNone);
+  }
+  // At its smallest size too.
+  table->resize(table->minimumSize());
+  QApplication::processEvents();
+  EXPECT_EQ(Misfits(table), kNone);
+  EXPECT_EQ(Misfits(main_.get()), kNone);
+}
+
+TEST_P(WindowFitTest, TheSerialPortWindow) {
+  main_->btnSerialClick();
+  TfrmSerial* serial = main_->SerialWindow();
+  ASSERT_NE(serial, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(serial));
+  EXPECT_EQ(Misfits(serial), kNone);
+  EXPECT_EQ(Misfits(main_.get()), kNone);
+}
+
+TEST_P(WindowFitTest, TheHelpAndTheAboutBox) {
+  main_->btnHelpClick();
+  auto* help = main_->findChild<TfrmHelp*>();
+  ASSERT_NE(help, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+  EXPECT_EQ(Misfits(help), kNone);
+  TMisfits about = {"the About box did not show"};
+  const std::shared_ptr<bool> ran = RunInModal<TfrmAbout>([&about](TfrmAbout* box) {
+    about = Misfits(box);
+    box->accept();
+  });
+  help->btnAboutClick();
+  EXPECT_TRUE(*ran);
+  EXPECT_EQ(about, kNone);
+  help->close();
+}
+
+TEST_P(WindowFitTest, TheCheckWindowTheBrowserAndTheDialogs) {
+  TMisfits check = {"the check window did not show"};
+  RunInModal<TfrmDecode>([&check](TfrmDecode* window) {
+    check = Misfits(window);
+    window->reject();
+  });
+  main_->btnDecodeClick();
+  EXPECT_EQ(check, kNone);
+
+  TMisfits browser = {"the command browser did not show"};
+  RunInModal<TfrmCommandCatalog>([&browser](TfrmCommandCatalog* window) {
+    browser = Misfits(window);
+    window->reject();
+  });
+  main_->cxButton1Click();
+  EXPECT_EQ(browser, kNone);
+
+  TfrmChannelNames names(main_.get());
+  names.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&names));
+  EXPECT_EQ(Misfits(&names), kNone);
+  names.close();
+
+  TfrmTemplate dialog(64, "FF FF 00", "05 00 02", main_.get());
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_EQ(Misfits(&dialog), kNone);
+  // With the gateway's address and its reason shown.
+  dialog.cbKind->setCurrentIndex(1);
+  dialog.editAddress->setText("/dev/tcp/");
+  QApplication::processEvents();
+  EXPECT_EQ(Misfits(&dialog), kNone);
+  dialog.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowFitTest, testing::ValuesIn(kLanguages), kCaseName);
+
+}  // namespace
