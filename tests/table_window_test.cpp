@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -594,6 +595,63 @@ INSTANTIATE_TEST_SUITE_P(
         // lower, down to what the table needs.
         {"ScaleOneAndAHalf", QRect(0, 0, 853, 683), QRect(0, 0, 853, 520), QSize(322, 240),
          QRect(0, 0, 853, 261), QRect(1, 282, 851, 400)},
+    }),
+    kCaseName);
+
+struct TTrioCase {
+  const char* Name;
+  QRect Screen;
+  QRect MainFrame;
+  QSize MainLeast;  // The least frame size of the main window.
+  bool SideBySide;  // The two share the side across; else one above the other.
+  bool Room;        // Whether the side has room for both.
+};
+
+void PrintTo(const TTrioCase& test, std::ostream* os) { *os << test.Name; }
+
+class PlaceWithOtherTest : public testing::TestWithParam<TTrioCase> {};
+
+// The serial port window opened while the table stands beside the main window: the two share
+// the side, none of the three covers another, each has its least size, all on the screen.
+TEST_P(PlaceWithOtherTest, SharesTheSideWithTheWindowBeforeIt) {
+  const TTrioCase& c = GetParam();
+  const QSize least(560, 360);
+  const QSize otherLeast(476, 400);
+  const std::optional<TPlaceTrio> placed =
+      PlaceWithOther(c.Screen, c.MainFrame, kFrame, QSize(980, 480), least, QSize(1100, 600),
+                     otherLeast, c.MainLeast);
+  ASSERT_EQ(placed.has_value(), c.Room);
+  if (!placed) return;
+  const QRect window = placed->Window.marginsAdded(kFrame);
+  const QRect other = placed->Other.marginsAdded(kFrame);
+  for (const QRect& frame : {placed->MainFrame, window, other}) {
+    EXPECT_TRUE(c.Screen.contains(frame));
+  }
+  EXPECT_FALSE(placed->MainFrame.intersects(window));
+  EXPECT_FALSE(placed->MainFrame.intersects(other));
+  EXPECT_FALSE(window.intersects(other));
+  EXPECT_GE(placed->Window.width(), least.width());
+  EXPECT_GE(placed->Window.height(), least.height());
+  EXPECT_GE(placed->Other.width(), otherLeast.width());
+  EXPECT_GE(placed->Other.height(), otherLeast.height());
+  EXPECT_EQ(placed->Other.top() == placed->Window.top(), c.SideBySide);
+  EXPECT_GE(placed->MainFrame.height(), c.MainLeast.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PlaceWithOtherTest,
+    testing::ValuesIn(std::vector<TTrioCase>{
+        // Below the main window at the top of 1280x1024, side by side.
+        {"Below1280x1024", QRect(0, 0, 1280, 1024), QRect(181, 0, 917, 501), QSize(917, 501), true,
+         true},
+        // On 1152x864 the main window becomes lower and the two stand side by side below it.
+        {"MainLower1152x864", QRect(0, 0, 1152, 864), QRect(117, 181, 917, 501), QSize(931, 272),
+         true, true},
+        // A tall screen beside a narrow main window: one above the other on its right.
+        {"RightOfTheMainWindow", QRect(0, 0, 1600, 1200), QRect(0, 0, 917, 1200), QSize(917, 1200),
+         false, true},
+        // At a scale of 1.5 on 1280x1024 the side has room for one of them only.
+        {"NoRoom", QRect(0, 0, 853, 683), QRect(15, 0, 837, 266), QSize(837, 266), true, false},
     }),
     kCaseName);
 

@@ -285,6 +285,50 @@ void TfrmMain::FitToFrame() {
   KeepOnScreen(this);
 }
 
+QSize TfrmMain::LeastClientSize() const {
+  // The result area and the copy button with the gap the layout has around them, below the
+  // header band; a sideways scroll bar below them where the body is wider than the window.
+  const int gap = Scaled(kStackedGap);
+  int high =
+      HeaderHeight() + cxButton2->geometry().bottom() - memoResult->geometry().top() + 1 + 2 * gap;
+  if (client_->width() > width()) high += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  // No narrower than the body with a scroll bar beside it, so that nothing of the result area is
+  // cut at the right; a window already narrower keeps its width.
+  const int wide = client_->width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  return {fitsScreen_ ? width() : std::min(width(), wide), std::min(high, height())};
+}
+
+void TfrmMain::ResizeForBeside(const QSize& client) {
+  if (fitsScreen_) {
+    // Made lower on purpose: the body scrolls, beside a scroll bar of its own, and stays so when
+    // the window manager frames the window.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize whole = size() + QSize(bar, 0);
+    fitsScreen_ = false;
+    frameFitted_ = true;
+    setMinimumSize(kSmallestScrollingSize.boundedTo(whole));
+    setMaximumSize(whole);
+    if (windowHandle() != nullptr) {
+      overrideWindowFlags(WindowFlagsForSize());
+      windowHandle()->setFlags(windowFlags());
+    }
+    resize(whole.width(), client.height());
+    KeepOnScreen(this);
+  } else {
+    resize(client);
+  }
+  // Once the window has its new height, which a window manager may give it a moment later.
+  resultInSightHeight_ = client.height();
+  if (height() == resultInSightHeight_) ShowResultInSight();
+}
+
+void TfrmMain::ShowResultInSight() {
+  resultInSightHeight_ = -1;
+  // The copy button at the bottom, the result area above it.
+  body_->verticalScrollBar()->setValue(cxButton2->geometry().bottom() + Scaled(kStackedGap) -
+                                       body_->viewport()->height() + 1);
+}
+
 void TfrmMain::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   FitToFrame();
@@ -321,6 +365,7 @@ void TfrmMain::LayOutBands() {
 void TfrmMain::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   LayOutBands();
+  if (height() == resultInSightHeight_) ShowResultInSight();
 }
 
 void TfrmMain::MakeHeaderBand() {

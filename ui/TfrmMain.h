@@ -24,6 +24,7 @@
 #include "ui/TAddressEdit.h"
 #include "ui/TColorButton.h"
 #include "ui/TComboBox.h"
+#include "ui/WindowPlacement.h"
 
 class QAction;
 class QIcon;
@@ -42,7 +43,7 @@ class TfrmDecode;
 class TfrmSerial;
 struct TDecodeResult;
 
-class TfrmMain : public QWidget {
+class TfrmMain : public QWidget, public TPlaceableMain {
   Q_OBJECT
 
  public:
@@ -72,6 +73,12 @@ class TfrmMain : public QWidget {
   void btnTableClick();
   // Opens the serial port window (Ctrl+R), which sends this window's data to send.
   void btnSerialClick();
+  // The least client size that shows the header band, the result area and the copy button, the
+  // inputs above them scrolled away; for the windows opened beside this one.
+  QSize LeastClientSize() const override;
+  // Makes the client area as high as "client" is, the part below the header band scrolling to the
+  // result area and the copy button.
+  void ResizeForBeside(const QSize& client) override;
   // The serial port window and the table window, once opened; null before.
   TfrmSerial* SerialWindow() const { return frmSerial_; }
   TfrmTable* TableWindow() const { return frmTable_; }
@@ -210,6 +217,8 @@ class TfrmMain : public QWidget {
   void ShowResultMenu(const QPoint& at);
   // Sets the addresses, the command and the editors to what "decoded" holds, and recalculates.
   void UseDecoded(const TDecodeResult& decoded);
+  // Scrolls the body to the result area and the copy button.
+  void ShowResultInSight();
   // Tells the table window whether rows can be sent through the serial port window's port.
   void ShowSerialPortToTable();
 
@@ -243,4 +252,6 @@ class TfrmMain : public QWidget {
   // Whether FitToFrame has fitted the window to its real frame.
   bool frameFitted_ = false;
   bool shown_ = false;
+  // The height at which ResizeForBeside scrolls the body to the result area; -1 when done.
+  int resultInSightHeight_ = -1;
 };

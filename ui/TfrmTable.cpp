@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,22 +34,21 @@
 #include "calc/TableSet.h"
 #include "calc/TableText.h"
 #include "catalog/BuiltInCommands.h"
-#include "ui/ButtonRows.h"
 #include "ui/CommandItems.h"
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
 #include "ui/ReasonText.h"
 #include "ui/TAddressEdit.h"
+#include "ui/TButtonFlow.h"
 #include "ui/TTableModel.h"
 #include "ui/WindowPlacement.h"
 
 namespace {
 
 constexpr QSize kInitialSize(1100, 600);
-// Small enough to stand below or above the main window on a 1280x1024 screen; wider where the
-// buttons need it.
-constexpr QSize kMinimumSize(560, 220);
+// Low enough to stand below or above the main window on a 1280x1024 screen.
+constexpr int kMinimumHeight = 220;
 constexpr int kMargin = 8;
 // Room for the cell's margins beside the widest text of a column.
 constexpr int kCellPadding = 16;
@@ -151,9 +149,11 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
   chooser->addWidget(commandLabel);
   chooser->addWidget(cbCommand);
   chooser->addWidget(lblSource, 1);
-  // In rows where the screen is too narrow for one.
-  QGridLayout* buttons = ButtonRows({btnCopy, btnSave, btnTemplate, btnNames, btnSendRows},
-                                    btnClose, ScreenRoom(this).width() - 2 * kMargin);
+  // In rows where the window is too narrow for one.
+  auto* buttons = new TButtonFlow;
+  for (QPushButton* button : {btnCopy, btnSave, btnTemplate, btnNames, btnSendRows, btnClose}) {
+    buttons->addWidget(button);
+  }
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
   layout->addLayout(chooser);
@@ -183,9 +183,11 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
 
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  // Every button whole at the smallest size too, and no larger than the screen where its layout
-  // allows.
-  setMinimumSize(kMinimumSize.boundedTo(ScreenRoom(this)).expandedTo(layout->minimumSize()));
+  // Every column and button whole at the smallest size too, and no larger than the screen where
+  // its layout allows.
+  setMinimumSize(QSize(LeastWidth(), kMinimumHeight)
+                     .boundedTo(ScreenRoom(this))
+                     .expandedTo(layout->minimumSize()));
   QSize size = kInitialSize;
   if (const QScreen* display = screen()) size = size.boundedTo(display->availableSize());
   resize(size);
@@ -577,6 +579,34 @@ void TfrmTable::FitColumns() {
   }
 }
 
+int TfrmTable::LeastWidth() const {
+  // The columns sized to their contents, the parameters' heading or a short word beside them, and
+  // the Loxone strings broken after every fourth escape; the view's frame and scroll bar, the
+  // window's margins.
+  const QString heading =
+      Model->headerData(TTableModel::kParametersColumn, Qt::Horizontal).toString();
+  const int parameters = std::max(fontMetrics().horizontalAdvance(heading),
+                                  fontMetrics().averageCharWidth() * kNameLeastCharacters) +
+                         kCellPadding;
+  const int loxone =
+      QFontMetrics(ResultFont()).horizontalAdvance(QString(4 * kEscapeCharacters, u'F')) +
+      kCellPadding;
+  // The channel names, where they are shown, with room for a short name.
+  int names = 0;
+  if (!grdStrings->isColumnHidden(TTableModel::kNameColumn)) {
+    const QString nameHeading =
+        Model->headerData(TTableModel::kNameColumn, Qt::Horizontal).toString();
+    names = std::max(fontMetrics().averageCharWidth() * kNameLeastCharacters,
+                     fontMetrics().horizontalAdvance(nameHeading)) +
+            kCellPadding;
+  }
+  const QHeaderView* columns = grdStrings->horizontalHeader();
+  return 2 * kMargin + 2 * grdStrings->frameWidth() +
+         style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdStrings) +
+         columns->sectionSize(TTableModel::kNumberColumn) +
+         columns->sectionSize(TTableModel::kCommandColumn) + names + parameters + loxone;
+}
+
 QSize TfrmTable::LeastSize() const {
   // The parts of the window around its rows, and the rows' header and frame.
   const int around = layout()->sizeHint().height() - grdStrings->sizeHint().height();
@@ -699,6 +729,9 @@ void TfrmTable::SetChannelNames(const TChannelNames& names) {
   }
   namesWidth_ = std::min(widest, fontMetrics().averageCharWidth() * kNameCharacters) + kCellPadding;
   grdStrings->setColumnHidden(TTableModel::kNameColumn, named == 0);
+  // Wider at its smallest by the room of a short name, where the screen has it.
+  setMinimumWidth(
+      std::max(layout()->minimumSize().width(), std::min(LeastWidth(), ScreenRoom(this).width())));
   FitColumns();
   FitRows();
   SetStatus(named == 0 ? tr("No channel names.")

@@ -133,6 +133,9 @@ class TfrmTable : public QDialog {
   // columns: one line for most rows.
   void FitRows();
   int OneLineRowHeight() const;
+  // The least width at which every column shown has its heading whole, a channel name of a few
+  // characters, and the Loxone strings four escapes a line.
+  int LeastWidth() const;
   // The least client size the window opens with where the screen allows: its smallest width, and
   // room for kLeastRows rows of one line.
   QSize LeastSize() const;

@@ -108,8 +108,9 @@ TPlacePair PlaceWithMain(const QRect& screen, const QRect& mainFrame, const QMar
     return TPlacePair{main, BesideRect(screen, main, frame, wanted, least)};
   };
   const auto good = [&](const TPlacePair& pair) {
-    return !covers(pair.MainFrame, pair.Window) && pair.Window.width() >= least.width() &&
-           pair.Window.height() >= least.height();
+    return !covers(pair.MainFrame, pair.Window) &&
+           screen.contains(pair.Window.marginsAdded(frame)) &&
+           pair.Window.width() >= least.width() && pair.Window.height() >= least.height();
   };
   const TPlacePair asItIs = placed(mainFrame);
   if (good(asItIs) && asItIs.Window.size() == wanted) return asItIs;
@@ -164,31 +165,192 @@ TPlacePair PlaceWithMain(const QRect& screen, const QRect& mainFrame, const QMar
   return best;
 }
 
+std::optional<TPlaceTrio> PlaceWithOther(const QRect& screen, const QRect& mainFrame,
+                                         const QMargins& frame, const QSize& wanted,
+                                         const QSize& least, const QSize& otherWanted,
+                                         const QSize& otherLeast, const QSize& mainLeast) {
+  std::optional<TPlaceTrio> best;
+  qint64 bestArea = -1;
+  for (const bool across : {true, false}) {
+    // Both windows as one, side by side ("across") or one above the other, with the frames
+    // between them.
+    const int between = across ? frame.left() + frame.right() : frame.top() + frame.bottom();
+    const auto joined = [across, between](const QSize& first, const QSize& second) {
+      return across ? QSize(first.width() + between + second.width(),
+                            std::max(first.height(), second.height()))
+                    : QSize(std::max(first.width(), second.width()),
+                            first.height() + between + second.height());
+    };
+    const QSize leastBoth = joined(otherLeast, least);
+    const TPlacePair pair =
+        PlaceWithMain(screen, mainFrame, frame, joined(otherWanted, wanted), leastBoth, mainLeast);
+    const QRect both = pair.Window;
+    if (pair.MainFrame.intersects(both.marginsAdded(frame)) ||
+        !screen.contains(both.marginsAdded(frame)) || both.width() < leastBoth.width() ||
+        both.height() < leastBoth.height()) {
+      continue;
+    }
+    // Along the split, each its least and the rest in proportion to what it wants beyond it.
+    const auto along = [across](const QSize& size) {
+      return across ? size.width() : size.height();
+    };
+    const int spare = along(both.size()) - between - along(otherLeast) - along(least);
+    const int otherMore = std::max(0, along(otherWanted) - along(otherLeast));
+    const int more = std::max(0, along(wanted) - along(least));
+    const int otherShare =
+        along(otherLeast) + static_cast<int>(otherMore + more > 0
+                                                 ? qint64{spare} * otherMore / (otherMore + more)
+                                                 : spare / 2);
+    const int share = along(both.size()) - between - otherShare;
+    // Across the split, as much of the room as each wants.
+    const auto size = [&](int length, const QSize& wantedSize, const QSize& leastSize) {
+      const int room = across ? both.height() : both.width();
+      const int cross = std::clamp(across ? wantedSize.height() : wantedSize.width(),
+                                   across ? leastSize.height() : leastSize.width(), room);
+      return across ? QSize(length, cross) : QSize(cross, length);
+    };
+    TPlaceTrio trio{pair.MainFrame, QRect(),
+                    QRect(both.topLeft(), size(otherShare, otherWanted, otherLeast))};
+    trio.Window = QRect(across ? QPoint(trio.Other.right() + 1 + between, both.top())
+                               : QPoint(both.left(), trio.Other.bottom() + 1 + between),
+                        size(share, wanted, least));
+    const qint64 area = qint64{trio.Window.width()} * trio.Window.height() +
+                        qint64{trio.Other.width()} * trio.Other.height();
+    if (area > bestArea) {
+      best = trio;
+      bestArea = area;
+    }
+  }
+  return best;
+}
+
+namespace {
+
+// The property of a window placed by PlaceBeside: the least client size it was placed with.
+constexpr char kLeastBeside[] = "brelvikLeastBeside";
+
+// Whether "pair" gives the window at least "least" on "screen" without covering the main window.
+bool Fits(const TPlacePair& pair, const QRect& screen, const QMargins& frame, const QSize& least) {
+  const QRect framed = pair.Window.marginsAdded(frame);
+  return !pair.MainFrame.intersects(framed) && screen.contains(framed) &&
+         pair.Window.width() >= least.width() && pair.Window.height() >= least.height();
+}
+
+// The least sizes to try for a window of the least size "most" and the smallest size "smallest"
+// beside a main window that may become as small as "mainLeast" on "screen" (frames "frame"):
+// "most"; then as much of it as the room beside the main window at its least size holds, below or
+// above it, or on its left or right; then "smallest".
+QList<QSize> LeastSizes(const QSize& most, const QSize& smallest, const QRect& screen,
+                        const QSize& mainLeast, const QMargins& frame) {
+  const QSize room =
+      screen.size() - mainLeast - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+  return {most, QSize(most.width(), room.height()).boundedTo(most).expandedTo(smallest),
+          QSize(room.width(), most.height()).boundedTo(most).expandedTo(smallest), smallest};
+}
+
+// The other shown window that PlaceBeside put beside "main", other than "window"; null for none.
+QWidget* OtherBeside(const QWidget* window, const QWidget* main) {
+  for (QWidget* child : main->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child != window && child->isWindow() && child->isVisible() &&
+        child->property(kLeastBeside).isValid()) {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+// The places of a window of the smallest size "smallest" and of the other window, of the smallest
+// size "otherSmallest", in "room" (a client area beside the main window) where the two cannot
+// share it: the other at its smallest at the left or top of it, the window at its smallest at the
+// right or bottom, along its longer side, so that each covers as little of the other as it can.
+TPlaceTrio Squeezed(const QRect& mainFrame, const QRect& room, const QSize& smallest,
+                    const QSize& otherSmallest) {
+  TPlaceTrio trio{mainFrame, room, room};
+  // An other window too large for the room across stays where it stands.
+  if (otherSmallest.width() > room.width() || otherSmallest.height() > room.height()) {
+    trio.Other = QRect();
+  } else if (room.width() >= room.height()) {
+    trio.Other.setWidth(otherSmallest.width());
+    trio.Window.setLeft(std::max(room.left(), room.right() + 1 - smallest.width()));
+  } else {
+    trio.Other.setHeight(otherSmallest.height());
+    trio.Window.setTop(std::max(room.top(), room.bottom() + 1 - smallest.height()));
+  }
+  return trio;
+}
+
+}  // namespace
+
 void PlaceBeside(QWidget* window, QWidget* main, const QSize& least) {
   if (main == nullptr || main->screen() == nullptr) return;
   // The frame the window manager draws around the window, known once it has been shown; before,
   // that of the main window.
   const QMargins frame = DrawnFrame(IsFramed(window) ? window : main);
   const QRect mainFrame = main->frameGeometry();
-  // A main window that scrolls may be made smaller, down to its least size, frame and all.
-  const QSize mainLeast = main->minimumSize() == main->maximumSize()
-                              ? mainFrame.size()
-                              : main->minimumSize().grownBy(DrawnFrame(main));
+  // The main window may be made smaller, down to its least size, frame and all, where it says how
+  // small, or where it scrolls.
+  auto* placeable = dynamic_cast<TPlaceableMain*>(main);
+  QSize mainLeast = mainFrame.size();
+  if (placeable != nullptr) {
+    mainLeast = placeable->LeastClientSize().grownBy(DrawnFrame(main));
+  } else if (main->minimumSize() != main->maximumSize()) {
+    mainLeast = main->minimumSize().grownBy(DrawnFrame(main));
+  }
   const QRect screen = main->screen()->availableGeometry();
-  TPlacePair pair = PlaceWithMain(screen, mainFrame, frame, window->size(),
-                                  least.expandedTo(window->minimumSize()), mainLeast);
-  // Where the screen has no room for "least" beside the main window, the window's smallest size.
-  if (pair.MainFrame.intersects(pair.Window.marginsAdded(frame))) {
-    pair =
-        PlaceWithMain(screen, mainFrame, frame, window->size(), window->minimumSize(), mainLeast);
-  }
-  if (pair.MainFrame != mainFrame) {
-    if (pair.MainFrame.size() != mainFrame.size()) {
-      main->resize(pair.MainFrame.size().shrunkBy(DrawnFrame(main)));
+  const QSize smallest = window->minimumSize();
+  const QSize most = least.expandedTo(smallest);
+  window->setProperty(kLeastBeside, most);
+  QWidget* other = OtherBeside(window, main);
+  const QSize otherMost =
+      other != nullptr ? other->property(kLeastBeside).toSize().expandedTo(other->minimumSize())
+                       : QSize();
+
+  // "least" where the screen has room for it, else as much of it as it has room for.
+  const QList<QSize> leastSizes = LeastSizes(most, smallest, screen, mainLeast, frame);
+  std::optional<TPlaceTrio> placed;
+  // Beside the main window, partly over the other window, where the two cannot share the side.
+  std::optional<TPlaceTrio> overOther;
+  for (qsizetype step = 0; step < leastSizes.size() && !placed; ++step) {
+    const QSize now = leastSizes[step];
+    const TPlacePair alone =
+        PlaceWithMain(screen, mainFrame, frame, window->size(), now, mainLeast);
+    if (!Fits(alone, screen, frame, now)) continue;
+    if (other == nullptr || !other->frameGeometry().intersects(alone.Window.marginsAdded(frame))) {
+      placed = TPlaceTrio{alone.MainFrame, alone.Window, QRect()};
+    } else {
+      // The other window as small as this one is allowed to be.
+      const QSize otherNow = step == 0 ? otherMost : other->minimumSize();
+      placed = PlaceWithOther(screen, mainFrame, frame, window->size(), now, other->size(),
+                              otherNow, mainLeast);
+      if (!overOther) {
+        overOther = Squeezed(alone.MainFrame, alone.Window, smallest, other->minimumSize());
+      }
     }
-    main->move(pair.MainFrame.topLeft());
   }
-  window->setGeometry(pair.Window);
+  if (!placed) placed = overOther;
+  // Where the screen has no room for its smallest size beside the main window, it covers as
+  // little of it as it can: the main window at its least height at the top of the screen, the
+  // window at its smallest where most of it fits.
+  if (!placed) {
+    QRect lowered = mainFrame;
+    lowered.setHeight(std::min(mainFrame.height(), mainLeast.height()));
+    lowered.moveTop(screen.top());
+    placed =
+        TPlaceTrio{lowered, BesideRect(screen, lowered, frame, window->size(), smallest), QRect()};
+  }
+  if (placed->MainFrame != mainFrame) {
+    main->move(placed->MainFrame.topLeft());
+    const QSize client = placed->MainFrame.size().shrunkBy(DrawnFrame(main));
+    if (placed->MainFrame.size() != mainFrame.size()) {
+      if (placeable != nullptr) {
+        placeable->ResizeForBeside(client);
+      } else {
+        main->resize(client);
+      }
+    }
+  }
+  if (other != nullptr && !placed->Other.isNull()) other->setGeometry(placed->Other);
+  window->setGeometry(placed->Window);
 }
 
 QString StartFolder(const QString& lastFolder) {

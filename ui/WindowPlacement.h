@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -69,10 +70,44 @@ struct TPlacePair {
 TPlacePair PlaceWithMain(const QRect& screen, const QRect& mainFrame, const QMargins& frame,
                          const QSize& wanted, const QSize& least, const QSize& mainLeast);
 
+// Where two windows opened beside the main window go, and where the main window goes to make room
+// for them.
+struct TPlaceTrio {
+  QRect MainFrame;  // The main window's frame, moved or made smaller, or as it was.
+  QRect Window;     // The client area of the window opened now.
+  QRect Other;      // The client area of the window opened before it.
+};
+
+// Returns the places of a window with the client size "wanted", at least "least", opened while
+// "other" (a window of the client size "otherWanted", at least "otherLeast") stands beside the
+// main window, so that none of the three covers another: the side beside the main window that
+// PlaceWithMain finds for both is split between them, side by side or one above the other,
+// whichever gives both their least size and the more room; each gets its least size and the rest
+// in proportion to what it wants, "other" at the left or top. Returns nothing where no split gives
+// both their least size.
+std::optional<TPlaceTrio> PlaceWithOther(const QRect& screen, const QRect& mainFrame,
+                                         const QMargins& frame, const QSize& wanted,
+                                         const QSize& least, const QSize& otherWanted,
+                                         const QSize& otherLeast, const QSize& mainLeast);
+
+// A main window that can make room for the windows opened beside it: it becomes lower, down to
+// the least client size that still shows what matters most in it, the rest of it scrolling.
+class TPlaceableMain {
+ public:
+  virtual ~TPlaceableMain() = default;
+  // The least client size the window may be given.
+  virtual QSize LeastClientSize() const = 0;
+  // Makes the client area "client", no smaller than LeastClientSize(), showing what matters most.
+  virtual void ResizeForBeside(const QSize& client) = 0;
+};
+
 // Puts "window" beside "main" on the screen of "main" (PlaceWithMain), moving the main window or
-// making it smaller where that gives "window" at least the client size "least", and as large as
-// its size where there is room. The frame counted is that of "window" once framed, before that the
-// one of "main". Call it before the window shows.
+// making it smaller (where it scrolls, or it is a TPlaceableMain) where that gives "window" at
+// least the client size "least", and as large as its size where there is room; where the screen
+// has less room, with as much of "least" as it has, down to the window's smallest size. Where
+// another window placed so stands in the way, the two share the side (PlaceWithOther). The frame
+// counted is that of "window" once framed, before that the one of "main". Call it before the
+// window shows.
 void PlaceBeside(QWidget* window, QWidget* main, const QSize& least);
 
 // Returns the folder a file dialog starts in: "lastFolder", the folder of the last file saved or
