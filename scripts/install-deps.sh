@@ -7,7 +7,8 @@
 # with "tidy", clang-tidy for scripts/tidy.sh.
 # Qt Linguist's tools (lupdate, lrelease) make the windows' German texts, and Qt's own German texts
 # (qt6-translations-l10n) are those of its dialogs; the locale's source makes the German locale
-# of the end-to-end test in German.
+# of the end-to-end test in German; AT-SPI (at-spi2-core, python3-pyatspi) lets the accessibility
+# test read what a screen reader reads.
 # With "windows", also what the Windows build and its tests need: the MinGW-w64 cross-compiler,
 # GoogleTest's source, the tools that fetch and unpack Qt's source, NSIS, zip and Wine.
 set -euo pipefail
@@ -20,6 +21,7 @@ packages=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   xvfb xauth openbox x11-utils xdotool xclip imagemagick wmctrl python3
   desktop-file-utils appstream dpkg-dev file help2man man-db locales unicode-data
+  at-spi2-core python3-pyatspi dbus
 )
 
 case "${1:-}" in

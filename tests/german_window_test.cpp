@@ -65,7 +65,7 @@ TEST_F(GermanMainWindowTest, ShowsGermanTextsAndTheSameResultBlock) {
   const QString caption = form_->windowTitle();
   EXPECT_TRUE(caption.contains("Brelvik") && caption.contains("Loxone")) << caption.toStdString();
   EXPECT_EQ(caption, "Veltram Brelvik Befehlsrechner für die Loxone-Kommunikation");
-  EXPECT_EQ(form_->cxLabel3->text(), "Befehl");
+  EXPECT_EQ(form_->cxLabel3->text(), "&Befehl");
   EXPECT_EQ(form_->cxLabel1->text(), "Beschreibung");
   EXPECT_EQ(form_->cxLabel2->text(), "Parameter");
   EXPECT_EQ(form_->cxButton2->text(), "Loxone-String kopieren");

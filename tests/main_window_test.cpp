@@ -372,14 +372,50 @@ TEST_F(MainWindowTest, CopyPutsTheLoxoneStringOnTheClipboard) {
 
 TEST_F(MainWindowTest, TabOrderFollowsTheForm) {
   Choose("SET_SUN_AUTO");
+  // The form, then the header band's buttons from the left, then round again.
   const std::vector<QWidget*> expected = {
       form_->ParamEditors[0], form_->ParamEditors[1], form_->cxButton1, form_->cxButton2,
-      form_->memoResult,      form_->editHost,        form_->editSlave, form_->cbCommand};
+      form_->memoResult,      form_->editHost,        form_->editSlave, form_->btnSerial,
+      form_->btnHelp,         form_->btnTable,        form_->btnDecode, form_->cbCommand};
   form_->cbCommand->setFocus();
   for (QWidget* next : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();
   }
+}
+
+// The header band's buttons: reached by Tab, pressed by Space, Enter or Return, and the focus
+// shows on the black band as a light frame.
+TEST_F(MainWindowTest, TheHeaderButtonsTakeTheFocusAndTheKeys) {
+  Choose("CTRL_POSITION");
+  form_->editSlave->setFocus();
+  QTest::keyClick(form_->editSlave, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), form_->btnSerial);
+  QTest::keyClick(form_->btnSerial, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), form_->btnHelp);
+
+  const QImage focused = form_->btnHelp->grab().toImage();
+  form_->editSlave->setFocus();
+  const QImage plain = form_->btnHelp->grab().toImage();
+  EXPECT_NE(focused, plain);
+  // A light frame along the edge, on the black band.
+  const QPoint edge(focused.width() / 2, 1);
+  EXPECT_GT(focused.pixelColor(edge).lightness(), 180);
+  EXPECT_LT(plain.pixelColor(edge).lightness(), 80);
+
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    SCOPED_TRACE(key);
+    auto* help = form_->findChild<TfrmHelp*>();
+    if (help != nullptr) help->close();
+    ActivateWindow(form_.get());
+    form_->btnHelp->setFocus();
+    QTest::keyClick(form_->btnHelp, key);
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+      auto* opened = form_->findChild<TfrmHelp*>();
+      return opened != nullptr && opened->isVisible();
+    }));
+  }
+  form_->findChild<TfrmHelp*>()->close();
 }
 
 TEST_F(MainWindowTest, StartsWithTheFocusOnTheCommandChooserForTypeAhead) {

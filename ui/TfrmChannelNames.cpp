@@ -21,6 +21,7 @@
 #include "calc/ResultText.h"
 #include "ui/Files.h"
 #include "ui/Fonts.h"
+#include "ui/KeyText.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
 #include "ui/ReasonText.h"
@@ -91,10 +92,10 @@ void TfrmChannelNames::MakeFields() {
     auto* label = new QLabel(number.left(number.size() - 1) + u'&' + number.right(1), this);
     QLineEdit* edit = editNames[channel] = new QLineEdit(this);
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kNameCharacters);
-    edit->setToolTip(tr("The name of channel %1, at most %2 characters; empty for none (Alt+%3)")
+    edit->setToolTip(tr("The name of channel %1, at most %2 characters; empty for none (%3)")
                          .arg(number)
                          .arg(kMaxChannelNameCharacters)
-                         .arg(number.right(1)));
+                         .arg(AccessKeyText(label->text())));
     label->setBuddy(edit);
     QLabel* fault = lblFaults[channel] = new QLabel(this);
     fault->setTextFormat(Qt::PlainText);

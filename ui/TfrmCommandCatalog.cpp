@@ -179,6 +179,7 @@ void TfrmCommandCatalog::MakeTree() {
   model_->setHorizontalHeaderLabels({tr("Message"), tr("Description")});
 
   vstCommands = new TCatalogTree(this);
+  vstCommands->setAccessibleName(tr("Commands"));
   vstCommands->setModel(model_);
   vstCommands->setFrameShape(QFrame::NoFrame);
   vstCommands->setEditTriggers(QAbstractItemView::NoEditTriggers);

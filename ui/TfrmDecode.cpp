@@ -153,6 +153,7 @@ void TfrmDecode::MakeFields() {
   lblCorrected->setBuddy(editCorrected);
 
   memoDecoded = new QPlainTextEdit(this);
+  memoDecoded->setAccessibleName(tr("Decoded lines"));
   memoDecoded->setReadOnly(true);
   memoDecoded->setFont(ResultFont());
   // Lined up as the result area is: never wrapped, least of all inside an escape.
@@ -162,10 +163,13 @@ void TfrmDecode::MakeFields() {
   memoDecoded->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
+QString TfrmDecode::CopyCaption() { return tr("Cop&y"); }
+QString TfrmDecode::UseCaption() { return tr("&Use in calculator"); }
+
 void TfrmDecode::MakeButtons() {
-  btnCopyCorrected = new QPushButton(tr("Cop&y"), this);
+  btnCopyCorrected = new QPushButton(CopyCaption(), this);
   btnCopyCorrected->setToolTip(tr("Put the string as it should be on the clipboard"));
-  btnUseInCalculator = new QPushButton(tr("&Use in calculator"), this);
+  btnUseInCalculator = new QPushButton(UseCaption(), this);
   btnUseInCalculator->setToolTip(
       tr("Close this window and set the calculator's addresses, command and values to the "
          "string's; of several strings, to the one at the cursor"));

@@ -45,6 +45,9 @@ class TfrmDecode : public QDialog {
   void btnCopyCorrectedClick();
   void btnUseInCalculatorClick();
   void btnCloseClick();
+  // The captions of "Copy" and "Use in calculator", with their access keys, for the help too.
+  static QString CopyCaption();
+  static QString UseCaption();
 
   QLabel* lblInput;
   TInputMemo* memoInput;

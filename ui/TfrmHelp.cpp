@@ -21,9 +21,13 @@
 #include "calc/FrameCalc.h"
 #include "calc/ResultBlock.h"
 #include "ui/AppInfo.h"
+#include "ui/KeyText.h"
 #include "ui/QtText.h"
 #include "ui/TAddressEdit.h"
 #include "ui/TSerialLog.h"
+#include "ui/TfrmDecode.h"
+#include "ui/TfrmSerial.h"
+#include "ui/TfrmTable.h"
 #include "ui/WindowPlacement.h"
 
 namespace {
@@ -163,55 +167,78 @@ QString BrowserPart() {
       "command shows its message name and length code.</p>");
 }
 
-QString CheckPart() {
-  return TfrmHelp::tr(
-      "<h4>Check a Loxone string</h4><p>The magnifier in the black band (Ctrl+D) opens a window "
-      "to paste strings into: Loxone strings, hexadecimal pairs or the lines of the result area, "
-      "several one per line. Each is checked as <code>brelvik-frame decode</code> checks it: the "
-      "verdict in its colour, the decoded lines, and the string \"As it should be\" when it is "
-      "valid, or \"Re-encoded from its bytes\" when it is not: its command, addresses and "
-      "values as its bytes give them, encoded afresh, with \"Copy\" beside it. \"Use in "
-      "calculator\" sets the main window's fields to the string at the cursor.</p>");
+// "caption" quoted as the help quotes a control, with the key that presses it: "\"Copy\" (Ctrl+C)".
+QString Named(const QString& caption, const QString& keys) {
+  return TfrmHelp::tr("\"%1\" (%2)", "a control quoted in the help, with its key")
+      .arg(CaptionText(caption), keys);
 }
 
-QString TablePart() {
+// "caption" quoted as the help quotes a control.
+QString Quoted(const QString& caption) {
+  return TfrmHelp::tr("\"%1\"", "a control quoted in the help").arg(CaptionText(caption));
+}
+
+QString CheckPart(const THelpKeys& keys) {
   return TfrmHelp::tr(
-             "<h4>Strings for all channels</h4><p>The table button in the black band (Ctrl+T) "
-             "opens the Loxone strings of every channel for the main window's command and "
-             "addresses, or of all commands, and follows the main window while it is open. Its "
-             "own chooser picks another command; the values of a number parameter, one value or "
-             "a range such as 1-127, are set beside it. A click on a column header sorts; "
-             "\"Copy\" (Ctrl+C) puts the Loxone strings of the selected rows on the "
-             "clipboard.</p>") +
+             "<h4>Check a Loxone string</h4><p>The magnifier in the black band (%1) opens a window "
+             "to paste strings into: Loxone strings, hexadecimal pairs or the lines of the result "
+             "area, several one per line. Each is checked as <code>brelvik-frame decode</code> "
+             "checks it: the verdict in its colour, the decoded lines, and the string \"As it "
+             "should be\" when it is valid, or \"Re-encoded from its bytes\" when it is not: its "
+             "command, addresses and values as its bytes give them, encoded afresh, with %2 "
+             "beside it. %3 sets the main window's fields to the string at the cursor.</p>")
+      .arg(KeyText(keys.Check),
+           Named(TfrmDecode::CopyCaption(), AccessKeyText(TfrmDecode::CopyCaption())),
+           Named(TfrmDecode::UseCaption(), AccessKeyText(TfrmDecode::UseCaption())));
+}
+
+QString TablePart(const THelpKeys& keys) {
+  return TfrmHelp::tr(
+             "<h4>Strings for all channels</h4><p>The table button in the black band (%1) opens "
+             "the Loxone strings of every channel for the main window's command and addresses, or "
+             "of all commands, and follows the main window while it is open. Its own chooser "
+             "picks another command; the values of a number parameter, one value or a range such "
+             "as 1-127, are set beside it. A click on a column header sorts; %2 puts the Loxone "
+             "strings of the selected rows on the clipboard.</p>")
+             .arg(KeyText(keys.Table),
+                  Named(TfrmTable::CopyCaption(), KeyText(TfrmTable::CopyKeys()))) +
          TfrmHelp::tr(
-             "<p>\"Save as CSV...\" (Ctrl+S) writes the whole table as <code>brelvik-frame table "
-             "--format csv</code> does. \"Channel names...\" (Alt+N) opens a field for the name "
-             "of each channel, shown in the table and its files; Alt and a channel's last digit "
-             "go to its field, \"Open...\" and \"Save...\" read and write a channel-names "
-             "file, OK and Apply show the names. \"Save as Loxone template...\" (Alt+L) writes "
-             "a template of the Loxone Config, one command per row titled with the channel "
+             "<p>%1 writes the whole table as <code>brelvik-frame table --format csv</code> does, "
+             "or as CSV for Excel. %2 opens a field for the name of each channel, shown in the "
+             "table and its files; Alt and a channel's last digit go to its field, \"Open...\" "
+             "and \"Save...\" read and write a channel-names file, OK and Apply show the names. %3 "
+             "writes a template of the Loxone Config, one command per row titled with the channel "
              "names, after a dialog for its kind and the device's title: a device of the RS485 "
              "Extension, with the Baud rate, parity and stop bits, which must be the "
              "transmitter's, or a Virtual Output, which sends the same strings to a gateway from "
              "RS485 to the network at the address typed, /dev/tcp/HOST/PORT or "
-             "/dev/udp/HOST/PORT.</p>");
+             "/dev/udp/HOST/PORT.</p>")
+             .arg(Named(TfrmTable::SaveCaption(), KeyText(TfrmTable::SaveKeys())),
+                  Named(TfrmTable::NamesCaption(), AccessKeyText(TfrmTable::NamesCaption())),
+                  Named(TfrmTable::TemplateCaption(), AccessKeyText(TfrmTable::TemplateCaption())));
 }
 
-QString SerialPart() {
+QString SerialPart(const THelpKeys& keys) {
   return TfrmHelp::tr(
-             "<h4>Serial port</h4><p>The plug in the black band (Ctrl+R) opens a window that "
-             "sends to the transmitter through a USB-RS485 adapter and listens to the bus. Choose "
-             "the port (or type its name), the rate, parity and stop bits of the transmitter, and "
-             "\"Open\". \"Send\" (Alt+S) writes the main window's data to send, the repeat count "
-             "times with the gap between; it waits while the result area shows no frame or no "
-             "port is open, and says why. While \"Listen\" is on, every frame received is logged "
-             "on one line, decoded, in the colour of its verdict, and bytes that start no frame "
-             "in the warning colour. \"Use in calculator\" (Alt+U) takes a received frame into "
-             "the main window; \"Copy\" (Ctrl+C) and \"Save log...\" (Ctrl+S) keep the log, which "
-             "holds the newest %1 lines. A port that cannot be opened, or goes away, says why; "
-             "open it again once it is back. The table's \"Send selected rows\" sends through the "
-             "open port.</p>")
-      .arg(static_cast<qulonglong>(kLogCapacity));
+             "<h4>Serial port</h4><p>The plug in the black band (%1) opens a window that sends to "
+             "the transmitter through a USB-RS485 adapter and listens to the bus. Choose the port "
+             "(or type its name), the rate, parity and stop bits of the transmitter, and %2. %3 "
+             "writes the main window's data to send, the repeat count times with the gap between; "
+             "it waits while the result area shows no frame or no port is open, and says why. "
+             "While %4 is on, every frame received is logged on one line, decoded, in the colour "
+             "of its verdict, and bytes that start no frame in the warning colour. %5 takes a "
+             "received frame into the main window; %6 and %7 keep the log, which holds the "
+             "newest %8 lines. A port that cannot be opened, or goes away, says why; open it "
+             "again once it is back. The table's %9 sends through the open port.</p>")
+      .arg(KeyText(keys.Serial),
+           Named(TfrmSerial::OpenCaption(), AccessKeyText(TfrmSerial::OpenCaption())),
+           Named(TfrmSerial::SendCaption(), AccessKeyText(TfrmSerial::SendCaption())),
+           Quoted(TfrmSerial::ListenCaption()),
+           Named(TfrmSerial::UseCaption(), AccessKeyText(TfrmSerial::UseCaption())),
+           Named(TfrmSerial::CopyCaption(), KeyText(TfrmSerial::CopyKeys())),
+           Named(TfrmSerial::SaveLogCaption(), KeyText(TfrmSerial::SaveLogKeys())),
+           QString::number(static_cast<qulonglong>(kLogCapacity)),
+           Named(TfrmTable::SendRowsCaption(), AccessKeyText(TfrmTable::SendRowsCaption())));
 }
 }  // namespace
 
@@ -221,13 +248,15 @@ QString LicenseText() {
   return QString::fromUtf8(file.readAll());
 }
 
-TfrmHelp::TfrmHelp(const QList<THelpShortcut>& shortcuts, QWidget* parent) : QDialog(parent) {
+TfrmHelp::TfrmHelp(const QList<THelpShortcut>& shortcuts, const THelpKeys& keys, QWidget* parent)
+    : QDialog(parent) {
   memoHelp = new QTextBrowser(this);
+  memoHelp->setAccessibleName(tr("Help"));
   memoHelp->setOpenLinks(false);
 
-  QString keys;
+  QString keyRows;
   for (const THelpShortcut& shortcut : shortcuts) {
-    keys += TableRow(shortcut.Keys.toString(QKeySequence::NativeText), shortcut.What);
+    keyRows += TableRow(KeyText(shortcut.Keys), shortcut.What);
   }
   // One part for each window, in the order a user meets them; a window added later gets a part
   // of its own before the manual's.
@@ -238,13 +267,13 @@ TfrmHelp::TfrmHelp(const QList<THelpShortcut>& shortcuts, QWidget* parent) : QDi
       tr("<h4>In the Loxone Config</h4><p>Paste the Loxone string as the command of the RS485 "
          "actuator. It already ends with its checksum, so the RS485 extension's own checksum "
          "option stays off.</p>"),
-      tr("<h4>Shortcuts</h4><table>") + keys + QStringLiteral("</table>") +
+      tr("<h4>Shortcuts</h4><table>") + keyRows + QStringLiteral("</table>") +
           tr("<p>A right click in the result area copies the Loxone string or the data to send. "
              "The mouse wheel changes a list or a number only while it has the focus.</p>"),
       BrowserPart(),
-      CheckPart(),
-      TablePart(),
-      SerialPart(),
+      CheckPart(keys),
+      TablePart(keys),
+      SerialPart(keys),
       tr("<h4>The manual</h4><p>\"Manual\" below opens the manual, installed with the program, "
          "which describes every window in full. The command line <code>brelvik-frame</code>, "
          "installed with the calculator, computes the same frames, tables and templates and "
@@ -301,6 +330,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   lblTitle->setWordWrap(true);
   lblTitle->setTextInteractionFlags(Qt::TextSelectableByMouse);
   memoLicence = new QTextBrowser(this);
+  memoLicence->setAccessibleName(tr("Licence"));
   memoLicence->setOpenLinks(false);
   memoLicence->setHtml(LicenseParagraphs() + QtLicenseParagraph());
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

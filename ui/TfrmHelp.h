@@ -16,6 +16,14 @@ struct THelpShortcut {
   QString What;
 };
 
+// The shortcuts of the main window's header buttons that open the other windows, which the help
+// names where it describes them.
+struct THelpKeys {
+  QKeySequence Check;
+  QKeySequence Table;
+  QKeySequence Serial;
+};
+
 // "Help": what every window is for (the main window's fields and the lines of its result area,
 // the command browser, the check window, the strings for all channels with the names editor and
 // the template's settings, the serial port window), the shortcuts, a button that opens the
@@ -25,8 +33,10 @@ class TfrmHelp : public QDialog {
   Q_OBJECT
 
  public:
-  // Lists "shortcuts" in the help text.
-  explicit TfrmHelp(const QList<THelpShortcut>& shortcuts, QWidget* parent = nullptr);
+  // Lists "shortcuts" in the help text, and names "keys" where it describes their windows; the
+  // keys of the other windows' controls it takes from those windows.
+  explicit TfrmHelp(const QList<THelpShortcut>& shortcuts, const THelpKeys& keys = {},
+                    QWidget* parent = nullptr);
 
   // Shows the About box (TfrmAbout).
   void btnAboutClick();

@@ -41,6 +41,7 @@
 #include "ui/QtText.h"
 #include "ui/ReasonText.h"
 #include "ui/TAddressEdit.h"
+#include "ui/THeaderButton.h"
 #include "ui/TSpinEdit.h"
 #include "ui/TfrmCommandCatalog.h"
 #include "ui/TfrmDecode.h"
@@ -383,13 +384,13 @@ void TfrmMain::MakeHeaderBand() {
   Image1->setPixmap(picture);
   Image1->move(Scaled(kHeaderImageAt.x()), Scaled(kHeaderImageAt.y()));
   Image1->adjustSize();
-  btnDecode = MakeHeaderButton(CheckStringIcon(), tr("Check a Loxone string (Ctrl+D)"),
+  btnDecode = MakeHeaderButton(CheckStringIcon(), tr("Check a Loxone string"),
                                QKeySequence(Qt::CTRL | Qt::Key_D), 0);
-  btnTable = MakeHeaderButton(TableIcon(), tr("Strings for all channels (Ctrl+T)"),
+  btnTable = MakeHeaderButton(TableIcon(), tr("Strings for all channels"),
                               QKeySequence(Qt::CTRL | Qt::Key_T), 1);
-  btnSerial = MakeHeaderButton(SerialPortIcon(), tr("Serial port: send and listen (Ctrl+R)"),
+  btnSerial = MakeHeaderButton(SerialPortIcon(), tr("Serial port: send and listen"),
                                QKeySequence(Qt::CTRL | Qt::Key_R), 3);
-  btnHelp = MakeHeaderButton(HelpIcon(), tr("Help and About (F1)"), QKeySequence(Qt::Key_F1), 2);
+  btnHelp = MakeHeaderButton(HelpIcon(), tr("Help and About"), QKeySequence(Qt::Key_F1), 2);
 }
 
 void TfrmMain::MakeBody() {
@@ -405,8 +406,9 @@ void TfrmMain::MakeInputs() {
   const QString addressRule =
       tr("Three bytes as pairs of hexadecimal digits, most significant first.") + u' ' +
       TAddressEdit::PasteRule();
-  cxLabel5 = MakeLabel(client_, tr("Host"), BodyPoint(kHostLabelAt));
+  cxLabel5 = MakeLabel(client_, tr("&Host"), BodyPoint(kHostLabelAt));
   editHost = new TAddressEdit(client_);
+  cxLabel5->setBuddy(editHost);
   Place(editHost, kHostPlace);
   editHost->setText(ToQString(kDefaultHost));
   editHost->setToolTip(tr("The host address that the frame carries (%1 at the start).")
@@ -414,8 +416,9 @@ void TfrmMain::MakeInputs() {
                        u'\n' + addressRule);
   lblHostReason = MakeReasonLabel(editHost, 1);
 
-  cxLabel4 = MakeLabel(client_, tr("Slave"), BodyPoint(kSlaveLabelAt));
+  cxLabel4 = MakeLabel(client_, tr("&Slave"), BodyPoint(kSlaveLabelAt));
   editSlave = new TAddressEdit(client_);
+  cxLabel4->setBuddy(editSlave);
   Place(editSlave, kSlavePlace);
   editSlave->setText(ToQString(kDefaultSlave));
   editSlave->setToolTip(tr("The address of the transmitter that is to carry out the command "
@@ -424,8 +427,9 @@ void TfrmMain::MakeInputs() {
                         u'\n' + addressRule);
   lblSlaveReason = MakeReasonLabel(editSlave, 1);
 
-  cxLabel3 = MakeLabel(client_, tr("Command"), BodyPoint(kCommandLabelAt));
+  cxLabel3 = MakeLabel(client_, tr("&Command"), BodyPoint(kCommandLabelAt));
   cbCommand = new TComboBox(client_);
+  cxLabel3->setBuddy(cbCommand);
   Place(cbCommand, kCommandPlace);
   cbCommand->setMaxVisibleItems(30);
   cbCommand->setToolTip(
@@ -433,6 +437,7 @@ void TfrmMain::MakeInputs() {
          "choose it with \"...\" from the commands grouped by category."));
 
   cxButton1 = new QPushButton(tr("..."), client_);
+  cxButton1->setAccessibleName(tr("Choose from all commands"));
   Place(cxButton1, kBrowseButtonPlace);
   cxButton1->setToolTip(
       tr("Choose the command from all commands, grouped by category, with "
@@ -456,6 +461,7 @@ void TfrmMain::MakeInputs() {
 
 void TfrmMain::MakeResultArea() {
   memoResult = new QPlainTextEdit(client_);
+  memoResult->setAccessibleName(tr("Result"));
   Place(memoResult, kResultPlace);
   memoResult->setReadOnly(true);
   // A text cursor shows where the focus is, and the keyboard selects as the mouse does; reached
@@ -599,18 +605,12 @@ QLabel* TfrmMain::MakeLabel(QWidget* parent, const QString& text, const QPoint& 
   return label;
 }
 
-QToolButton* TfrmMain::MakeHeaderButton(const QIcon& icon, const QString& toolTip,
+QToolButton* TfrmMain::MakeHeaderButton(const QIcon& icon, const QString& name,
                                         const QKeySequence& shortcut, int slot) {
-  auto* button = new QToolButton(Panel1);
-  button->setIcon(icon);
+  auto* button = new THeaderButton(icon, name, shortcut, Panel1);
   button->setIconSize(QSize(Scaled(kHeaderIconSize), Scaled(kHeaderIconSize)));
-  button->setToolTip(toolTip);
-  button->setShortcut(shortcut);
-  button->setAutoRaise(true);
   SetColor(button, QPalette::Button, kHeaderButtonFace);
   SetColor(button, QPalette::Window, kHeaderButtonFace);
-  // Reached by its shortcut; the tab order stays that of the form.
-  button->setFocusPolicy(Qt::NoFocus);
   // Placed by LayOutBands, "slot" places from the right end of the band.
   headerButtons_.insert(std::min<qsizetype>(slot, headerButtons_.size()), button);
   return button;
@@ -793,7 +793,8 @@ void TfrmMain::cbCommandPropertiesChange() {
 
 void TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int layoutTop) {
   const int top = Scaled(layoutTop);
-  MakeLabel(panel, ToQString(property.Name), QPoint(Scaled(kNameLeft), top));
+  // The parameter's name, which screen readers say for its editor too.
+  QLabel* name = MakeLabel(panel, ToQString(property.Name), QPoint(Scaled(kNameLeft), top));
 
   if (property.Type == kTypeInteger) {
     auto* spin = new TSpinEdit(panel);
@@ -802,6 +803,7 @@ void TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int layou
     spin->SetMinValue(property.Min);
     spin->SetMaxValue(property.Max);
     spin->SetValue(property.Default);
+    name->setBuddy(spin);
     connect(spin, &TSpinEdit::ValueChanged, this, &TfrmMain::UpdateCalc);
     const qsizetype index = ParamEditors.size();
     connect(spin, &TSpinEdit::TextShown, this, [this, index] { ShowValueNote(index); });
@@ -821,6 +823,7 @@ void TfrmMain::MakeParamRow(QWidget* panel, const TProperty& property, int layou
     }
     // An index outside the items leaves none chosen.
     list->setCurrentIndex(property.Default);
+    name->setBuddy(list);
     connect(list, &QComboBox::currentIndexChanged, this, &TfrmMain::UpdateCalc);
     // An item made for a value of none of the options goes once another item is chosen.
     connect(list, &QComboBox::currentIndexChanged, list, [list] { RemoveExtraItems(list, true); });
@@ -900,6 +903,10 @@ void TfrmMain::UpdateTabOrder() {
   QList<QWidget*> chain = {cbCommand};
   chain.append(ParamEditors);
   chain.append({cxButton1, cxButton2, memoResult, editHost, editSlave});
+  // Then the header band's buttons, from the left.
+  for (qsizetype slot = headerButtons_.size() - 1; slot >= 0; --slot) {
+    chain.append(headerButtons_[slot]);
+  }
   for (qsizetype i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
@@ -964,7 +971,8 @@ void TfrmMain::btnHelpClick() {
         {btnTable->shortcut(), tr("Strings for all channels")},
         {btnSerial->shortcut(), tr("Serial port: send and listen")},
     };
-    frmHelp_ = new TfrmHelp(shortcuts, this);
+    frmHelp_ = new TfrmHelp(
+        shortcuts, {btnDecode->shortcut(), btnTable->shortcut(), btnSerial->shortcut()}, this);
   }
   frmHelp_->show();
   frmHelp_->raise();

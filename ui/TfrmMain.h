@@ -185,8 +185,9 @@ class TfrmMain : public QWidget, public TPlaceableMain {
   // Stretches the header band over the window's width, its buttons at its right end, and the body
   // over the rest.
   void LayOutBands();
-  // Makes a small button in the header band, "slot" places from its right end.
-  QToolButton* MakeHeaderButton(const QIcon& icon, const QString& toolTip,
+  // Makes a small button in the header band that does "name" (its tooltip and the name screen
+  // readers say) when "shortcut" is pressed, "slot" places from the band's right end.
+  QToolButton* MakeHeaderButton(const QIcon& icon, const QString& name,
                                 const QKeySequence& shortcut, int slot);
   // Makes the row of "property" at "layoutTop" of the layout in "panel" and appends its editor
   // to ParamEditors; a type without an editor gets none.

@@ -171,14 +171,15 @@ void TfrmSerial::MakePortRow() {
   cbStopBits->addItem(QStringLiteral("1"), static_cast<int>(TStopBits::One));
   cbStopBits->addItem(QStringLiteral("2"), static_cast<int>(TStopBits::Two));
   cbStopBits->setToolTip(tr("The stop bits, those of the transmitter"));
-  btnOpen = MakeButton(tr("&Open"), tr("Open the port with these settings and listen to it"), this);
+  btnOpen =
+      MakeButton(OpenCaption(), tr("Open the port with these settings and listen to it"), this);
   btnClosePort = MakeButton(tr("Clos&e port"), tr("Close the port"), this);
   lblPortState = new QLabel(this);
   lblPortState->setTextFormat(Qt::PlainText);
 }
 
 void TfrmSerial::MakeSendRow() {
-  btnSend = MakeButton(tr("&Send"), QString(), this);
+  btnSend = MakeButton(SendCaption(), QString(), this);
   spinRepeat = new QSpinBox(this);
   spinRepeat->setRange(1, kMaxRepeat);
   spinRepeat->setToolTip(tr("How many times \"Send\" sends the frame"));
@@ -187,7 +188,7 @@ void TfrmSerial::MakeSendRow() {
   spinGap->setValue(kDefaultGapMs);
   spinGap->setSuffix(tr(" ms"));
   spinGap->setToolTip(tr("The pause between two frames sent, in milliseconds"));
-  chkListen = new QCheckBox(tr("&Listen"), this);
+  chkListen = new QCheckBox(ListenCaption(), this);
   chkListen->setChecked(true);
   chkListen->setToolTip(
       tr("Log every frame and byte that the port receives from the bus, decoded"));
@@ -199,6 +200,7 @@ void TfrmSerial::MakeSendRow() {
 void TfrmSerial::MakeLog() {
   Log = new TSerialLog(this);
   lvLog = new QListView(this);
+  lvLog->setAccessibleName(tr("Log"));
   lvLog->setModel(Log);
   // Every line one line high: the view lays out only those it shows, however many there are.
   lvLog->setUniformItemSizes(true);
@@ -220,14 +222,13 @@ void TfrmSerial::MakeLog() {
 
 void TfrmSerial::MakeButtons() {
   btnUseInCalculator =
-      MakeButton(tr("&Use in calculator"),
+      MakeButton(UseCaption(),
                  tr("Set the main window's addresses, command and values to those of the "
                     "selected received frame (Alt+U)"),
                  this);
-  btnCopy = MakeButton(tr("&Copy"), tr("Copy the selected lines of the log (Ctrl+C)"), this);
-  btnSaveLog =
-      MakeButton(tr("Save log..."), tr("Save the whole log as a text file (Ctrl+S)"), this);
-  btnSaveLog->setShortcut(QKeySequence::Save);
+  btnCopy = MakeButton(CopyCaption(), tr("Copy the selected lines of the log (Ctrl+C)"), this);
+  btnSaveLog = MakeButton(SaveLogCaption(), tr("Save the whole log as a text file (Ctrl+S)"), this);
+  btnSaveLog->setShortcut(SaveLogKeys());
   btnClear = MakeButton(tr("Cle&ar"), tr("Empty the log"), this);
   btnClose = MakeButton(tr("Close"), tr("Close the window and the port"), this);
 }
@@ -235,7 +236,7 @@ void TfrmSerial::MakeButtons() {
 void TfrmSerial::MakeShortcuts() {
   // Ctrl+C anywhere in the window copies the selected lines, the list's own copy included.
   auto* copy = new QAction(this);
-  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcut(CopyKeys());
   copy->setShortcutContext(Qt::WindowShortcut);
   addAction(copy);
   connect(copy, &QAction::triggered, this, &TfrmSerial::btnCopyClick);
@@ -268,6 +269,15 @@ void TfrmSerial::ConnectWorker() {
   connect(worker_, &TSerialWorker::SendsDone, this, &TfrmSerial::SendsDone);
   thread_->start();
 }
+
+QString TfrmSerial::OpenCaption() { return tr("&Open"); }
+QString TfrmSerial::SendCaption() { return tr("&Send"); }
+QString TfrmSerial::ListenCaption() { return tr("&Listen"); }
+QString TfrmSerial::UseCaption() { return tr("&Use in calculator"); }
+QString TfrmSerial::CopyCaption() { return tr("&Copy"); }
+QString TfrmSerial::SaveLogCaption() { return tr("Save log..."); }
+QKeySequence TfrmSerial::CopyKeys() { return QKeySequence::Copy; }
+QKeySequence TfrmSerial::SaveLogKeys() { return QKeySequence::Save; }
 
 void TfrmSerial::Open() {
   if (!isVisible()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -54,6 +55,16 @@ class TfrmSerial : public QDialog {
   QString ClosedReason() const;
   // Why nothing can be sent while no port is open.
   static QString NoPortReason();
+  // The captions of its controls, with their access keys, and the keys of "Copy" and "Save
+  // log...", for the help too.
+  static QString OpenCaption();
+  static QString SendCaption();
+  static QString ListenCaption();
+  static QString UseCaption();
+  static QString CopyCaption();
+  static QString SaveLogCaption();
+  static QKeySequence CopyKeys();
+  static QKeySequence SaveLogKeys();
 
   // Fills the port chooser with the ports of the system, keeping the name typed.
   void btnRefreshClick();

@@ -36,6 +36,7 @@
 #include "catalog/BuiltInCommands.h"
 #include "ui/CommandItems.h"
 #include "ui/Fonts.h"
+#include "ui/KeyText.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
 #include "ui/ReasonText.h"
@@ -76,6 +77,12 @@ constexpr int kNameLeastCharacters = 10;
 constexpr int kLeastRows = 12;
 // A value field shows this many characters of an average width.
 constexpr int kValueCharacters = 10;
+
+// The keys that choose the main window's command again: Ctrl+T, which opens the window from the
+// main window, and F5.
+QList<QKeySequence> MainCommandKeys() {
+  return {QKeySequence(Qt::CTRL | Qt::Key_T), QKeySequence(Qt::Key_F5)};
+}
 
 // Why the values "error" of a value field for "property" cannot be taken, as ReadTableSet found.
 QString ValueSetFault(const TProperty& property, const TSetError& error) {
@@ -199,7 +206,8 @@ void TfrmTable::MakeHeader() {
   cbCommand = new QComboBox(this);
   cbCommand->setToolTip(
       tr("The command whose strings the table shows; it follows the command of the main window "
-         "(Ctrl+T chooses that one again)"));
+         "(%1 chooses that one again)")
+          .arg(KeyText(MainCommandKeys().constFirst())));
   cbCommand->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   cbCommand->setMaxVisibleItems(30);
   cbCommand->addItem(tr("All commands"), CommandItemData(nullptr));
@@ -230,6 +238,7 @@ void TfrmTable::MakeHeader() {
 void TfrmTable::MakeGrid() {
   Model = new TTableModel(this);
   grdStrings = new QTableView(this);
+  grdStrings->setAccessibleName(tr("Strings"));
   grdStrings->setModel(Model);
   grdStrings->setItemDelegateForColumn(TTableModel::kLoxoneColumn, new TLoxoneDelegate(grdStrings));
   grdStrings->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -269,22 +278,34 @@ void TfrmTable::MakeGrid() {
   grdStrings->setSortingEnabled(true);
 }
 
+QString TfrmTable::CopyCaption() { return tr("Copy"); }
+QString TfrmTable::SaveCaption() { return tr("Save as CSV..."); }
+QString TfrmTable::TemplateCaption() { return tr("Save as &Loxone template..."); }
+QString TfrmTable::NamesCaption() { return tr("Channel &names..."); }
+QString TfrmTable::SendRowsCaption() { return tr("Sen&d selected rows"); }
+QKeySequence TfrmTable::CopyKeys() { return QKeySequence::Copy; }
+QKeySequence TfrmTable::SaveKeys() { return QKeySequence::Save; }
+
 void TfrmTable::MakeButtons() {
-  btnCopy = new QPushButton(tr("Copy"), this);
-  btnCopy->setToolTip(tr("Copy the Loxone strings of the selected rows, one per line (Ctrl+C)"));
-  btnSave = new QPushButton(tr("Save as CSV..."), this);
+  btnCopy = new QPushButton(CopyCaption(), this);
+  btnCopy->setToolTip(tr("Copy the Loxone strings of the selected rows, one per line (%1)")
+                          .arg(KeyText(CopyKeys())));
+  btnSave = new QPushButton(SaveCaption(), this);
   btnSave->setToolTip(
-      tr("Save the whole table as a CSV file, or as CSV for Excel with semicolons (Ctrl+S)"));
-  btnSave->setShortcut(QKeySequence::Save);
-  btnTemplate = new QPushButton(tr("Save as &Loxone template..."), this);
+      tr("Save the whole table as a CSV file, or as CSV for Excel with semicolons (%1)")
+          .arg(KeyText(SaveKeys())));
+  btnSave->setShortcut(SaveKeys());
+  btnTemplate = new QPushButton(TemplateCaption(), this);
   btnTemplate->setToolTip(
       tr("Save the whole table as a template of the Loxone Config, for the RS485 Extension or "
          "for a Virtual Output to a gateway, one command per row, titled with the channel names "
-         "(Alt+L)"));
-  btnNames = new QPushButton(tr("Channel &names..."), this);
+         "(%1)")
+          .arg(AccessKeyText(TemplateCaption())));
+  btnNames = new QPushButton(NamesCaption(), this);
   btnNames->setToolTip(
-      tr("Name the channels for the table, its CSV file and the Loxone template (Alt+N)"));
-  btnSendRows = new QPushButton(tr("Sen&d selected rows"), this);
+      tr("Name the channels for the table, its CSV file and the Loxone template (%1)")
+          .arg(AccessKeyText(NamesCaption())));
+  btnSendRows = new QPushButton(SendRowsCaption(), this);
   btnClose = new QPushButton(tr("Close"), this);
   for (QPushButton* button : {btnCopy, btnSave, btnTemplate, btnNames, btnSendRows, btnClose}) {
     button->setAutoDefault(false);
@@ -303,13 +324,13 @@ void TfrmTable::MakeShortcuts() {
   // Ctrl+C anywhere in the window copies the selected strings, the table's own copy of the
   // current cell included.
   auto* copy = new QAction(this);
-  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcut(CopyKeys());
   copy->setShortcutContext(Qt::WindowShortcut);
   addAction(copy);
   connect(copy, &QAction::triggered, this, &TfrmTable::btnCopyClick);
-  // Ctrl+T, which opens the window from the main window, and F5 show the main window's table.
+  // The main window's command again, and its table.
   auto* again = new QAction(this);
-  again->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_T), QKeySequence(Qt::Key_F5)});
+  again->setShortcuts(MainCommandKeys());
   again->setShortcutContext(Qt::WindowShortcut);
   addAction(again);
   connect(again, &QAction::triggered, this, &TfrmTable::ShowMainInputs);
@@ -754,7 +775,8 @@ void TfrmTable::UpdateButtons() {
   btnSendRows->setToolTip(
       sendReason.isEmpty()
           ? tr("Send the frames of the selected rows in the order shown through the port of the "
-               "Serial port window, with its gap between them (Alt+D)")
+               "Serial port window, with its gap between them (%1)")
+                .arg(AccessKeyText(SendRowsCaption()))
           : sendReason);
   btnSave->setEnabled(!Model->Table().Rows.empty());
   btnTemplate->setEnabled(!Model->Table().Rows.empty());

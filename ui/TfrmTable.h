@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -75,6 +76,15 @@ class TfrmTable : public QDialog {
   }
   // The command whose table is shown; null for all commands.
   const TCommand* ChosenCommand() const;
+  // The captions of its buttons, with their access keys, and the keys of "Copy" and "Save as
+  // CSV...", for the help too.
+  static QString CopyCaption();
+  static QString SaveCaption();
+  static QString TemplateCaption();
+  static QString NamesCaption();
+  static QString SendRowsCaption();
+  static QKeySequence CopyKeys();
+  static QKeySequence SaveKeys();
 
   QComboBox* cbCommand;
   // Below the chooser, for each number parameter of the chosen command other than the channel,

@@ -522,6 +522,14 @@
     </message>
 </context>
 <context>
+    <name>THeaderButton</name>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a button of the header band: what it does, its key</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>TSerialLog</name>
     <message>
         <source>sent</source>
@@ -613,6 +621,21 @@
     </message>
 </context>
 <context>
+    <name>TfrmAbout</name>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Version %2</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Version %2</translation>
+    </message>
+    <message>
+        <source>Licence</source>
+        <translation>Lizenz</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
+</context>
+<context>
     <name>TfrmChannelNames</name>
     <message>
         <source>Channel names</source>
@@ -629,10 +652,6 @@
     <message>
         <source>Name</source>
         <translation>Name</translation>
-    </message>
-    <message>
-        <source>The name of channel %1, at most %2 characters; empty for none (Alt+%3)</source>
-        <translation>Der Name von Kanal %1, höchstens %2 Zeichen; leer für keinen (Alt+%3)</translation>
     </message>
     <message>
         <source>Op&amp;en...</source>
@@ -730,6 +749,10 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
     <message>
         <source>Reading &quot;%1&quot;...</source>
         <translation>„%1“ wird gelesen...</translation>
+    </message>
+    <message>
+        <source>The name of channel %1, at most %2 characters; empty for none (%3)</source>
+        <translation>Der Name von Kanal %1, höchstens %2 Zeichen; leer für keinen (%3)</translation>
     </message>
 </context>
 <context>
@@ -907,6 +930,10 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
         <comment>between the counts of a verdict</comment>
         <translation>, </translation>
     </message>
+    <message>
+        <source>Decoded lines</source>
+        <translation>Entschlüsselte Zeilen</translation>
+    </message>
 </context>
 <context>
     <name>TfrmHelp</name>
@@ -1011,14 +1038,6 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
         <translation>&lt;h4&gt;Befehle&lt;/h4&gt;&lt;p&gt;„...“ neben der Befehlsliste öffnet die nach Kategorie gruppierten Befehle mit ihren Beschreibungen, der gewählte Befehl ausgewählt. Ein Doppelklick oder OK wählt den ausgewählten Befehl; Abbrechen behält den zuvor gewählten. Ein Rechtsklick auf einen Befehl zeigt seinen Nachrichtennamen und Längencode.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>&lt;h4&gt;Check a Loxone string&lt;/h4&gt;&lt;p&gt;The magnifier in the black band (Ctrl+D) opens a window to paste strings into: Loxone strings, hexadecimal pairs or the lines of the result area, several one per line. Each is checked as &lt;code&gt;brelvik-frame decode&lt;/code&gt; checks it: the verdict in its colour, the decoded lines, and the string &quot;As it should be&quot; when it is valid, or &quot;Re-encoded from its bytes&quot; when it is not: its command, addresses and values as its bytes give them, encoded afresh, with &quot;Copy&quot; beside it. &quot;Use in calculator&quot; sets the main window&apos;s fields to the string at the cursor.&lt;/p&gt;</source>
-        <translation>&lt;h4&gt;Loxone-String prüfen&lt;/h4&gt;&lt;p&gt;Die Lupe im schwarzen Band (Strg+D) öffnet ein Fenster, in das Strings eingefügt werden: Loxone-Strings, Hexadezimalpaare oder die Zeilen des Ergebnisbereichs, mehrere je in eine Zeile. Jeder wird geprüft, wie &lt;code&gt;brelvik-frame decode&lt;/code&gt; ihn prüft: das Ergebnis in seiner Farbe, die entschlüsselten Zeilen und der String „Wie er sein sollte“, wenn er gültig ist, oder „Aus seinen Bytes neu erzeugt“, wenn nicht: Befehl, Adressen und Werte, wie seine Bytes sie ergeben, neu erzeugt, mit „Kopieren“ daneben. „Im Rechner verwenden“ setzt die Felder des Hauptfensters auf den String an der Schreibmarke.&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;h4&gt;Strings for all channels&lt;/h4&gt;&lt;p&gt;The table button in the black band (Ctrl+T) opens the Loxone strings of every channel for the main window&apos;s command and addresses, or of all commands, and follows the main window while it is open. Its own chooser picks another command; the values of a number parameter, one value or a range such as 1-127, are set beside it. A click on a column header sorts; &quot;Copy&quot; (Ctrl+C) puts the Loxone strings of the selected rows on the clipboard.&lt;/p&gt;</source>
-        <translation>&lt;h4&gt;Strings für alle Kanäle&lt;/h4&gt;&lt;p&gt;Die Tabellen-Schaltfläche im schwarzen Band (Strg+T) öffnet die Loxone-Strings aller Kanäle für Befehl und Adressen des Hauptfensters oder für alle Befehle und folgt dem Hauptfenster, solange sie geöffnet ist. Ihre eigene Auswahl wählt einen anderen Befehl; die Werte eines Zahlenparameters, ein Wert oder ein Bereich wie 1-127, werden daneben eingestellt. Ein Klick auf einen Spaltenkopf sortiert; „Kopieren“ (Strg+C) legt die Loxone-Strings der ausgewählten Zeilen in die Zwischenablage.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>&lt;h4&gt;In the Loxone Config&lt;/h4&gt;&lt;p&gt;Paste the Loxone string as the command of the RS485 actuator. It already ends with its checksum, so the RS485 extension&apos;s own checksum option stays off.&lt;/p&gt;</source>
         <translation>&lt;h4&gt;In der Loxone Config&lt;/h4&gt;&lt;p&gt;Fügen Sie den Loxone-String als Befehl des RS485-Aktors ein (etwa als „Befehl bei EIN“). Er endet bereits mit seiner Prüfsumme, daher bleibt die eigene Prüfsummen-Option der RS485 Extension aus.&lt;/p&gt;</translation>
     </message>
@@ -1060,14 +1079,6 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
         <translation>de</translation>
     </message>
     <message>
-        <source>About %1</source>
-        <translation>Über %1</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Version %2</source>
-        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Version %2</translation>
-    </message>
-    <message>
         <source>The manual was not found. It was looked for in:
 %1</source>
         <translation>Das Handbuch wurde nicht gefunden. Gesucht wurde in:
@@ -1080,10 +1091,6 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
     <message>
         <source>Manual</source>
         <translation>Handbuch</translation>
-    </message>
-    <message>
-        <source>&lt;h4&gt;Serial port&lt;/h4&gt;&lt;p&gt;The plug in the black band (Ctrl+R) opens a window that sends to the transmitter through a USB-RS485 adapter and listens to the bus. Choose the port (or type its name), the rate, parity and stop bits of the transmitter, and &quot;Open&quot;. &quot;Send&quot; (Alt+S) writes the main window&apos;s data to send, the repeat count times with the gap between; it waits while the result area shows no frame or no port is open, and says why. While &quot;Listen&quot; is on, every frame received is logged on one line, decoded, in the colour of its verdict, and bytes that start no frame in the warning colour. &quot;Use in calculator&quot; (Alt+U) takes a received frame into the main window; &quot;Copy&quot; (Ctrl+C) and &quot;Save log...&quot; (Ctrl+S) keep the log, which holds the newest %1 lines. A port that cannot be opened, or goes away, says why; open it again once it is back. The table&apos;s &quot;Send selected rows&quot; sends through the open port.&lt;/p&gt;</source>
-        <translation>&lt;h4&gt;Serielle Schnittstelle&lt;/h4&gt;&lt;p&gt;Der Stecker im schwarzen Band (Strg+R) öffnet ein Fenster, das über einen USB-RS485-Adapter an den Sender sendet und den Bus abhört. Wählen Sie die Schnittstelle (oder tippen Sie ihren Namen), Baudrate, Parität und Stoppbits des Senders und „Öffnen“. „Senden“ (Alt+S) schreibt die Sendedaten des Hauptfensters, so oft wie die Wiederholungen angeben, mit der Pause dazwischen; es wartet, solange der Ergebnisbereich keinen Rahmen zeigt oder keine Schnittstelle offen ist, und sagt, warum. Solange „Abhören“ an ist, wird jeder empfangene Rahmen in einer Zeile protokolliert, entschlüsselt, in der Farbe seines Ergebnisses, und Bytes, die keinen Rahmen beginnen, in der Warnfarbe. „Im Rechner verwenden“ (Alt+U) übernimmt einen empfangenen Rahmen ins Hauptfenster; „Kopieren“ (Strg+C) und „Protokoll speichern...“ (Strg+S) bewahren das Protokoll, das die neuesten %1 Zeilen hält. Eine Schnittstelle, die sich nicht öffnen lässt oder verschwindet, sagt, warum; öffnen Sie sie wieder, sobald sie zurück ist. „Ausgewählte Zeilen senden“ der Tabelle sendet über die offene Schnittstelle.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>it is &lt;code&gt;brelvik-frame.exe&lt;/code&gt; in the program&apos;s folder, &lt;code&gt;%1&lt;/code&gt;, which the installer adds to &lt;code&gt;PATH&lt;/code&gt; unless its &quot;Add to PATH&quot; is unticked. In a new Command Prompt, &lt;code&gt;brelvik-frame --help&lt;/code&gt; then lists its commands and &lt;code&gt;brelvik-frame COMMAND --help&lt;/code&gt; describes each; with the folder not on &lt;code&gt;PATH&lt;/code&gt;, &lt;code&gt;&quot;%2&quot; --help&lt;/code&gt; does.</source>
@@ -1102,47 +1109,45 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
         <translation>Das Programm verwendet die Bibliotheken von Qt %1 unter der GNU Lesser General Public License, Version 3 (LGPL-3.0).</translation>
     </message>
     <message>
-        <source>&lt;p&gt;&quot;Save as CSV...&quot; (Ctrl+S) writes the whole table as &lt;code&gt;brelvik-frame table --format csv&lt;/code&gt; does. &quot;Channel names...&quot; (Alt+N) opens a field for the name of each channel, shown in the table and its files; Alt and a channel&apos;s last digit go to its field, &quot;Open...&quot; and &quot;Save...&quot; read and write a channel-names file, OK and Apply show the names. &quot;Save as Loxone template...&quot; (Alt+L) writes a template of the Loxone Config, one command per row titled with the channel names, after a dialog for its kind and the device&apos;s title: a device of the RS485 Extension, with the Baud rate, parity and stop bits, which must be the transmitter&apos;s, or a Virtual Output, which sends the same strings to a gateway from RS485 to the network at the address typed, /dev/tcp/HOST/PORT or /dev/udp/HOST/PORT.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;„Als CSV speichern...“ (Strg+S) schreibt die ganze Tabelle, wie &lt;code&gt;brelvik-frame table --format csv&lt;/code&gt; es tut. „Kanalnamen...“ (Alt+N) öffnet ein Feld für den Namen jedes Kanals, der in der Tabelle und ihren Dateien erscheint; Alt und die letzte Ziffer eines Kanals springen in sein Feld, „Öffnen...“ und „Speichern...“ lesen und schreiben eine Kanalnamen-Datei, OK und Übernehmen zeigen die Namen. „Als Loxone-Vorlage speichern...“ (Alt+L) schreibt eine Vorlage der Loxone Config, einen Befehl je Zeile, benannt nach den Kanalnamen, nach einem Dialog für ihre Verbindung und den Titel des Geräts: ein Gerät der RS485 Extension, mit Baudrate, Parität und Stoppbits, die denen des Senders entsprechen müssen, oder ein Virtueller Ausgang, der dieselben Strings an ein Gateway von RS485 ins Netzwerk unter der eingegebenen Adresse sendet, /dev/tcp/HOST/PORT oder /dev/udp/HOST/PORT.&lt;/p&gt;</translation>
+        <source>&quot;%1&quot; (%2)</source>
+        <comment>a control quoted in the help, with its key</comment>
+        <translation>„%1“ (%2)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <comment>a control quoted in the help</comment>
+        <translation>„%1“</translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;Check a Loxone string&lt;/h4&gt;&lt;p&gt;The magnifier in the black band (%1) opens a window to paste strings into: Loxone strings, hexadecimal pairs or the lines of the result area, several one per line. Each is checked as &lt;code&gt;brelvik-frame decode&lt;/code&gt; checks it: the verdict in its colour, the decoded lines, and the string &quot;As it should be&quot; when it is valid, or &quot;Re-encoded from its bytes&quot; when it is not: its command, addresses and values as its bytes give them, encoded afresh, with %2 beside it. %3 sets the main window&apos;s fields to the string at the cursor.&lt;/p&gt;</source>
+        <translation>&lt;h4&gt;Loxone-String prüfen&lt;/h4&gt;&lt;p&gt;Die Lupe im schwarzen Band (%1) öffnet ein Fenster, in das Strings eingefügt werden: Loxone-Strings, Hexadezimalpaare oder die Zeilen des Ergebnisbereichs, mehrere je in eine Zeile. Jeder wird geprüft, wie &lt;code&gt;brelvik-frame decode&lt;/code&gt; ihn prüft: das Ergebnis in seiner Farbe, die entschlüsselten Zeilen und der String „Wie er sein sollte“, wenn er gültig ist, oder „Aus seinen Bytes neu erzeugt“, wenn nicht: Befehl, Adressen und Werte, wie seine Bytes sie ergeben, neu erzeugt, mit %2 daneben. %3 setzt die Felder des Hauptfensters auf den String an der Schreibmarke.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;Strings for all channels&lt;/h4&gt;&lt;p&gt;The table button in the black band (%1) opens the Loxone strings of every channel for the main window&apos;s command and addresses, or of all commands, and follows the main window while it is open. Its own chooser picks another command; the values of a number parameter, one value or a range such as 1-127, are set beside it. A click on a column header sorts; %2 puts the Loxone strings of the selected rows on the clipboard.&lt;/p&gt;</source>
+        <translation>&lt;h4&gt;Strings für alle Kanäle&lt;/h4&gt;&lt;p&gt;Die Tabellen-Schaltfläche im schwarzen Band (%1) öffnet die Loxone-Strings aller Kanäle für Befehl und Adressen des Hauptfensters oder für alle Befehle und folgt dem Hauptfenster, solange sie geöffnet ist. Ihre eigene Auswahl wählt einen anderen Befehl; die Werte eines Zahlenparameters, ein Wert oder ein Bereich wie 1-127, werden daneben eingestellt. Ein Klick auf einen Spaltenkopf sortiert; %2 legt die Loxone-Strings der ausgewählten Zeilen in die Zwischenablage.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;%1 writes the whole table as &lt;code&gt;brelvik-frame table --format csv&lt;/code&gt; does, or as CSV for Excel. %2 opens a field for the name of each channel, shown in the table and its files; Alt and a channel&apos;s last digit go to its field, &quot;Open...&quot; and &quot;Save...&quot; read and write a channel-names file, OK and Apply show the names. %3 writes a template of the Loxone Config, one command per row titled with the channel names, after a dialog for its kind and the device&apos;s title: a device of the RS485 Extension, with the Baud rate, parity and stop bits, which must be the transmitter&apos;s, or a Virtual Output, which sends the same strings to a gateway from RS485 to the network at the address typed, /dev/tcp/HOST/PORT or /dev/udp/HOST/PORT.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;%1 schreibt die ganze Tabelle, wie &lt;code&gt;brelvik-frame table --format csv&lt;/code&gt; es tut, oder als CSV für Excel. %2 öffnet ein Feld für den Namen jedes Kanals, der in der Tabelle und ihren Dateien erscheint; Alt und die letzte Ziffer eines Kanals springen in sein Feld, „Öffnen...“ und „Speichern...“ lesen und schreiben eine Kanalnamen-Datei, OK und Übernehmen zeigen die Namen. %3 schreibt eine Vorlage der Loxone Config, einen Befehl je Zeile, benannt nach den Kanalnamen, nach einem Dialog für ihre Verbindung und den Titel des Geräts: ein Gerät der RS485 Extension, mit Baudrate, Parität und Stoppbits, die denen des Senders entsprechen müssen, oder ein Virtueller Ausgang, der dieselben Strings an ein Gateway von RS485 ins Netzwerk unter der eingegebenen Adresse sendet, /dev/tcp/HOST/PORT oder /dev/udp/HOST/PORT.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;Serial port&lt;/h4&gt;&lt;p&gt;The plug in the black band (%1) opens a window that sends to the transmitter through a USB-RS485 adapter and listens to the bus. Choose the port (or type its name), the rate, parity and stop bits of the transmitter, and %2. %3 writes the main window&apos;s data to send, the repeat count times with the gap between; it waits while the result area shows no frame or no port is open, and says why. While %4 is on, every frame received is logged on one line, decoded, in the colour of its verdict, and bytes that start no frame in the warning colour. %5 takes a received frame into the main window; %6 and %7 keep the log, which holds the newest %8 lines. A port that cannot be opened, or goes away, says why; open it again once it is back. The table&apos;s %9 sends through the open port.&lt;/p&gt;</source>
+        <translation>&lt;h4&gt;Serielle Schnittstelle&lt;/h4&gt;&lt;p&gt;Der Stecker im schwarzen Band (%1) öffnet ein Fenster, das über einen USB-RS485-Adapter an den Sender sendet und den Bus abhört. Wählen Sie die Schnittstelle (oder tippen Sie ihren Namen), Baudrate, Parität und Stoppbits des Senders und %2. %3 schreibt die Sendedaten des Hauptfensters, so oft wie die Wiederholungen angeben, mit der Pause dazwischen; es wartet, solange der Ergebnisbereich keinen Rahmen zeigt oder keine Schnittstelle offen ist, und sagt, warum. Solange %4 an ist, wird jeder empfangene Rahmen in einer Zeile protokolliert, entschlüsselt, in der Farbe seines Ergebnisses, und Bytes, die keinen Rahmen beginnen, in der Warnfarbe. %5 übernimmt einen empfangenen Rahmen ins Hauptfenster; %6 und %7 bewahren das Protokoll, das die neuesten %8 Zeilen hält. Eine Schnittstelle, die sich nicht öffnen lässt oder verschwindet, sagt, warum; öffnen Sie sie wieder, sobald sie zurück ist. %9 der Tabelle sendet über die offene Schnittstelle.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
     <name>TfrmMain</name>
     <message>
-        <source>Check a Loxone string (Ctrl+D)</source>
-        <translation>Loxone-String prüfen (Strg+D)</translation>
-    </message>
-    <message>
-        <source>Strings for all channels (Ctrl+T)</source>
-        <translation>Strings für alle Kanäle (Strg+T)</translation>
-    </message>
-    <message>
-        <source>Help and About (F1)</source>
-        <translation>Hilfe und Info (F1)</translation>
-    </message>
-    <message>
         <source>Three bytes as pairs of hexadecimal digits, most significant first.</source>
         <translation>Drei Bytes als Paare hexadezimaler Ziffern, höchstwertiges zuerst.</translation>
-    </message>
-    <message>
-        <source>Host</source>
-        <translation>Host</translation>
     </message>
     <message>
         <source>The host address that the frame carries (%1 at the start).</source>
         <translation>Die Host-Adresse, die der Rahmen trägt (zu Beginn %1).</translation>
     </message>
     <message>
-        <source>Slave</source>
-        <translation>Slave</translation>
-    </message>
-    <message>
         <source>The address of the transmitter that is to carry out the command (%1 at the start).</source>
         <translation>Die Adresse des Senders, der den Befehl ausführen soll (zu Beginn %1).</translation>
-    </message>
-    <message>
-        <source>Command</source>
-        <translation>Befehl</translation>
     </message>
     <message>
         <source>The command to send. Type its first letters to choose it, or choose it with &quot;...&quot; from the commands grouped by category.</source>
@@ -1265,12 +1270,32 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
         <translation>Fehler beim Codieren des Befehls.</translation>
     </message>
     <message>
-        <source>Serial port: send and listen (Ctrl+R)</source>
-        <translation>Serielle Schnittstelle: senden und abhören (Strg+R)</translation>
-    </message>
-    <message>
         <source>Serial port: send and listen</source>
         <translation>Serielle Schnittstelle: senden und abhören</translation>
+    </message>
+    <message>
+        <source>Help and About</source>
+        <translation>Hilfe und Info</translation>
+    </message>
+    <message>
+        <source>&amp;Host</source>
+        <translation>&amp;Host</translation>
+    </message>
+    <message>
+        <source>&amp;Slave</source>
+        <translation>&amp;Slave</translation>
+    </message>
+    <message>
+        <source>&amp;Command</source>
+        <translation>&amp;Befehl</translation>
+    </message>
+    <message>
+        <source>Choose from all commands</source>
+        <translation>Aus allen Befehlen wählen</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
     </message>
 </context>
 <context>
@@ -1552,6 +1577,10 @@ so oft wie die Wiederholungen angeben, mit der Pause dazwischen (Alt+S)</transla
             <numerusform>%n Zeilen unter %1 gespeichert.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Log</source>
+        <translation>Protokoll</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTable</name>
@@ -1584,10 +1613,6 @@ so oft wie die Wiederholungen angeben, mit der Pause dazwischen (Alt+S)</transla
         <translation>Strings für alle Kanäle</translation>
     </message>
     <message>
-        <source>The command whose strings the table shows; it follows the command of the main window (Ctrl+T chooses that one again)</source>
-        <translation>Der Befehl, dessen Strings die Tabelle zeigt; er folgt dem Befehl des Hauptfensters (Strg+T wählt diesen wieder)</translation>
-    </message>
-    <message>
         <source>All commands</source>
         <translation>Alle Befehle</translation>
     </message>
@@ -1600,10 +1625,6 @@ so oft wie die Wiederholungen angeben, mit der Pause dazwischen (Alt+S)</transla
         <translation>Kopieren</translation>
     </message>
     <message>
-        <source>Copy the Loxone strings of the selected rows, one per line (Ctrl+C)</source>
-        <translation>Die Loxone-Strings der ausgewählten Zeilen kopieren, je einen in eine Zeile (Strg+C)</translation>
-    </message>
-    <message>
         <source>Save as CSV...</source>
         <translation>Als CSV speichern...</translation>
     </message>
@@ -1614,10 +1635,6 @@ so oft wie die Wiederholungen angeben, mit der Pause dazwischen (Alt+S)</transla
     <message>
         <source>Channel &amp;names...</source>
         <translation>Kanal&amp;namen...</translation>
-    </message>
-    <message>
-        <source>Name the channels for the table, its CSV file and the Loxone template (Alt+N)</source>
-        <translation>Die Kanäle für die Tabelle, ihre CSV-Datei und die Loxone-Vorlage benennen (Alt+N)</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1681,10 +1698,6 @@ so oft wie die Wiederholungen angeben, mit der Pause dazwischen (Alt+S)</transla
         </translation>
     </message>
     <message>
-        <source>Save the whole table as a CSV file, or as CSV for Excel with semicolons (Ctrl+S)</source>
-        <translation>Die ganze Tabelle als CSV-Datei speichern, oder als CSV für Excel mit Semikolons (Strg+S)</translation>
-    </message>
-    <message>
         <source>Sen&amp;d selected rows</source>
         <translation>Ausgewählte Zeilen sen&amp;den</translation>
     </message>
@@ -1700,12 +1713,32 @@ so oft wie die Wiederholungen angeben, mit der Pause dazwischen (Alt+S)</transla
         <translation>Wählen Sie zuerst die zu sendenden Zeilen aus.</translation>
     </message>
     <message>
-        <source>Send the frames of the selected rows in the order shown through the port of the Serial port window, with its gap between them (Alt+D)</source>
-        <translation>Die Rahmen der ausgewählten Zeilen in der gezeigten Reihenfolge über die Schnittstelle des Fensters Serielle Schnittstelle senden, mit deren Pause dazwischen (Alt+D)</translation>
+        <source>The command whose strings the table shows; it follows the command of the main window (%1 chooses that one again)</source>
+        <translation>Der Befehl, dessen Strings die Tabelle zeigt; er folgt dem Befehl des Hauptfensters (%1 wählt diesen wieder)</translation>
     </message>
     <message>
-        <source>Save the whole table as a template of the Loxone Config, for the RS485 Extension or for a Virtual Output to a gateway, one command per row, titled with the channel names (Alt+L)</source>
-        <translation>Die ganze Tabelle als Vorlage der Loxone Config speichern, für die RS485 Extension oder für einen Virtuellen Ausgang zu einem Gateway, einen Befehl je Zeile, benannt nach den Kanalnamen (Alt+L)</translation>
+        <source>Strings</source>
+        <translation>Strings</translation>
+    </message>
+    <message>
+        <source>Copy the Loxone strings of the selected rows, one per line (%1)</source>
+        <translation>Die Loxone-Strings der ausgewählten Zeilen kopieren, je einen in eine Zeile (%1)</translation>
+    </message>
+    <message>
+        <source>Save the whole table as a CSV file, or as CSV for Excel with semicolons (%1)</source>
+        <translation>Die ganze Tabelle als CSV-Datei speichern, oder als CSV für Excel mit Semikolons (%1)</translation>
+    </message>
+    <message>
+        <source>Save the whole table as a template of the Loxone Config, for the RS485 Extension or for a Virtual Output to a gateway, one command per row, titled with the channel names (%1)</source>
+        <translation>Die ganze Tabelle als Vorlage der Loxone Config speichern, für die RS485 Extension oder für einen Virtuellen Ausgang zu einem Gateway, einen Befehl je Zeile, benannt nach den Kanalnamen (%1)</translation>
+    </message>
+    <message>
+        <source>Name the channels for the table, its CSV file and the Loxone template (%1)</source>
+        <translation>Die Kanäle für die Tabelle, ihre CSV-Datei und die Loxone-Vorlage benennen (%1)</translation>
+    </message>
+    <message>
+        <source>Send the frames of the selected rows in the order shown through the port of the Serial port window, with its gap between them (%1)</source>
+        <translation>Die Rahmen der ausgewählten Zeilen in der gezeigten Reihenfolge über die Schnittstelle des Fensters Serielle Schnittstelle senden, mit deren Pause dazwischen (%1)</translation>
     </message>
 </context>
 <context>

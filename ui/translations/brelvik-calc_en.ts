@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
     <name>ReasonText</name>
@@ -54,10 +55,10 @@
 <context>
     <name>TfrmChannelNames</name>
     <message numerus="yes">
-        <source>%n channel(s) named in "%1".</source>
+        <source>%n channel(s) named in &quot;%1&quot;.</source>
         <translation>
-            <numerusform>%n channel named in "%1".</numerusform>
-            <numerusform>%n channels named in "%1".</numerusform>
+            <numerusform>%n channel named in &quot;%1&quot;.</numerusform>
+            <numerusform>%n channels named in &quot;%1&quot;.</numerusform>
         </translation>
     </message>
 </context>
