@@ -44,6 +44,12 @@ std::string HelpPortExample(TPlatform platform) {
   return platform == TPlatform::Windows ? "COM3" : "/dev/ttyUSB0";
 }
 
+std::string HelpTableExample(TPlatform platform) {
+  return std::string("brelvik-frame table ") +
+         (platform == TPlatform::Windows ? "--format excel-csv " : "") +
+         "--slave \"05 00 03\" > installation.csv";
+}
+
 void SetAction(CLI::App& subcommand, TCliContext& context, std::function<int()> action,
                const char* doing) {
   subcommand.callback([&context, action = std::move(action), doing] {

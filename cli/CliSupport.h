@@ -126,6 +126,11 @@ std::string HelpDecodeExample(TPlatform platform);
 // "/dev/ttyUSB0" elsewhere.
 std::string HelpPortExample(TPlatform platform);
 
+// The help's example of a table of a whole installation saved to a file on "platform": as CSV for
+// Excel on Windows, whose Excel opens a plain CSV file in one column where a comma is the decimal
+// mark (German Excel), as plain CSV elsewhere. Without the indent and line end.
+std::string HelpTableExample(TPlatform platform);
+
 // How a command prints its result: text, JSON, or only the Loxone string.
 enum class TOutputFormat { Plain, Json, Loxone };
 

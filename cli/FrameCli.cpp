@@ -204,7 +204,9 @@ void SetupApp(CLI::App& app, TCliContext& context) {
       "  brelvik-frame decode " +
       HelpDecodeExample(context.Platform) +
       "\n"
-      "  brelvik-frame table --slave \"05 00 03\" > installation.csv\n"
+      "  " +
+      HelpTableExample(context.Platform) +
+      "\n"
       "  brelvik-frame table --format loxone --channel-names names.txt > brelvik.xml\n"
       "  brelvik-frame send CTRL_POSITION 2 STOP --port " +
       HelpPortExample(context.Platform) +

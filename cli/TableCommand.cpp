@@ -231,14 +231,16 @@ bool ApplySet(TTableCommand& entry, const std::string& text, TGivenBy& givenBy, 
 // between double quotes, where PowerShell leaves it in the argument.
 std::string TableExamples(TPlatform platform) {
   if (platform == TPlatform::Windows) {
-    return "  brelvik-frame table --slave \"05 00 03\" > installation.csv\n"
+    return "  " + HelpTableExample(platform) +
+           "\n"
            "  brelvik-frame table CTRL_POSITION --set \"RTS channel selection=0-3,8\"\n"
            "  brelvik-frame table --format markdown CTRL_POSITION --set \"Action=UP/ON,STOP\"\n"
            "  brelvik-frame table --format loxone --channel-names names.txt > brelvik.xml\n\n"
            "PowerShell before 7.4 rewrites what > writes to a file (Windows PowerShell 5\n"
            "as UTF-16 text): save tables and templates in Command Prompt.\n\n";
   }
-  return "  brelvik-frame table --slave \"05 00 03\" > installation.csv\n"
+  return "  " + HelpTableExample(platform) +
+         "\n"
          "  brelvik-frame table CTRL_POSITION --set \"RTS channel selection=0-3,8\"\n"
          "  brelvik-frame table --format markdown CTRL_POSITION --set Action=UP/ON,STOP\n"
          "  brelvik-frame table CTRL_POSITION CTRL_TILT --format loxone \\\n"

@@ -20,6 +20,8 @@ namespace {
 // How many bytes wait before they are written: a console line or two, so that long output shows
 // as it is made.
 constexpr std::size_t kConsoleBatch = 4096;
+// The byte-order mark, U+FEFF, in UTF-16.
+constexpr wchar_t kByteOrderMark = 0xFEFF;
 
 // The console that the standard handle "which" (STD_OUTPUT_HANDLE, STD_ERROR_HANDLE,
 // STD_INPUT_HANDLE) stands for, or null for a file, a pipe, the NUL device or none.
@@ -79,6 +81,10 @@ bool TConsoleBuffer::Write(bool all) {
   wide.resize(static_cast<std::size_t>(characters));
   MultiByteToWideChar(CP_UTF8, 0, pending_.data(), bytes, wide.data(), characters);
   pending_.erase(0, length);
+  if (!started_ && !wide.empty()) {
+    if (wide.front() == kByteOrderMark) wide.erase(0, 1);
+    started_ = true;
+  }
   std::wstring lines;
   lines.reserve(wide.size());
   for (const wchar_t c : wide) {

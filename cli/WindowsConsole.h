@@ -11,6 +11,8 @@
 // Writes UTF-8 text to a console window as the characters it stands for, whatever the console's
 // code page: converted to UTF-16 and written with WriteConsoleW, each line ending with CR LF as in
 // the console's text mode. A character cut off at the end of a write waits for its other bytes.
+// A byte-order mark at the start of the text (a template's, CSV for Excel's) marks a file's
+// encoding and is no character to show: a console would show it as a box, and it is left out.
 class TConsoleBuffer : public std::streambuf {
  public:
   // Writes to the console "console", a HANDLE.
@@ -31,6 +33,8 @@ class TConsoleBuffer : public std::streambuf {
 
   void* console_;
   std::string pending_;
+  // Whether a character has been written, after which U+FEFF is one of the text.
+  bool started_ = false;
 };
 
 // Runs brelvik-frame with "args", the arguments after the program's name, on the standard streams

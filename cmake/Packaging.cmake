@@ -12,8 +12,8 @@ set(CPACK_PACKAGE_CONTACT "Brelvik Calculator maintainers <maintainers@users.nor
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "frame and Loxone string calculator for the Veltram Brelvik transmitter")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Brelvik Code Calculator composes the byte frame of one command for the\n"
-    "Veltram Brelvik RS485 radio transmitter for blinds and lights, from the\n"
+    "${BRELVIK_NAME} composes the byte frame of one command\n"
+    "for the Veltram Brelvik RS485 radio transmitter for blinds and lights, from the\n"
     "command's parameters and the host and slave addresses, and shows the frame\n"
     "and the escaped Loxone string, ready to paste into a Loxone Miniserver.\n"
     "\n"

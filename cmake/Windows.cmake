@@ -216,8 +216,10 @@ function(brelvik_windows_install)
   if(NOT CPACK_BRELVIK_SOURCE_DATE_EPOCH)
     string(TIMESTAMP CPACK_BRELVIK_SOURCE_DATE_EPOCH "%s" UTC)
   endif()
-  # The key of the entry in Windows' list of programs.
+  # The key of the entry in Windows' list of programs, and the program's English name, also the
+  # folder's in Program Files.
   set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY BrelvikCalc)
+  set(CPACK_BRELVIK_NAME ${BRELVIK_NAME})
   # The template of the installer, and what it takes beyond CPack's own values.
   set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/data/windows)
   set(CPACK_BRELVIK_NSIS_DIR ${PROJECT_SOURCE_DIR}/data/windows)

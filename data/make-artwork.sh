@@ -19,7 +19,6 @@ command -v convert >/dev/null || { echo "missing convert (install imagemagick)" 
 
 green='rgb(128,255,128)'
 white='rgb(255,255,255)'
-silver='rgb(176,182,188)'
 
 # Options that keep the output free of timestamps and other varying metadata.
 png_opts=(-strip -define 'png:exclude-chunks=date,time')
@@ -148,23 +147,22 @@ mkdir -p ui/resources
 cp data/icons/hicolor/64x64/apps/brelvik-calc.png ui/resources/brelvik-calc.png
 
 # The header banner, drawn to sit on the black header band of the main window: the mark at the
-# left, the name and what the tool is for beside it.
+# left, the brand beside it. What the program is stands below the brand in the window's language,
+# drawn by the window.
 render_mark full 60 "$work/header-mark.png"
 convert -size 337x59 xc:black \
   "$work/header-mark.png" -geometry +0+0 -composite \
   -font "$font_bold" -pointsize 25 -fill "$white" -annotate +65+28 'BRELVIK' \
-  -font "$font_regular" -pointsize 13 -fill "$silver" -annotate +66+47 'Command Calculator for Loxone' \
   "${png_opts[@]}" -depth 8 -define png:color-type=2 ui/resources/header.png
 
 # The picture at the left of the installer's welcome and finish pages (164 x 314, the size the
-# NSIS Modern UI shows unscaled): the mark on the icon's dark gradient, the name below it. A BMP
-# without colour space data (BMP3), as NSIS reads it.
+# NSIS Modern UI shows unscaled): the mark on the icon's dark gradient, the brand below it; the
+# pages beside it name the program in the installer's language. A BMP without colour space data
+# (BMP3), as NSIS reads it.
 render_mark full 124 "$work/installer-mark.png"
 convert -size 164x314 gradient:'rgb(56,64,74)-rgb(22,26,31)' \
   "$work/installer-mark.png" -geometry +20+52 -composite \
   -font "$font_bold" -pointsize 24 -fill "$white" -gravity north -annotate +0+196 'BRELVIK' \
-  -font "$font_regular" -pointsize 12 -fill "$silver" -annotate +0+232 'Command Calculator' \
-  -annotate +0+250 'for Loxone' \
   -strip -alpha off -type TrueColor BMP3:data/windows/installer-welcome.bmp
 
 echo "Artwork written."

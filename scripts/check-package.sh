@@ -37,7 +37,7 @@ exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 xvfb-run --auto-servernum sh -c "
   $exec_line & pid=\$!
   for i in \$(seq 100); do
-    if xdotool search --onlyvisible --name '^Veltram Brelvik' >/dev/null 2>&1; then
+    if xdotool search --onlyvisible --name '^Brelvik Command Calculator for Loxone$' >/dev/null 2>&1; then
       kill \$pid; exit 0
     fi
     sleep 0.1

@@ -1050,6 +1050,25 @@ TEST(WindowsHelpTest, ExamplesWorkInCommandPromptAndPowerShell) {
   EXPECT_EQ(RunWindowsCli({"decode", quoted}).ExitCode, 0);
 }
 
+// The table of a whole installation saved to a file, in the help: as CSV for Excel on Windows,
+// where Excel opens plain CSV in one column (German Excel), plain elsewhere.
+TEST(WindowsHelpTest, TheTableExampleSavesCsvForExcel) {
+  for (const Args& args : {Args{"--help"}, Args{"table", "--help"}}) {
+    SCOPED_TRACE(args.front());
+    const std::vector<std::string> windows = HelpExamples(RunWindowsCli(args).Out);
+    const std::vector<std::string> posix = HelpExamples(RunPosixCli(args).Out);
+    const auto saved = [](const std::vector<std::string>& examples) {
+      const auto found = std::find_if(examples.begin(), examples.end(), [](const auto& example) {
+        return example.find("installation.csv") != std::string::npos;
+      });
+      return found != examples.end() ? *found : std::string();
+    };
+    EXPECT_EQ(saved(windows),
+              "  brelvik-frame table --format excel-csv --slave \"05 00 03\" > installation.csv");
+    EXPECT_EQ(saved(posix), "  brelvik-frame table --slave \"05 00 03\" > installation.csv");
+  }
+}
+
 struct HelpSwitchCase {
   const char* Name;
   Args Arguments;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -64,7 +65,9 @@ class GermanMainWindowTest : private GermanLanguage, public TableWindowSteps {};
 TEST_F(GermanMainWindowTest, ShowsGermanTextsAndTheSameResultBlock) {
   const QString caption = form_->windowTitle();
   EXPECT_TRUE(caption.contains("Brelvik") && caption.contains("Loxone")) << caption.toStdString();
-  EXPECT_EQ(caption, "Veltram Brelvik Befehlsrechner für die Loxone-Kommunikation");
+  EXPECT_EQ(caption, "Brelvik-Befehlsrechner für Loxone");
+  // The black band names the program as the caption does.
+  EXPECT_EQ(form_->lblToolName->text(), "Befehlsrechner für Loxone");
   EXPECT_EQ(form_->cxLabel3->text(), "&Befehl");
   EXPECT_EQ(form_->cxLabel1->text(), "Beschreibung");
   EXPECT_EQ(form_->cxLabel2->text(), "Parameter");
@@ -189,6 +192,27 @@ TEST_F(GermanMainWindowTest, TheTableWindowShowsGermanTexts) {
   EXPECT_EQ(table->lblStatus->text(), "1 Loxone-String in die Zwischenablage kopiert.");
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             R"(\x7F\xF2\xFA\xFF\x00\x00\xFD\xFF\xFA\xFF\xFE\x08\x5D)");
+}
+
+// German Excel opens a plain CSV file in one column: the save dialog offers CSV for Excel first,
+// chosen, in German, and plain CSV first in English.
+TEST_F(GermanMainWindowTest, SaveAsCsvOffersCsvForExcelFirst) {
+  Choose("CTRL_POSITION");
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  QStringList filters;
+  QString chosen;
+  const std::shared_ptr<bool> shown = RunInModal<QFileDialog>([&](QFileDialog* dialog) {
+    filters = dialog->nameFilters();
+    chosen = dialog->selectedNameFilter();
+    dialog->reject();
+  });
+  QTest::mouseClick(table->btnSave, Qt::LeftButton);
+  ASSERT_TRUE(*shown);
+  ASSERT_FALSE(filters.isEmpty());
+  EXPECT_TRUE(filters.constFirst().startsWith("CSV für Excel"))
+      << filters.join(" | ").toStdString();
+  EXPECT_EQ(chosen, filters.constFirst());
 }
 
 TEST(GermanQtDialogsTest, QtsOwnButtonsSpeakGerman) {

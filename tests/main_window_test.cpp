@@ -117,7 +117,9 @@ TEST_F(MainWindowTest, StartsWithNoCommandChosen) {
   EXPECT_EQ(form_->editHost->displayText(), "FF FF 00");
   EXPECT_EQ(form_->editSlave->displayText(), "05 00 02");
   EXPECT_EQ(form_->LoxoneString, "");
-  EXPECT_EQ(form_->windowTitle(), "Veltram Brelvik Command Calculator for Loxone communication");
+  EXPECT_EQ(form_->windowTitle(), "Brelvik Command Calculator for Loxone");
+  // The black band names the program as the caption does, below the brand of its picture.
+  EXPECT_EQ(form_->lblToolName->text(), "Command Calculator for Loxone");
 }
 
 TEST_F(MainWindowTest, ListsTheCatalogueOnceWithoutScrolling) {

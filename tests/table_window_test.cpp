@@ -765,6 +765,23 @@ TEST_F(SaveTest, TheSaveDialogSuggestsANameAndAddsTheSuffix) {
   EXPECT_EQ(table->SuggestedFileName(), Path("CTRL_DIM_05-00-03.csv"));
 }
 
+// In English, plain CSV comes first in the save dialog (German Excel's CSV first in German).
+TEST_F(SaveTest, TheSaveDialogOffersPlainCsvFirst) {
+  Choose("CTRL_POSITION");
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  QStringList filters;
+  const std::shared_ptr<bool> shown = RunInModal<QFileDialog>([&filters](QFileDialog* dialog) {
+    filters = dialog->nameFilters();
+    dialog->reject();
+  });
+  QTest::mouseClick(table->btnSave, Qt::LeftButton);
+  ASSERT_TRUE(*shown);
+  ASSERT_EQ(filters.size(), 3);
+  EXPECT_EQ(filters[0], "CSV files (*.csv)");
+  EXPECT_TRUE(filters[1].startsWith("CSV for Excel")) << filters[1].toStdString();
+}
+
 struct TFileNameCase {
   const char* Name;
   const char* Command;  // Empty for all commands.

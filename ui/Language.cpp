@@ -51,7 +51,16 @@ std::optional<TLanguage> LanguageOfCode(const QString& code) {
   return std::nullopt;
 }
 
+namespace {
+
+TLanguage installedLanguage = TLanguage::English;
+
+}  // namespace
+
+TLanguage InstalledLanguage() { return installedLanguage; }
+
 bool InstallLanguage(TLanguage language) {
+  installedLanguage = language;
   auto& installed = Installed();
   for (const QPointer<QTranslator>& translator : installed) {
     if (translator.isNull()) continue;

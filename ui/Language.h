@@ -26,3 +26,6 @@ std::optional<TLanguage> LanguageOfCode(const QString& code);
 // false when a translation could not be loaded: of ours, never; of Qt's, when qtbase_de.qm is
 // missing, and its dialogs stay English.
 bool InstallLanguage(TLanguage language);
+
+// The language that InstallLanguage installed last; English before it ran.
+TLanguage InstalledLanguage();

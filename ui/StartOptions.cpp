@@ -57,9 +57,10 @@ TStartOptions ReadStartOptions(const QStringList& arguments, const QStringList& 
   };
   if (!parser.parse(arguments)) {
     refuse(parser.errorText());
-  } else if (!parser.positionalArguments().isEmpty()) {
-    refuse(QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
-  } else if (parser.isSet(parsing.Help)) {
+    return options;
+  }
+  options.Files = parser.positionalArguments();
+  if (parser.isSet(parsing.Help)) {
     options.ExitCode = 0;
     // The program's name rather than the path it was started by.
     options.Output = parser.helpText().replace(QCoreApplication::arguments().constFirst(),

@@ -11,6 +11,7 @@
 #include "calc/ResultText.h"
 #include "calc/TableText.h"
 #include "ui/Files.h"
+#include "ui/Language.h"
 #include "ui/ModalResult.h"
 #include "ui/QtText.h"
 #include "ui/ReasonText.h"
@@ -48,10 +49,13 @@ QString TTableFiles::SuggestedFileName(const QString& suffix) const {
 void TTableFiles::AskSaveCsv() {
   const QString plain = tr("CSV files (*.csv)");
   const QString excel = tr("CSV for Excel: semicolons, UTF-8 with byte-order mark (*.csv)");
+  // In German, CSV for Excel first, and chosen until another is: German Excel opens a plain CSV
+  // file in one column, its umlauts garbled ("KÃ¼che").
+  QStringList filters = {plain, excel, tr("All files (*)")};
+  if (InstalledLanguage() == TLanguage::German) filters.swapItemsAt(0, 1);
   const QString fileName =
       AskSaveFileName(window_, tr("Save as CSV"), SuggestedFileName(),
-                      QStringList{plain, excel, tr("All files (*)")}.join(QStringLiteral(";;")),
-                      QStringLiteral("csv"), &csvFilter_);
+                      filters.join(QStringLiteral(";;")), QStringLiteral("csv"), &csvFilter_);
   if (fileName.isEmpty()) return;
   SaveCsv(fileName, csvFilter_ == excel ? TTableFormat::ExcelCsv : TTableFormat::Csv);
 }

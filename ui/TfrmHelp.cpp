@@ -269,7 +269,9 @@ TfrmHelp::TfrmHelp(const QList<THelpShortcut>& shortcuts, const THelpKeys& keys,
          "option stays off.</p>"),
       tr("<h4>Shortcuts</h4><table>") + keyRows + QStringLiteral("</table>") +
           tr("<p>A right click in the result area copies the Loxone string or the data to send. "
-             "The mouse wheel changes a list or a number only while it has the focus.</p>"),
+             "The mouse wheel changes a list or a number only while it has the focus.</p>") +
+          tr("<p>Tab reaches every control, the buttons of the black band last; Space or Enter "
+             "presses the one with the focus. Underlined letters work with Alt.</p>"),
       BrowserPart(),
       CheckPart(keys),
       TablePart(keys),

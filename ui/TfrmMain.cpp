@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QFrame>
@@ -38,6 +39,7 @@
 #include "ui/CommandItems.h"
 #include "ui/Fonts.h"
 #include "ui/HeaderIcons.h"
+#include "ui/KeyText.h"
 #include "ui/QtText.h"
 #include "ui/ReasonText.h"
 #include "ui/TAddressEdit.h"
@@ -98,6 +100,12 @@ constexpr int kListWidth = 250;
 constexpr double kLayoutDpi = 96.0;
 // The smallest size of a window that scrolls because the screen is too small for it.
 constexpr QSize kSmallestScrollingSize(320, 240);
+
+// What the program is, below the brand in the header band's picture: the silver and size the
+// picture's brand is drawn beside, its baseline at the place given, within the picture.
+constexpr QColor kToolNameColor(176, 182, 188);
+constexpr int kToolNamePixels = 13;
+constexpr QPoint kToolNameAt(66, 47);
 
 // The small buttons of the header band: square, vertically centred above the bevel, the
 // rightmost one as far from the right edge as the controls are from the left.
@@ -211,7 +219,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
   setWindowFlags(WindowFlagsForSize());
   setGeometry(
       QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
-  setWindowTitle(MainWindowCaption());
+  setWindowTitle(ApplicationTitle());
 }
 
 int TfrmMain::Scaled(int value) const {
@@ -384,6 +392,16 @@ void TfrmMain::MakeHeaderBand() {
   Image1->setPixmap(picture);
   Image1->move(Scaled(kHeaderImageAt.x()), Scaled(kHeaderImageAt.y()));
   Image1->adjustSize();
+  // What the program is, below the brand of the picture, in the window's language.
+  lblToolName = new QLabel(ToolName(), Image1);
+  lblToolName->setTextFormat(Qt::PlainText);
+  QFont toolFont = lblToolName->font();
+  toolFont.setPixelSize(Scaled(kToolNamePixels));
+  lblToolName->setFont(toolFont);
+  SetColor(lblToolName, QPalette::WindowText, kToolNameColor);
+  lblToolName->adjustSize();
+  lblToolName->move(Scaled(kToolNameAt.x()),
+                    Scaled(kToolNameAt.y()) - lblToolName->fontMetrics().ascent());
   btnDecode = MakeHeaderButton(CheckStringIcon(), tr("Check a Loxone string"),
                                QKeySequence(Qt::CTRL | Qt::Key_D), 0);
   btnTable = MakeHeaderButton(TableIcon(), tr("Strings for all channels"),
@@ -959,6 +977,20 @@ void TfrmMain::ShowCopied(const QString& copied) {
           ? tr("Copied, but the transmitter will not read it: the host address %1.").arg(size)
           : tr("Copied, but the transmitter will not read it: the slave address %1.").arg(size),
       TStatusKind::Warning);
+}
+
+void TfrmMain::ShowFilesNotOpened(const QStringList& files) {
+  QStringList names;
+  for (const QString& file : files) names.append(tr("\"%1\"").arg(QDir::toNativeSeparators(file)));
+  QMessageBox box(QMessageBox::Information, ApplicationTitle(),
+                  tr("The calculator opens no files: %1 was not opened.").arg(names.join(u", ")),
+                  QMessageBox::Ok, this);
+  box.setInformativeText(
+      tr("Paste strings to check into the window \"Check a Loxone string\" (%1). A channel-names "
+         "file is opened in the window \"Strings for all channels\" (%2) with \"%3\".")
+          .arg(KeyText(btnDecode->shortcut()), KeyText(btnTable->shortcut()),
+               CaptionText(TfrmTable::NamesCaption())));
+  box.exec();
 }
 
 void TfrmMain::btnHelpClick() {

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
@@ -65,6 +66,9 @@ class TfrmMain : public QWidget, public TPlaceableMain {
   void cxButton2Click();
   // Puts the data to send that the result area shows on the clipboard; without it, does nothing.
   void CopyDataToSend();
+  // Says in a message box that the calculator opens no files and did not open "files", which it
+  // was started with (dropped on it, or opened with it), and where such files go.
+  void ShowFilesNotOpened(const QStringList& files);
   // Opens the help (F1, the "?" of the header band).
   void btnHelpClick();
   // Opens the window that reads a Loxone string back (Ctrl+D).
@@ -106,6 +110,8 @@ class TfrmMain : public QWidget, public TPlaceableMain {
   QLabel* lblStatus;
   QFrame* Panel1;
   QLabel* Image1;
+  // Below the brand of Image1, in the window's language: what the program is.
+  QLabel* lblToolName;
   TAddressEdit* editHost;
   TAddressEdit* editSlave;
   QLabel* cxLabel6;

@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
     // Made once, hidden, and reused for every opening; owned by the main window.
     frmMain.SetCommandCatalog(new TfrmCommandCatalog(&frmMain));
     frmMain.show();
+    // Files dropped on the program, or opened with it: said in the window's language.
+    if (!options.Files.isEmpty()) frmMain.ShowFilesNotOpened(options.Files);
     loopCode = app.exec();
   } catch (const std::exception& error) {
     TApplication::ShowException(QString::fromLocal8Bit(error.what()));

@@ -42,7 +42,7 @@ LOCPATH=$locales LANG=de_DE.UTF-8 LANGUAGE='' LC_ALL='' LC_MESSAGES='' \
   "$calc" >"$out/e2e-german-brelvik-calc.log" 2>&1 &
 calc_pid=$!
 
-main=$(wait_window "^Veltram Brelvik Befehlsrechner für die Loxone-Kommunikation$") ||
+main=$(wait_window "^Brelvik-Befehlsrechner für Loxone$") ||
   fail "the main window did not open with its German caption"
 activate "$main"
 echo "ok: the main window's caption is German"

@@ -325,7 +325,7 @@ start_display || fail "the display or its window manager did not start"
 "$calc" >"$out/e2e-brelvik-calc.log" 2>&1 &
 calc_pid=$!
 
-main=$(wait_window "^Veltram Brelvik Command Calculator") || fail "the main window did not open"
+main=$(wait_window "^Brelvik Command Calculator for Loxone$") || fail "the main window did not open"
 activate "$main"
 
 # The focus starts in the command chooser: its first letters choose a command.

@@ -32,7 +32,7 @@ import subprocess
 import sys
 import time
 
-MAIN_TITLE = "^Veltram Brelvik Command Calculator"
+MAIN_TITLE = "^Brelvik Command Calculator for Loxone$"
 
 # Places in the main window's client area, from its fixed layout.
 HOST = (160, 100)

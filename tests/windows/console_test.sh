@@ -7,6 +7,7 @@
 # - a names file opens by a full Windows path with letters beyond any one code page
 #   (C:\users\Public\Büro Tools\Łazienka Ω.txt), the table the same bytes as on Linux;
 # - text written to a console window shows as typed: "Küche" from a names file, not "KÃ¼che";
+#   a template's byte-order mark goes to a file but not to a console, which would show a box;
 # - started alone in a console of its own, as by a double click in Explorer, it prints the help
 #   and waits for a key before the window closes; started from Command Prompt without arguments
 #   it says that a command is missing, as on Linux, and does not wait.
@@ -97,6 +98,19 @@ echo "ok: C:\\users\\Public\\Büro Tools\\Łazienka Ω.txt opened, the Linux byt
 grep -aq $'K\xc3\xbcche' "$out/console" ||
   fail "the console shows the name otherwise: $(grep -ao 'K.\{1,6\}che' "$out/console" | od -c)"
 echo "ok: the console shows Küche as typed"
+# A template and CSV for Excel start with a byte-order mark, which marks a file's encoding: a
+# console shows it as a box, and gets none. A file gets it.
+(cd "$examples" && script -qec "wine '$windows' table CTRL_POSITION --format loxone \
+  --set 'RTS channel selection=3' --set Action=STOP" /dev/null </dev/null >"$out/console-bom") ||
+  fail "the template in a console ended with exit code $?"
+grep -aq '<?xml' "$out/console-bom" || fail "the console shows no template: $(head -c 200 "$out/console-bom")"
+if grep -aq $'\xef\xbb\xbf' "$out/console-bom"; then
+  fail "the console shows the byte-order mark: $(grep -ao $'.\{0,4\}\xef\xbb\xbf.\{0,6\}' "$out/console-bom" | od -c | head -n 3)"
+fi
+wine "$windows" table CTRL_POSITION --format excel-csv >"$out/excel.csv" ||
+  fail "CSV for Excel into a file ended with exit code $?"
+[ "$(head -c 3 "$out/excel.csv")" = $'\xef\xbb\xbf' ] || fail "CSV for Excel in a file lacks its byte-order mark"
+echo "ok: a console shows a template without its byte-order mark; a file gets it"
 
 # 5. Started alone, as by a double click; then from Command Prompt.
 keys=$out/keys

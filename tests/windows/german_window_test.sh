@@ -39,7 +39,7 @@ fi
 LOCPATH=$locales LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
   wine "$windows" -platform windows:dialogs=none >>"$out/german-calc.log" 2>&1 &
 calc_pid=$!
-main=$(wait_window "^Veltram Brelvik Befehlsrechner für die Loxone-Kommunikation$") ||
+main=$(wait_window "^Brelvik-Befehlsrechner für Loxone$") ||
   fail "brelvik-calc.exe did not come up with its German caption"
 activate "$main"
 echo "ok: brelvik-calc.exe comes up in German under Wine"

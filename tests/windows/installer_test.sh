@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Installs Brelvik Code Calculator with "setup.exe /S" into the Wine prefix WINEPREFIX names (a
-# fresh one) and uninstalls it with "uninstall.exe /S", twice:
+# Installs Brelvik Command Calculator for Loxone with "setup.exe /S" into the Wine prefix
+# WINEPREFIX names (a fresh one) and uninstalls it with the quiet uninstall of Windows' list of
+# programs ("uninstall.exe /S _?=FOLDER"), which must have removed everything when it returns,
+# twice:
 #
 # 1. In the prefix's language, English: the folder in Program Files holds exactly the files of
-#    the zip (FOLDER, the zip unpacked) and the uninstaller; the Start-menu entry "Brelvik Code
-#    Calculator" and the entry in Windows' list of programs, whose help link is the English
-#    manual; the installed brelvik-frame.exe encodes as the Linux one; the folder is on the
-#    machine's PATH, where a new "cmd /c brelvik-frame" finds it. The uninstaller removes all of
-#    it and takes the folder off the PATH again, leaving an entry added after it.
+#    the zip (FOLDER, the zip unpacked) and the uninstaller; the Start-menu entries "Brelvik
+#    Command Calculator for Loxone" and "... – Manual", which opens the English manual, and the
+#    entry in Windows' list of programs, whose help link is the English manual; the installed
+#    brelvik-frame.exe encodes as the Linux one; the folder is on the machine's PATH, where a new
+#    "cmd /c brelvik-frame" finds it. The uninstaller removes all of it and takes the folder off
+#    the PATH again, leaving an entry added after it.
 # 2. In German (Wine takes the language from LC_ALL; the locale de_DE.UTF-8 is made here with
-#    localedef): the Start-menu entry and the list of programs say "Brelvik Code-Rechner", with
-#    the German manual. The machine's PATH is made longer than the installer can change safely:
-#    installing and uninstalling leave it exactly as it was.
+#    localedef): the Start-menu entries and the list of programs say "Brelvik-Befehlsrechner für
+#    Loxone", the manual's entry "... – Handbuch" opens the German manual. The machine's PATH is
+#    made longer than the installer can change safely: installing and uninstalling leave it
+#    exactly as it was.
 #
 # Before them, MachinePathWithout (data/windows/MachinePath.nsh), which finds the folder among the
 # PATH's entries, runs over a table of cases (tests/windows/machine_path_test.nsi).
@@ -28,11 +32,15 @@ fail() {
   exit 1
 }
 
-folder="$WINEPREFIX/drive_c/Program Files/Brelvik Code Calculator"
-windows_folder='C:\Program Files\Brelvik Code Calculator'
+english_name='Brelvik Command Calculator for Loxone'
+german_name='Brelvik-Befehlsrechner für Loxone'
+folder="$WINEPREFIX/drive_c/Program Files/$english_name"
+windows_folder="C:\\Program Files\\$english_name"
 programs="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
-english_link="$programs/Brelvik Code Calculator.lnk"
-german_link="$programs/Brelvik Code-Rechner.lnk"
+english_link="$programs/$english_name.lnk"
+english_manual_link="$programs/$english_name – Manual.lnk"
+german_link="$programs/$german_name.lnk"
+german_manual_link="$programs/$german_name – Handbuch.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\BrelvikCalc'
 environment='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
 [ ! -e "$folder" ] || fail "the prefix already holds $folder"
@@ -73,16 +81,26 @@ run_setup() {
   echo "ok: setup.exe /S installed in $(ms_since "$start")"
 }
 
-# Runs "uninstall.exe /S" and checks that the folder, the Start-menu entry and the uninstall entry
-# are gone.
+# Whether the Start-menu entry $1 opens the file whose name matches $2: the link holds its path in
+# the code page and in UTF-16.
+link_opens() { [ -f "$1" ] && { strings -a "$1" && strings -a -e l "$1"; } | grep -q "$2"; }
+
+# Runs the quiet uninstall that the list of programs holds and checks, as soon as it returns, that
+# the folder, the Start-menu entries and the uninstall entry are gone.
 run_uninstaller() {
-  wine "$windows_folder\\uninstall.exe" /S || fail "uninstall.exe /S ended with exit code $?"
-  # The uninstaller runs from a copy of itself, which ends after it: wait for both.
-  wineserver -w
-  [ ! -e "$folder" ] || fail "left after uninstalling: $(find "$folder" | head -n 5)"
-  [ ! -e "$english_link" ] || fail "the Start-menu entry was left"
-  [ ! -e "$german_link" ] || fail "the German Start-menu entry was left"
+  local quiet
+  quiet=$(uninstall_entry | sed -n 's/^ *QuietUninstallString *REG_SZ *//p')
+  [ "$quiet" = "\"$windows_folder\\uninstall.exe\" /S _?=$windows_folder" ] ||
+    fail "the quiet uninstall is '$quiet'"
+  wine "$windows_folder\\uninstall.exe" /S "_?=$windows_folder" ||
+    fail "the quiet uninstall ended with exit code $?"
+  # Done when it returns: a script may install again at once.
+  [ ! -e "$folder" ] || fail "left when the uninstaller returned: $(find "$folder" | head -n 5)"
+  for link in "$english_link" "$english_manual_link" "$german_link" "$german_manual_link"; do
+    [ ! -e "$link" ] || fail "the Start-menu entry $(basename "$link") was left"
+  done
   if wine reg query "$key" /reg:64 >/dev/null 2>&1; then fail "the uninstall entry was left"; fi
+  wineserver -w
 }
 
 # MachinePathWithout over its table, in an installer of its own.
@@ -111,17 +129,19 @@ diff "$scratch/zip-files" "$scratch/installed-files" >"$scratch/files.diff" ||
   fail "the installer and the zip hold different files: $(cat "$scratch/files.diff")"
 diff -r --exclude=uninstall.exe "$zip_folder" "$folder" >/dev/null ||
   fail "files of the installer differ from those of the zip"
-[ -f "$english_link" ] || fail "no Start-menu entry"
+[ -f "$english_link" ] || fail "no Start-menu entry: $(ls "$programs")"
+link_opens "$english_manual_link" 'manual\.en\.html' ||
+  fail "no Start-menu entry of the English manual: $(ls "$programs")"
 [ ! -e "$german_link" ] || fail "a German Start-menu entry in an English installation"
 entry=$(uninstall_entry)
-for value in 'DisplayName.*REG_SZ *Brelvik Code Calculator$' 'UninstallString.*uninstall\.exe' \
+for value in "DisplayName.*REG_SZ *$english_name\$" 'UninstallString.*uninstall\.exe' \
   'DisplayIcon.*brelvik-calc\.exe' 'DisplayVersion' \
-  'URLInfoAbout.*Brelvik Code Calculator\\doc\\manual\.en\.html' \
-  'HelpLink.*Brelvik Code Calculator\\doc\\manual\.en\.html'; do
+  "URLInfoAbout.*$english_name\\\\doc\\\\manual\\.en\\.html" \
+  "HelpLink.*$english_name\\\\doc\\\\manual\\.en\\.html"; do
   grep -q "$value" <<<"$entry" || fail "the uninstall entry lacks $value: $entry"
 done
-echo "ok: $(wc -l <"$scratch/installed-files") files as in the zip, the Start-menu entry and" \
-  "the uninstall entry"
+echo "ok: $(wc -l <"$scratch/installed-files") files as in the zip, the Start-menu entries of" \
+  "the calculator and its manual, and the uninstall entry"
 
 expected=$("$frame" encode --loxone CTRL_POSITION)
 wine "$windows_folder\\brelvik-frame.exe" encode --loxone CTRL_POSITION \
@@ -150,8 +170,8 @@ path=$(machine_path)
 if (cd "$scratch" && wine cmd /c brelvik-frame --version >/dev/null 2>&1); then
   fail "cmd still finds brelvik-frame after uninstalling"
 fi
-echo "ok: uninstall.exe /S removed the folder, the Start-menu entry, the uninstall entry and" \
-  "the folder from the PATH"
+echo "ok: the quiet uninstall removed the folder, the Start-menu entries, the uninstall entry" \
+  "and the folder from the PATH before it returned"
 set_machine_path "$original_path"
 
 # 2. German, with a PATH too long to change safely: NSIS holds 1024 characters at most.
@@ -164,15 +184,17 @@ localedef -i de_DE -f UTF-8 "$scratch/locales/de_DE.UTF-8" >"$scratch/localedef.
   fail "localedef cannot make de_DE.UTF-8 (package locales): $(cat "$scratch/localedef.log")"
 run_setup LOCPATH="$scratch/locales" LC_ALL=de_DE.UTF-8
 [ -f "$german_link" ] || fail "no German Start-menu entry: $(ls "$programs")"
+link_opens "$german_manual_link" 'manual\.de\.html' ||
+  fail "no Start-menu entry of the German manual: $(ls "$programs")"
 [ ! -e "$english_link" ] || fail "an English Start-menu entry in a German installation"
 entry=$(uninstall_entry)
-for value in 'DisplayName.*REG_SZ *Brelvik Code-Rechner$' \
-  'HelpLink.*Brelvik Code Calculator\\doc\\manual\.de\.html' 'Installer Language.*1031'; do
+for value in "DisplayName.*REG_SZ *$german_name\$" \
+  "HelpLink.*$english_name\\\\doc\\\\manual\\.de\\.html" 'Installer Language.*1031'; do
   grep -q "$value" <<<"$entry" || fail "the German uninstall entry lacks $value: $entry"
 done
 [ "$(machine_path)" = "$long_path" ] || fail "the installer changed a PATH too long for it"
-echo "ok: in German, the Start-menu entry and the uninstall entry say Brelvik Code-Rechner;" \
-  "a PATH of ${#long_path} characters left as it was"
+echo "ok: in German, the Start-menu entries and the uninstall entry say $german_name, the" \
+  "manual's opens manual.de.html; a PATH of ${#long_path} characters left as it was"
 # The uninstaller speaks the installation's language, whatever the system's.
 run_uninstaller
 [ "$(machine_path)" = "$long_path" ] || fail "the uninstaller changed a PATH too long for it"

@@ -17,7 +17,7 @@ fi
 linux=$1 windows=$2 frame=$3 out=$4
 mkdir -p "$out"
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-title='^Veltram Brelvik Command Calculator'
+title='^Brelvik Command Calculator for Loxone$'
 
 # shellcheck source=SCRIPTDIR/../lib/display.sh
 . "$(dirname "$0")/../lib/display.sh"

@@ -4,16 +4,18 @@
 <context>
     <name>AppInfo</name>
     <message>
-        <source>Brelvik Command Calculator for Loxone</source>
-        <translation>Brelvik-Befehlsrechner für Loxone</translation>
-    </message>
-    <message>
-        <source>Veltram Brelvik Command Calculator for Loxone communication</source>
-        <translation>Veltram Brelvik Befehlsrechner für die Loxone-Kommunikation</translation>
-    </message>
-    <message>
         <source>Version %1</source>
         <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Command Calculator for Loxone</source>
+        <comment>what the program is, after its brand Brelvik</comment>
+        <translation>Befehlsrechner für Loxone</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>the program&apos;s name: its brand, then what it is</comment>
+        <translation>%1-%2</translation>
     </message>
 </context>
 <context>
@@ -1134,6 +1136,10 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
         <source>&lt;h4&gt;Serial port&lt;/h4&gt;&lt;p&gt;The plug in the black band (%1) opens a window that sends to the transmitter through a USB-RS485 adapter and listens to the bus. Choose the port (or type its name), the rate, parity and stop bits of the transmitter, and %2. %3 writes the main window&apos;s data to send, the repeat count times with the gap between; it waits while the result area shows no frame or no port is open, and says why. While %4 is on, every frame received is logged on one line, decoded, in the colour of its verdict, and bytes that start no frame in the warning colour. %5 takes a received frame into the main window; %6 and %7 keep the log, which holds the newest %8 lines. A port that cannot be opened, or goes away, says why; open it again once it is back. The table&apos;s %9 sends through the open port.&lt;/p&gt;</source>
         <translation>&lt;h4&gt;Serielle Schnittstelle&lt;/h4&gt;&lt;p&gt;Der Stecker im schwarzen Band (%1) öffnet ein Fenster, das über einen USB-RS485-Adapter an den Sender sendet und den Bus abhört. Wählen Sie die Schnittstelle (oder tippen Sie ihren Namen), Baudrate, Parität und Stoppbits des Senders und %2. %3 schreibt die Sendedaten des Hauptfensters, so oft wie die Wiederholungen angeben, mit der Pause dazwischen; es wartet, solange der Ergebnisbereich keinen Rahmen zeigt oder keine Schnittstelle offen ist, und sagt, warum. Solange %4 an ist, wird jeder empfangene Rahmen in einer Zeile protokolliert, entschlüsselt, in der Farbe seines Ergebnisses, und Bytes, die keinen Rahmen beginnen, in der Warnfarbe. %5 übernimmt einen empfangenen Rahmen ins Hauptfenster; %6 und %7 bewahren das Protokoll, das die neuesten %8 Zeilen hält. Eine Schnittstelle, die sich nicht öffnen lässt oder verschwindet, sagt, warum; öffnen Sie sie wieder, sobald sie zurück ist. %9 der Tabelle sendet über die offene Schnittstelle.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>&lt;p&gt;Tab reaches every control, the buttons of the black band last; Space or Enter presses the one with the focus. Underlined letters work with Alt.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Tab erreicht jedes Bedienelement, die Schaltflächen des schwarzen Bands zuletzt; Leertaste oder Eingabetaste drückt das mit dem Fokus. Unterstrichene Buchstaben wirken mit Alt.&lt;/p&gt;</translation>
+    </message>
 </context>
 <context>
     <name>TfrmMain</name>
@@ -1296,6 +1302,18 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
     <message>
         <source>Result</source>
         <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>„%1“</translation>
+    </message>
+    <message>
+        <source>The calculator opens no files: %1 was not opened.</source>
+        <translation>Der Rechner öffnet keine Dateien: %1 wurde nicht geöffnet.</translation>
+    </message>
+    <message>
+        <source>Paste strings to check into the window &quot;Check a Loxone string&quot; (%1). A channel-names file is opened in the window &quot;Strings for all channels&quot; (%2) with &quot;%3&quot;.</source>
+        <translation>Fügen Sie zu prüfende Strings in das Fenster „Loxone-String prüfen“ (%1) ein. Eine Kanalnamen-Datei öffnen Sie im Fenster „Strings für alle Kanäle“ (%2) mit „%3“.</translation>
     </message>
 </context>
 <context>
