@@ -165,55 +165,74 @@ TPlacePair PlaceWithMain(const QRect& screen, const QRect& mainFrame, const QMar
   return best;
 }
 
+namespace {
+
+// Two windows side by side ("Across") or one above the other, with the frames between them.
+struct TSplit {
+  bool Across;
+  int Between;
+
+  // The length of "size" along the split, and across it.
+  int Along(const QSize& size) const { return Across ? size.width() : size.height(); }
+  int Beside(const QSize& size) const { return Across ? size.height() : size.width(); }
+  // The size of "first" and "second" as one window.
+  QSize Joined(const QSize& first, const QSize& second) const {
+    return Across ? QSize(first.width() + Between + second.width(),
+                          std::max(first.height(), second.height()))
+                  : QSize(std::max(first.width(), second.width()),
+                          first.height() + Between + second.height());
+  }
+  // The size of a window "length" long along the split in "room", with as much of the room
+  // across it as it wants ("wanted"), at least "least".
+  QSize Part(int length, const QRect& room, const QSize& wanted, const QSize& least) const {
+    const int cross = std::clamp(Beside(wanted), Beside(least), Beside(room.size()));
+    return Across ? QSize(length, cross) : QSize(cross, length);
+  }
+};
+
+// The windows "wanted" (at least "least") and "otherWanted" (at least "otherLeast") in "both",
+// a client area that holds both and the frames between them: along the split each its least and
+// the rest in proportion to what it wants beyond it, "other" first.
+TPlaceTrio SplitBoth(const TSplit& split, const QRect& both, const QSize& wanted,
+                     const QSize& least, const QSize& otherWanted, const QSize& otherLeast) {
+  const int spare =
+      split.Along(both.size()) - split.Between - split.Along(otherLeast) - split.Along(least);
+  const int otherMore = std::max(0, split.Along(otherWanted) - split.Along(otherLeast));
+  const int more = std::max(0, split.Along(wanted) - split.Along(least));
+  const qint64 wants = otherMore + more;
+  const int otherShare =
+      split.Along(otherLeast) +
+      static_cast<int>(wants > 0 ? qint64{spare} * otherMore / wants : spare / 2);
+  const int share = split.Along(both.size()) - split.Between - otherShare;
+  TPlaceTrio trio;
+  trio.Other = QRect(both.topLeft(), split.Part(otherShare, both, otherWanted, otherLeast));
+  const QPoint next = split.Across ? QPoint(trio.Other.right() + 1 + split.Between, both.top())
+                                   : QPoint(both.left(), trio.Other.bottom() + 1 + split.Between);
+  trio.Window = QRect(next, split.Part(share, both, wanted, least));
+  return trio;
+}
+
+}  // namespace
+
 std::optional<TPlaceTrio> PlaceWithOther(const QRect& screen, const QRect& mainFrame,
                                          const QMargins& frame, const QSize& wanted,
                                          const QSize& least, const QSize& otherWanted,
                                          const QSize& otherLeast, const QSize& mainLeast) {
   std::optional<TPlaceTrio> best;
   qint64 bestArea = -1;
-  for (const bool across : {true, false}) {
-    // Both windows as one, side by side ("across") or one above the other, with the frames
-    // between them.
-    const int between = across ? frame.left() + frame.right() : frame.top() + frame.bottom();
-    const auto joined = [across, between](const QSize& first, const QSize& second) {
-      return across ? QSize(first.width() + between + second.width(),
-                            std::max(first.height(), second.height()))
-                    : QSize(std::max(first.width(), second.width()),
-                            first.height() + between + second.height());
-    };
-    const QSize leastBoth = joined(otherLeast, least);
-    const TPlacePair pair =
-        PlaceWithMain(screen, mainFrame, frame, joined(otherWanted, wanted), leastBoth, mainLeast);
-    const QRect both = pair.Window;
-    if (pair.MainFrame.intersects(both.marginsAdded(frame)) ||
-        !screen.contains(both.marginsAdded(frame)) || both.width() < leastBoth.width() ||
-        both.height() < leastBoth.height()) {
+  for (const TSplit& split :
+       {TSplit{true, frame.left() + frame.right()}, TSplit{false, frame.top() + frame.bottom()}}) {
+    // Both windows as one beside the main window.
+    const QSize leastBoth = split.Joined(otherLeast, least);
+    const TPlacePair pair = PlaceWithMain(screen, mainFrame, frame,
+                                          split.Joined(otherWanted, wanted), leastBoth, mainLeast);
+    const QRect framed = pair.Window.marginsAdded(frame);
+    if (pair.MainFrame.intersects(framed) || !screen.contains(framed) ||
+        pair.Window.width() < leastBoth.width() || pair.Window.height() < leastBoth.height()) {
       continue;
     }
-    // Along the split, each its least and the rest in proportion to what it wants beyond it.
-    const auto along = [across](const QSize& size) {
-      return across ? size.width() : size.height();
-    };
-    const int spare = along(both.size()) - between - along(otherLeast) - along(least);
-    const int otherMore = std::max(0, along(otherWanted) - along(otherLeast));
-    const int more = std::max(0, along(wanted) - along(least));
-    const int otherShare =
-        along(otherLeast) + static_cast<int>(otherMore + more > 0
-                                                 ? qint64{spare} * otherMore / (otherMore + more)
-                                                 : spare / 2);
-    const int share = along(both.size()) - between - otherShare;
-    // Across the split, as much of the room as each wants.
-    const auto size = [&](int length, const QSize& wantedSize, const QSize& leastSize) {
-      const int room = across ? both.height() : both.width();
-      const int cross = std::clamp(across ? wantedSize.height() : wantedSize.width(),
-                                   across ? leastSize.height() : leastSize.width(), room);
-      return across ? QSize(length, cross) : QSize(cross, length);
-    };
-    TPlaceTrio trio{pair.MainFrame, QRect(),
-                    QRect(both.topLeft(), size(otherShare, otherWanted, otherLeast))};
-    trio.Window = QRect(across ? QPoint(trio.Other.right() + 1 + between, both.top())
-                               : QPoint(both.left(), trio.Other.bottom() + 1 + between),
-                        size(share, wanted, least));
+    TPlaceTrio trio = SplitBoth(split, pair.Window, wanted, least, otherWanted, otherLeast);
+    trio.MainFrame = pair.MainFrame;
     const qint64 area = qint64{trio.Window.width()} * trio.Window.height() +
                         qint64{trio.Other.width()} * trio.Other.height();
     if (area > bestArea) {
@@ -281,75 +300,109 @@ TPlaceTrio Squeezed(const QRect& mainFrame, const QRect& room, const QSize& smal
 
 }  // namespace
 
+namespace {
+
+// The least frame size of "main": where it is a TPlaceableMain, the least it says; where it
+// scrolls, its least size; else its size.
+QSize MainLeast(QWidget* main) {
+  if (const auto* placeable = dynamic_cast<const TPlaceableMain*>(main)) {
+    return placeable->LeastClientSize().grownBy(DrawnFrame(main));
+  }
+  if (main->minimumSize() != main->maximumSize()) {
+    return main->minimumSize().grownBy(DrawnFrame(main));
+  }
+  return main->frameGeometry().size();
+}
+
+// What PlaceBeside weighs: the screen, the frames, the main window and the least size it may
+// have, the window to place, its least size and its smallest, and the other window placed beside
+// the main window before it (null for none).
+struct TBeside {
+  QRect Screen;
+  QMargins Frame;
+  QRect MainFrame;
+  QSize MainLeast;
+  QWidget* Window;
+  QSize Most;
+  QSize Smallest;
+  QWidget* Other;
+};
+
+// The places of the window of "beside" and the main window, and of the other window where the two
+// share the side; none where the window's smallest size finds no room beside the main window.
+std::optional<TPlaceTrio> PlaceAmong(const TBeside& beside) {
+  const QSize otherMost =
+      beside.Other != nullptr
+          ? beside.Other->property(kLeastBeside).toSize().expandedTo(beside.Other->minimumSize())
+          : QSize();
+  // Its least size where the screen has room for it, else as much of it as it has room for.
+  const QList<QSize> leastSizes =
+      LeastSizes(beside.Most, beside.Smallest, beside.Screen, beside.MainLeast, beside.Frame);
+  // Beside the main window, partly over the other window, where the two cannot share the side.
+  std::optional<TPlaceTrio> overOther;
+  for (qsizetype step = 0; step < leastSizes.size(); ++step) {
+    const QSize now = leastSizes[step];
+    const TPlacePair alone = PlaceWithMain(beside.Screen, beside.MainFrame, beside.Frame,
+                                           beside.Window->size(), now, beside.MainLeast);
+    if (!Fits(alone, beside.Screen, beside.Frame, now)) continue;
+    if (beside.Other == nullptr ||
+        !beside.Other->frameGeometry().intersects(alone.Window.marginsAdded(beside.Frame))) {
+      return TPlaceTrio{alone.MainFrame, alone.Window, QRect()};
+    }
+    // The other window as small as this one is allowed to be.
+    const QSize otherNow = step == 0 ? otherMost : beside.Other->minimumSize();
+    if (std::optional<TPlaceTrio> shared =
+            PlaceWithOther(beside.Screen, beside.MainFrame, beside.Frame, beside.Window->size(),
+                           now, beside.Other->size(), otherNow, beside.MainLeast)) {
+      return shared;
+    }
+    if (!overOther) {
+      overOther =
+          Squeezed(alone.MainFrame, alone.Window, beside.Smallest, beside.Other->minimumSize());
+    }
+  }
+  return overOther;
+}
+
+}  // namespace
+
 void PlaceBeside(QWidget* window, QWidget* main, const QSize& least) {
   if (main == nullptr || main->screen() == nullptr) return;
   // The frame the window manager draws around the window, known once it has been shown; before,
   // that of the main window.
-  const QMargins frame = DrawnFrame(IsFramed(window) ? window : main);
-  const QRect mainFrame = main->frameGeometry();
-  // The main window may be made smaller, down to its least size, frame and all, where it says how
-  // small, or where it scrolls.
-  auto* placeable = dynamic_cast<TPlaceableMain*>(main);
-  QSize mainLeast = mainFrame.size();
-  if (placeable != nullptr) {
-    mainLeast = placeable->LeastClientSize().grownBy(DrawnFrame(main));
-  } else if (main->minimumSize() != main->maximumSize()) {
-    mainLeast = main->minimumSize().grownBy(DrawnFrame(main));
-  }
-  const QRect screen = main->screen()->availableGeometry();
-  const QSize smallest = window->minimumSize();
-  const QSize most = least.expandedTo(smallest);
-  window->setProperty(kLeastBeside, most);
-  QWidget* other = OtherBeside(window, main);
-  const QSize otherMost =
-      other != nullptr ? other->property(kLeastBeside).toSize().expandedTo(other->minimumSize())
-                       : QSize();
-
-  // "least" where the screen has room for it, else as much of it as it has room for.
-  const QList<QSize> leastSizes = LeastSizes(most, smallest, screen, mainLeast, frame);
-  std::optional<TPlaceTrio> placed;
-  // Beside the main window, partly over the other window, where the two cannot share the side.
-  std::optional<TPlaceTrio> overOther;
-  for (qsizetype step = 0; step < leastSizes.size() && !placed; ++step) {
-    const QSize now = leastSizes[step];
-    const TPlacePair alone =
-        PlaceWithMain(screen, mainFrame, frame, window->size(), now, mainLeast);
-    if (!Fits(alone, screen, frame, now)) continue;
-    if (other == nullptr || !other->frameGeometry().intersects(alone.Window.marginsAdded(frame))) {
-      placed = TPlaceTrio{alone.MainFrame, alone.Window, QRect()};
-    } else {
-      // The other window as small as this one is allowed to be.
-      const QSize otherNow = step == 0 ? otherMost : other->minimumSize();
-      placed = PlaceWithOther(screen, mainFrame, frame, window->size(), now, other->size(),
-                              otherNow, mainLeast);
-      if (!overOther) {
-        overOther = Squeezed(alone.MainFrame, alone.Window, smallest, other->minimumSize());
-      }
-    }
-  }
-  if (!placed) placed = overOther;
+  TBeside beside{main->screen()->availableGeometry(),
+                 DrawnFrame(IsFramed(window) ? window : main),
+                 main->frameGeometry(),
+                 MainLeast(main),
+                 window,
+                 least.expandedTo(window->minimumSize()),
+                 window->minimumSize(),
+                 OtherBeside(window, main)};
+  window->setProperty(kLeastBeside, beside.Most);
+  std::optional<TPlaceTrio> placed = PlaceAmong(beside);
   // Where the screen has no room for its smallest size beside the main window, it covers as
   // little of it as it can: the main window at its least height at the top of the screen, the
   // window at its smallest where most of it fits.
   if (!placed) {
-    QRect lowered = mainFrame;
-    lowered.setHeight(std::min(mainFrame.height(), mainLeast.height()));
-    lowered.moveTop(screen.top());
-    placed =
-        TPlaceTrio{lowered, BesideRect(screen, lowered, frame, window->size(), smallest), QRect()};
+    QRect lowered = beside.MainFrame;
+    lowered.setHeight(std::min(beside.MainFrame.height(), beside.MainLeast.height()));
+    lowered.moveTop(beside.Screen.top());
+    placed = TPlaceTrio{
+        lowered, BesideRect(beside.Screen, lowered, beside.Frame, window->size(), beside.Smallest),
+        QRect()};
   }
-  if (placed->MainFrame != mainFrame) {
+  if (placed->MainFrame != beside.MainFrame) {
     main->move(placed->MainFrame.topLeft());
     const QSize client = placed->MainFrame.size().shrunkBy(DrawnFrame(main));
-    if (placed->MainFrame.size() != mainFrame.size()) {
-      if (placeable != nullptr) {
+    if (placed->MainFrame.size() != beside.MainFrame.size()) {
+      if (auto* placeable = dynamic_cast<TPlaceableMain*>(main)) {
         placeable->ResizeForBeside(client);
       } else {
         main->resize(client);
       }
     }
   }
-  if (other != nullptr && !placed->Other.isNull()) other->setGeometry(placed->Other);
+  if (beside.Other != nullptr && !placed->Other.isNull()) beside.Other->setGeometry(placed->Other);
   window->setGeometry(placed->Window);
 }
 
