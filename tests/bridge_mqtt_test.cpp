@@ -341,6 +341,16 @@ TEST(BridgePortTest, AMissingOrUnpluggedPortIsOpenedAgain) {
       << bridge.Err;
 }
 
+// What waiting would not mend ends the bridge at the first try, with the exit code of send and
+// listen: here a device that is no serial port.
+TEST(BridgePortTest, APortThatIsNoSerialPortEndsTheBridge) {
+  TFrameProcess bridge({"bridge", "--port", "/dev/null", "--mqtt",
+                        "mqtt://127.0.0.1:" + std::to_string(FreePort())});
+  EXPECT_EQ(bridge.Wait(20s), 69) << bridge.Err;
+  EXPECT_NE(bridge.Err.find("brelvik-frame: port \"/dev/null\" refuses"), std::string::npos)
+      << bridge.Err;
+}
+
 // The login: a password from the environment or a file; a refused one ends the bridge with 82.
 struct LoginCase {
   const char* Name;
