@@ -27,7 +27,11 @@ mosquitto -c "$work/mosquitto.conf" >"$work/mosquitto.log" 2>&1 &
 pids+=($!)
 socat pty,raw,echo=0,link="$work/a" pty,raw,echo=0,link="$work/b" &
 pids+=($!)
-for _ in $(seq 100); do [ -e "$work/b" ] && break; sleep 0.05; done
+for _ in $(seq 100); do
+  [ -e "$work/b" ] && python3 -c "import socket; socket.create_connection(('127.0.0.1', $port))" \
+    2>/dev/null && break
+  sleep 0.05
+done
 printf '3,Living room\n4,Kitchen\n' >"$work/names.txt"
 
 # A client that hears everything, as Home Assistant would, and counts it.
@@ -99,3 +103,4 @@ slope = sum((t - mean_t) * (r - mean_r) for t, r in half) / max(sum((t - mean_t)
 print(f"VmRSS: first {points[0][1]} kB, highest {max(r for _, r in points)} kB, last {points[-1][1]} kB; "
       f"trend of the second half {slope * 60:+.1f} kB a minute")'
 echo "frames sent on commands: $(grep -c '^Sent' "$work/bridge.log"), problems logged: $(grep -c '^brelvik-frame:' "$work/bridge.log" || true)"
+grep '^brelvik-frame:' "$work/bridge.log" | sort | uniq -c | sort -rn | head -n 5 || true

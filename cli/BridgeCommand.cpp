@@ -35,6 +35,9 @@ constexpr std::chrono::milliseconds kStopCheck = 100ms;
 // How many frames may wait to be sent: at 9600 baud about two seconds of the bus. A flood of
 // commands beyond is refused, one line each, rather than sent minutes late.
 constexpr std::size_t kQueueCapacity = 64;
+// How long a frame waits at most for the bus to be quiet: more than the queue takes to empty on a
+// quiet bus. One that waited longer is dropped, with a line in the log.
+constexpr std::chrono::seconds kMaxQueueWait{5};
 // The largest password file read: one line, with room to spare.
 constexpr std::size_t kMaxPasswordBytes = 4096;
 // How long a clean stop waits for the broker to take "offline".
@@ -388,7 +391,7 @@ void TBridge::Submit(std::vector<std::uint8_t> frame, const std::string& what) {
   {
     const std::lock_guard lock(mutex_);
     open = portOpen_;
-    queued = open && queue_.Push(std::move(frame));
+    queued = open && queue_.Push(std::move(frame), TBusClock::now());
     if (queued) {
       wakePending_ = true;
       // Only a read is ended: an interrupt never cuts a frame short.
@@ -512,9 +515,16 @@ void TBridge::Serve() {
 bool TBridge::SendDue(TBusListener& listener) {
   while (!Stopping()) {
     std::optional<TBusTime> due;
+    std::size_t stale = 0;
     {
       const std::lock_guard lock(mutex_);
+      stale = queue_.DropOlderThan(TBusClock::now() - kMaxQueueWait);
       due = queue_.Due();
+    }
+    if (stale > 0) {
+      log_.Problem("dropped " + CountText(stale, "frame") + " that waited " +
+                   std::to_string(kMaxQueueWait.count()) +
+                   " s for the bus to be quiet for a frame gap");
     }
     if (!due || *due > TBusClock::now()) return true;
     // A command that came as a read ended may have left its interrupt with the port: a read that

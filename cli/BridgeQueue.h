@@ -2,11 +2,12 @@
 
 // The frames that brelvik-frame bridge has to send, in the order they came, each sent only once
 // the bus has been quiet for a frame gap: after the last byte the port heard and after the last
-// frame it sent, so that a frame never runs into another, nor into an answer. Plain values on the
-// bus clock, with no thread of its own: the bridge keeps it under its lock, and the one thread
-// that owns the port takes from it.
+// frame it sent, so that a frame never runs into another, nor into an answer. A frame that found
+// no such pause for long is dropped rather than sent late: a blind should not move minutes after
+// it was asked to. Plain values on the bus clock, with no thread of its own: the bridge keeps it
+// under its lock, and the one thread that owns the port takes from it.
 //
-//   queue.Push(frame);                       // a command came
+//   queue.Push(frame, now);                  // a command came
 //   queue.Heard(lastByte);                   // the port heard or sent bytes then
 //   if (auto frame = queue.Take(now)) ...    // due: write it, then Heard(its end)
 //   wait until queue.Due() at most
@@ -26,8 +27,9 @@ class TSendQueue {
   // last busy.
   TSendQueue(std::chrono::microseconds gap, std::size_t capacity);
 
-  // Appends "frame"; false, and nothing kept, when the queue holds "capacity" frames already.
-  bool Push(std::vector<std::uint8_t> frame);
+  // Appends "frame", which came at "time"; false, and nothing kept, when the queue holds
+  // "capacity" frames already.
+  bool Push(std::vector<std::uint8_t> frame, TBusTime time);
 
   // Says that the bus carried a byte at "time", heard or sent: the next frame waits a gap after
   // it. An earlier time than one said before changes nothing.
@@ -40,6 +42,9 @@ class TSendQueue {
   // Takes the first frame when it is due at "now"; none when it is not, or the queue is empty.
   std::optional<std::vector<std::uint8_t>> Take(TBusTime now);
 
+  // Drops the frames that came before "time"; returns how many.
+  std::size_t DropOlderThan(TBusTime time);
+
   // Drops every frame; returns how many there were.
   std::size_t Clear();
 
@@ -51,6 +56,10 @@ class TSendQueue {
  private:
   std::chrono::microseconds gap_;
   std::size_t capacity_;
-  std::deque<std::vector<std::uint8_t>> frames_;
+  struct TWaiting {
+    std::vector<std::uint8_t> Frame;
+    TBusTime Came;
+  };
+  std::deque<TWaiting> frames_;
   std::optional<TBusTime> busy_;  // When the bus last carried a byte.
 };

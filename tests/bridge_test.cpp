@@ -229,14 +229,14 @@ class SendQueueTest : public testing::Test {
 TEST_F(SendQueueTest, AQuietBusTakesTheFirstFrameAtOnce) {
   EXPECT_EQ(queue_.Due(), std::nullopt);
   EXPECT_EQ(queue_.Take(t0_), std::nullopt);
-  ASSERT_TRUE(queue_.Push(a_));
+  ASSERT_TRUE(queue_.Push(a_, t0_));
   EXPECT_EQ(queue_.Take(t0_), a_);
   EXPECT_EQ(queue_.Size(), 0U);
 }
 
 TEST_F(SendQueueTest, EachFrameWaitsAGapAfterTheBusWasLastBusy) {
-  ASSERT_TRUE(queue_.Push(a_));
-  ASSERT_TRUE(queue_.Push(b_));
+  ASSERT_TRUE(queue_.Push(a_, t0_));
+  ASSERT_TRUE(queue_.Push(b_, t0_));
   queue_.Heard(t0_);  // A frame heard ends now.
   EXPECT_EQ(queue_.Due(), t0_ + 20ms);
   EXPECT_EQ(queue_.Take(t0_ + 19ms), std::nullopt);
@@ -249,11 +249,21 @@ TEST_F(SendQueueTest, EachFrameWaitsAGapAfterTheBusWasLastBusy) {
   EXPECT_EQ(queue_.Due(), std::nullopt);
 }
 
+// A frame that found no quiet bus for long goes, rather than out late.
+TEST_F(SendQueueTest, DropsWhatWaitedTooLong) {
+  ASSERT_TRUE(queue_.Push(a_, t0_));
+  ASSERT_TRUE(queue_.Push(b_, t0_ + 2s));
+  EXPECT_EQ(queue_.DropOlderThan(t0_), 0U);
+  EXPECT_EQ(queue_.DropOlderThan(t0_ + 1s), 1U);
+  queue_.Heard(t0_ + 3s);
+  EXPECT_EQ(queue_.Take(t0_ + 4s), b_);
+}
+
 TEST_F(SendQueueTest, KeepsTheOrderAndRefusesBeyondItsCapacity) {
-  EXPECT_TRUE(queue_.Push(a_));
-  EXPECT_TRUE(queue_.Push(b_));
-  EXPECT_TRUE(queue_.Push(a_));
-  EXPECT_FALSE(queue_.Push(Bytes{3}));
+  EXPECT_TRUE(queue_.Push(a_, t0_));
+  EXPECT_TRUE(queue_.Push(b_, t0_));
+  EXPECT_TRUE(queue_.Push(a_, t0_));
+  EXPECT_FALSE(queue_.Push(Bytes{3}, t0_));
   EXPECT_EQ(queue_.Size(), 3U);
   queue_.SetGap(1ms);
   queue_.Heard(t0_);
