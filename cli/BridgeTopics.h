@@ -25,8 +25,8 @@
 #include <variant>
 #include <vector>
 
-#include "calc/ChannelNames.h"
 #include "calc/PortAddress.h"
+#include "catalog/TListCommands.h"
 #include "cli/JsonOutput.h"
 
 // The prefix of the bridge's own topics when none is given.
