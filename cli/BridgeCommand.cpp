@@ -275,6 +275,10 @@ TBridge::TBridge(const TListCommands& commands, const TBridgeRequest& request, T
       mqtt_(SettingsOf(request, setup_),
             TMqttEvents{
                 [this] { Connected(); },
+                [this] {
+                  const std::lock_guard order(stateMutex_);
+                  subscribed_ = false;
+                },
                 [this](const std::string& topic, std::string_view payload, bool retained) {
                   Message(topic, payload, retained);
                 },

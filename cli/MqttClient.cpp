@@ -147,9 +147,12 @@ void TMqttClient::TImpl::OnConnect(mosquitto*, void* self, int code) {
 
 void TMqttClient::TImpl::OnDisconnect(mosquitto*, void* self, int) {
   auto& impl = *static_cast<TImpl*>(self);
-  const std::lock_guard lock(impl.mutex);
-  impl.connected = false;
+  {
+    const std::lock_guard lock(impl.mutex);
+    impl.connected = false;
+  }
   impl.changed.notify_all();
+  if (impl.events.Disconnected) impl.events.Disconnected();
 }
 
 void TMqttClient::TImpl::OnMessage(mosquitto*, void* self, const mosquitto_message* message) {

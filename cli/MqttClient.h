@@ -53,6 +53,8 @@ enum class TMqttFailure : std::uint8_t {
 struct TMqttEvents {
   // The broker took the connection, the first one or a later one: subscribe and publish here.
   std::function<void()> Connected;
+  // The connection ended; a new one is tried.
+  std::function<void()> Disconnected;
   // A message of a topic subscribed to; "retained" when the broker kept it from before.
   std::function<void(const std::string& topic, std::string_view payload, bool retained)> Message;
   // A line for the log: a connection made, lost or tried in vain.
