@@ -149,6 +149,21 @@ class SerialWindowTest : public TableWindowSteps {
     return found;
   }
 
+  // The rows of the log that hold a frame sent.
+  std::vector<int> SentRows() const {
+    std::vector<int> rows;
+    for (int row = 0; row < serial_->Log->rowCount(); ++row) {
+      if (serial_->Log->Line(row).Kind == TLogKind::Sent) rows.push_back(row);
+    }
+    return rows;
+  }
+
+  // Makes the line "row" of the log the current one, selected, as a click on it does.
+  void SelectLine(int row) {
+    const QModelIndex shown = serial_->LogFilter->mapFromSource(serial_->Log->index(row));
+    serial_->lvLog->setCurrentIndex(shown);
+  }
+
   std::unique_ptr<TBusPair> pair_ = std::make_unique<TBusPair>();
   TfrmSerial* serial_ = nullptr;
 };
@@ -173,13 +188,10 @@ TEST_F(SerialWindowTest, SendPutsExactlyTheMainWindowsBytesOnTheBus) {
   EXPECT_EQ(bus.Read(expected.size()), expected);
   // Nothing more than the three frames.
   EXPECT_TRUE(bus.Read(1, std::chrono::milliseconds(50)).empty());
-  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnSend->isEnabled(); }));
-  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->Log->rowCount() == 3; }))
-      << serial_->Log->rowCount() << " lines";
-  for (int row = 0; row < 3; ++row) {
-    EXPECT_EQ(serial_->Log->Line(row).Kind, TLogKind::Sent);
-    EXPECT_EQ(serial_->Log->Line(row).Bytes, frame);
-  }
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnSend->text() == "&Send"; }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return SentRows().size() == 3; }))
+      << SentRows().size() << " lines";
+  for (const int row : SentRows()) EXPECT_EQ(serial_->Log->Line(row).Bytes, frame);
   EXPECT_EQ(serial_->lblStatus->text(), QStringLiteral("3 frames sent."));
 }
 
@@ -207,9 +219,8 @@ TEST_F(SerialWindowTest, ReceivedFramesAndBytesShowDecodedInTheLog) {
   const int valid = WaitForLine(TLogKind::Valid);
   ASSERT_GE(valid, 0);
   EXPECT_EQ(serial_->Log->Line(valid).Bytes, frame);
-  const std::string summary = FrameSummary(DecodeFrameBytes(form_->Commands, frame));
-  EXPECT_EQ(serial_->Log->Line(valid).Text, QString::fromStdString(summary));
-  EXPECT_TRUE(serial_->Log->LineText(valid).contains(QString::fromStdString(summary)));
+  EXPECT_EQ(serial_->Log->Line(valid).Verdict, QStringLiteral("valid"));
+  EXPECT_EQ(serial_->Log->Line(valid).Slave, QStringLiteral("05 00 02"));
 
   // Garbage between frames is reported as such, never dropped.
   const std::vector<std::uint8_t> garbage = {0x01, 0x02, 0x03};
@@ -225,17 +236,17 @@ TEST_F(SerialWindowTest, ReceivedFramesAndBytesShowDecodedInTheLog) {
   const int problem = WaitForLine(TLogKind::Problem, unframed + 1);
   ASSERT_GE(problem, 0);
   EXPECT_EQ(serial_->Log->Line(problem).Bytes, wrong);
-  EXPECT_EQ(serial_->Log->Line(problem).Text,
-            QString::fromStdString(FrameSummary(DecodeFrameBytes(form_->Commands, wrong))));
-  EXPECT_TRUE(serial_->Log->Line(problem).Text.contains(QStringLiteral("not valid: checksum")));
+  EXPECT_EQ(serial_->Log->Line(problem).Verdict, QStringLiteral("not valid"));
+  EXPECT_TRUE(serial_->Log->Line(problem).Details.startsWith(QStringLiteral("checksum ")));
 
   // A frame that a pause cuts short is a problem, said as such.
   const std::vector<std::uint8_t> part(frame.begin(), frame.begin() + 7);
   ASSERT_TRUE(bus.Write(part));
-  const int incomplete = WaitForLine(TLogKind::Problem, problem + 1);
+  const int incomplete = WaitForLine(TLogKind::Incomplete, problem + 1);
   ASSERT_GE(incomplete, 0);
   EXPECT_EQ(serial_->Log->Line(incomplete).Bytes, part);
-  EXPECT_TRUE(serial_->Log->Line(incomplete).Text.startsWith(QStringLiteral("incomplete frame")));
+  EXPECT_EQ(serial_->Log->Line(incomplete).Verdict, QStringLiteral("incomplete"));
+  EXPECT_EQ(serial_->Log->Line(incomplete).Details, QStringLiteral("7 of 13 bytes"));
 
   // The colours of the kinds differ, and read on the log's background.
   const auto colour = [this](int row) {
@@ -259,7 +270,7 @@ TEST_F(SerialWindowTest, UseInCalculatorTakesAReceivedFrame) {
   const int row = WaitForLine(TLogKind::Valid);
   ASSERT_GE(row, 0);
   EXPECT_FALSE(serial_->btnUseInCalculator->isEnabled());
-  serial_->lvLog->setCurrentIndex(serial_->Log->index(row));
+  SelectLine(row);
   ASSERT_TRUE(serial_->btnUseInCalculator->isEnabled());
   QTest::mouseClick(serial_->btnUseInCalculator, Qt::LeftButton);
   EXPECT_EQ(form_->DataToSend, wanted);
@@ -348,8 +359,9 @@ TEST_F(SerialWindowTest, ClosingWhileAWriteWaitsEndsItAtOnce) {
   ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnOpen->isEnabled(); }))
       << serial_->lblStatus->text().toStdString();
   EXPECT_FALSE(serial_->IsPortOpen());
-  EXPECT_EQ(serial_->lblStatus->text(),
-            QStringLiteral("Port %1 closed.").arg(QString::fromStdString(pair_->A())));
+  // The frame whose write was stopped was not sent.
+  EXPECT_EQ(serial_->lblStatus->text(), QStringLiteral("Port %1 closed. 1 frame was not sent.")
+                                            .arg(QString::fromStdString(pair_->A())));
 
   ASSERT_TRUE(OpenPort(pair_->A()));
   ASSERT_TRUE(writing());
@@ -377,19 +389,21 @@ TEST_F(SerialWindowTest, TheLogKeepsItsNewestLinesAndSaysHowManyWentAndSavesThem
     TLogLine line;
     line.Kind = TLogKind::Unframed;
     line.Bytes = {static_cast<std::uint8_t>(i & 0xFF)};
-    line.Text = QString::number(i);
+    line.What = QString::number(i);
     lines.append(line);
   }
   serial_->Log->Append(lines.mid(0, 5000));
   serial_->Log->Append(lines.mid(5000));
   ASSERT_EQ(static_cast<std::size_t>(serial_->Log->rowCount()), kLogCapacity);
   EXPECT_EQ(serial_->Log->Dropped(), 100000 - kLogCapacity);
-  EXPECT_EQ(serial_->Log->Line(serial_->Log->rowCount() - 1).Text, QStringLiteral("99999"));
-  EXPECT_EQ(serial_->Log->Line(0).Text, QString::number(100000 - kLogCapacity));
+  EXPECT_EQ(serial_->Log->Line(serial_->Log->rowCount() - 1).What, QStringLiteral("99999"));
+  EXPECT_EQ(serial_->Log->Line(0).What, QString::number(100000 - kLogCapacity));
 
   // Copy takes the selected lines, in their order.
-  serial_->lvLog->selectionModel()->select(serial_->Log->index(5), QItemSelectionModel::Select);
-  serial_->lvLog->selectionModel()->select(serial_->Log->index(2), QItemSelectionModel::Select);
+  serial_->lvLog->selectionModel()->select(serial_->LogFilter->index(5, 0),
+                                           QItemSelectionModel::Select);
+  serial_->lvLog->selectionModel()->select(serial_->LogFilter->index(2, 0),
+                                           QItemSelectionModel::Select);
   serial_->btnCopyClick();
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             serial_->Log->LineText(2) + u'\n' + serial_->Log->LineText(5));
@@ -402,9 +416,17 @@ TEST_F(SerialWindowTest, TheLogKeepsItsNewestLinesAndSaysHowManyWentAndSavesThem
   ASSERT_TRUE(serial_->SaveLog(fileName));
   QFile file(fileName);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QStringList saved = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(static_cast<std::size_t>(saved.size()), kLogCapacity);
-  EXPECT_EQ(saved.back(), serial_->Log->LineText(serial_->Log->rowCount() - 1));
+  // A header (what, when, the port), how many lines went before, a blank line, the lines.
+  const QStringList saved = QString::fromUtf8(file.readAll()).split(u'\n');
+  const qsizetype blank = saved.indexOf(QString());
+  ASSERT_GT(blank, 0);
+  EXPECT_TRUE(saved[0].startsWith(QStringLiteral("Serial port log of "))) << saved[0].toStdString();
+  EXPECT_TRUE(saved[1].startsWith(QStringLiteral("Date: 20"))) << saved[1].toStdString();
+  EXPECT_TRUE(saved[2].startsWith(QStringLiteral("Port: "))) << saved[2].toStdString();
+  EXPECT_EQ(saved[blank - 1], QStringLiteral("The 80000 lines before these were dropped: the log "
+                                             "keeps the last 20000."));
+  ASSERT_EQ(saved.size() - blank - 2, static_cast<qsizetype>(kLogCapacity));
+  EXPECT_EQ(saved[saved.size() - 2], serial_->Log->LineText(serial_->Log->rowCount() - 1));
   QDir(folder).removeRecursively();
 }
 

@@ -483,9 +483,10 @@ QString PortsText() {
   }
   QStringList names;
   for (const TPortName& port : ports) {
-    names.append(port.Description.empty() ? ToQString(port.Name)
-                                          : QStringLiteral("%1 (%2)").arg(
-                                                ToQString(port.Name), ToQString(port.Description)));
+    const std::string& about = port.Description.empty() ? port.StableName : port.Description;
+    names.append(about.empty() ? ToQString(port.Name)
+                               : QStringLiteral("%1 (%2)").arg(ToQString(port.Name),
+                                                               ToQString(about)));
   }
   return ReasonText::tr("The ports here: %1.").arg(names.join(QStringLiteral(", ")));
 }
