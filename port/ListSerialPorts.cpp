@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string_view>
-
 #include <map>
+#include <string_view>
 
 #ifdef _WIN32
 // clang-format off: windows.h before the headers that need its types.
-#include <windows.h>
 #include <devguid.h>
 #include <setupapi.h>
+#include <windows.h>
 // clang-format on
 #else
 #include <filesystem>
@@ -73,8 +72,8 @@ std::string Utf8(const wchar_t* text, DWORD length) {
   DWORD end = 0;
   while (end < length && text[end] != L'\0') ++end;
   if (end == 0) return {};
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(end), nullptr, 0,
-                                         nullptr, nullptr);
+  const int size =
+      ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(end), nullptr, 0, nullptr, nullptr);
   std::string result(static_cast<std::size_t>(std::max(size, 0)), '\0');
   ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(end), result.data(), size, nullptr,
                         nullptr);
@@ -115,14 +114,15 @@ std::map<std::string, TPortName> DeviceManagerPorts() {
     wchar_t name[64];
     DWORD bytes = sizeof name;
     DWORD type = 0;
-    const LONG status = ::RegQueryValueExW(key, L"PortName", nullptr, &type,
-                                           reinterpret_cast<BYTE*>(name), &bytes);
+    const LONG status =
+        ::RegQueryValueExW(key, L"PortName", nullptr, &type, reinterpret_cast<BYTE*>(name), &bytes);
     ::RegCloseKey(key);
     if (status != ERROR_SUCCESS || type != REG_SZ) continue;
     TPortName port;
     port.Name = Utf8(name, bytes / sizeof(wchar_t));
     port.Description = DeviceProperty(devices, device, SPDRP_FRIENDLYNAME);
-    if (port.Description.empty()) port.Description = DeviceProperty(devices, device, SPDRP_DEVICEDESC);
+    if (port.Description.empty())
+      port.Description = DeviceProperty(devices, device, SPDRP_DEVICEDESC);
     port.Usb = IsUsbEnumerator(DeviceProperty(devices, device, SPDRP_ENUMERATOR_NAME));
     if (!port.Name.empty()) ports[port.Name] = std::move(port);
   }
@@ -216,7 +216,8 @@ TUsbDescription DescribeUsb(const fs::path& ttyClassFolder, const std::string& n
   std::error_code code;
   fs::path folder = fs::canonical(ttyClassFolder / name / "device", code);
   if (code) return {};
-  for (int up = 0; up < kUsbDeviceDepth && folder.has_relative_path(); ++up, folder = folder.parent_path()) {
+  for (int up = 0; up < kUsbDeviceDepth && folder.has_relative_path();
+       ++up, folder = folder.parent_path()) {
     if (!fs::exists(folder / "idVendor", code)) continue;
     const std::string maker = FirstLine(folder / "manufacturer");
     const std::string product = FirstLine(folder / "product");

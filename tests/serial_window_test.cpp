@@ -9,7 +9,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
@@ -156,6 +158,17 @@ class SerialWindowTest : public TableWindowSteps {
       if (serial_->Log->Line(row).Kind == TLogKind::Sent) rows.push_back(row);
     }
     return rows;
+  }
+
+  // Shows the lines that wait, and checks that the last is of "kind" and ends with "text".
+  void FlushAndExpectLastLine(TLogKind kind, const QString& text) {
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      serial_->FlushLog();
+      const int last = serial_->Log->rowCount() - 1;
+      return last >= 0 && serial_->Log->Line(last).Kind == kind;
+    }));
+    const TLogLine& line = serial_->Log->Line(serial_->Log->rowCount() - 1);
+    EXPECT_TRUE(line.What.endsWith(text)) << line.What.toStdString();
   }
 
   // Makes the line "row" of the log the current one, selected, as a click on it does.
@@ -428,6 +441,142 @@ TEST_F(SerialWindowTest, TheLogKeepsItsNewestLinesAndSaysHowManyWentAndSavesThem
   ASSERT_EQ(saved.size() - blank - 2, static_cast<qsizetype>(kLogCapacity));
   EXPECT_EQ(saved[saved.size() - 2], serial_->Log->LineText(serial_->Log->rowCount() - 1));
   QDir(folder).removeRecursively();
+}
+
+// A long send: "Send" becomes "Stop" and keeps the focus, says how far it has come; rows of the
+// table wait behind it, which both windows say; Stop drops the rest and says how many went; a
+// close while sending says how many were not sent.
+TEST_F(SerialWindowTest, ALongSendCanBeStoppedAndSaysHowFarItCame) {
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(ActivateWindow(serial_));
+  ASSERT_TRUE(OpenPort(pair_->A()));
+  TBusEnd bus(pair_->B());
+  const std::vector<std::uint8_t> frame = BytesOf(form_->DataToSend);
+  serial_->spinRepeat->setValue(1000);
+  serial_->spinGap->setValue(60000);
+  serial_->btnSend->setFocus();
+  QTest::keyClick(serial_->btnSend, Qt::Key_Space);
+  EXPECT_EQ(bus.Read(frame.size()), frame);
+  ASSERT_TRUE(QTest::qWaitFor([this] {
+    return serial_->lblSendReason->text() == "Sending: 1 of 1000 frames sent";
+  })) << serial_->lblSendReason->text().toStdString();
+  EXPECT_EQ(serial_->btnSend->text(), QStringLiteral("&Stop"));
+  EXPECT_TRUE(serial_->btnSend->isEnabled());
+  EXPECT_TRUE(serial_->btnSend->hasFocus());
+
+  table->grdStrings->selectRow(1);
+  table->grdStrings->selectionModel()->select(
+      table->Model->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QTest::mouseClick(table->btnSendRows, Qt::LeftButton);
+  const QString queued = QStringLiteral(
+      "2 rows of the table queued behind the send in progress: 999 frames go first; \"Stop\" "
+      "drops them all.");
+  EXPECT_EQ(serial_->lblStatus->text(), queued);
+  EXPECT_EQ(table->lblStatus->text(), queued);
+
+  QTest::keyClick(serial_->btnSend, Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnSend->text() == "&Send"; }));
+  EXPECT_EQ(serial_->lblStatus->text(),
+            QStringLiteral("Stopped: 1 of 1002 frames sent; the others were dropped."));
+  EXPECT_TRUE(serial_->btnSend->hasFocus());
+  EXPECT_TRUE(bus.Read(1, std::chrono::milliseconds(200)).empty());
+
+  // Closed while sending: the frames not sent are said, in the window and its log.
+  QTest::keyClick(serial_->btnSend, Qt::Key_Space);
+  EXPECT_EQ(bus.Read(frame.size()), frame);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnSend->text() == "&Stop"; }));
+  QTest::mouseClick(serial_->btnClosePort, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnOpen->isEnabled(); }));
+  EXPECT_TRUE(
+      serial_->lblStatus->text().endsWith(QStringLiteral("closed. 999 frames were not sent.")))
+      << serial_->lblStatus->text().toStdString();
+  FlushAndExpectLastLine(TLogKind::Port, QStringLiteral("closed; 999 frames were not sent."));
+}
+
+// The focus stays where the keyboard user works: Space on Send sends again; a failed Open hands
+// the port's field the focus, and Enter there opens the port.
+TEST_F(SerialWindowTest, TheFocusStaysOnSendAndAFailedOpenGoesBackToThePortField) {
+  ASSERT_TRUE(OpenPort(pair_->A()));
+  TBusEnd bus(pair_->B());
+  const std::vector<std::uint8_t> frame = BytesOf(form_->DataToSend);
+  serial_->spinGap->setValue(0);
+  serial_->btnSend->setFocus();
+  for (int time = 0; time < 2; ++time) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(bus.Read(frame.size()), frame) << "send " << time;
+    ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnSend->text() == "&Send"; }));
+    EXPECT_EQ(QApplication::focusWidget(), serial_->btnSend) << "send " << time;
+  }
+  QTest::mouseClick(serial_->btnClosePort, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnOpen->isEnabled(); }));
+
+  serial_->cbPort->setEditText(QString::fromStdString(pair_->A()) + QStringLiteral("x"));
+  serial_->btnOpen->setFocus();
+  QTest::keyClick(serial_->btnOpen, Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->lblPortState->text() == "Closed"; }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->cbPort->hasFocus(); }));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->IsPortOpen(); }))
+      << serial_->lblStatus->text().toStdString();
+  EXPECT_EQ(serial_->cbPort->currentText(), QString::fromStdString(pair_->A()));
+}
+
+// A frame that a pause cut short is not taken: the calculator would fill in bytes that never were
+// on the bus.
+TEST_F(SerialWindowTest, UseInCalculatorRefusesAnIncompleteFrameAndSaysWhy) {
+  ASSERT_TRUE(OpenPort(pair_->A()));
+  TBusEnd bus(pair_->B());
+  const QString before = form_->DataToSend;
+  form_->editSlave->setText(QStringLiteral("050003"));
+  const QString shown = form_->DataToSend;
+  const std::vector<std::uint8_t> frame = BytesOf(before);
+  ASSERT_TRUE(bus.Write(std::span(frame).first(7)));
+  const int row = WaitForLine(TLogKind::Incomplete);
+  ASSERT_GE(row, 0);
+  SelectLine(row);
+  QTest::mouseClick(serial_->btnUseInCalculator, Qt::LeftButton);
+  EXPECT_EQ(form_->DataToSend, shown);
+  EXPECT_TRUE(serial_->lblStatus->text().startsWith(
+      QStringLiteral("An incomplete frame is not taken into the calculator: 7 of 13 bytes came")))
+      << serial_->lblStatus->text().toStdString();
+}
+
+// The log file takes every line as it comes, flushed at once, after a header; a file that cannot
+// be written says so and stops.
+TEST_F(SerialWindowTest, TheLogFileTakesEveryLineAsItComesAndSaysWhenItFails) {
+  const QString folder =
+      QDir(QString::fromStdString(testing::TempDir())).filePath(QStringLiteral("serial-log-file"));
+  QDir(folder).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString fileName = QDir(folder).filePath(QStringLiteral("every-line.txt"));
+  ASSERT_TRUE(serial_->StartLogFile(fileName));
+  EXPECT_TRUE(serial_->chkLogFile->isChecked());
+  ASSERT_TRUE(OpenPort(pair_->A()));
+  TBusEnd bus(pair_->B());
+  ASSERT_TRUE(bus.Write(BytesOf(form_->DataToSend)));
+  const int valid = WaitForLine(TLogKind::Valid);
+  ASSERT_GE(valid, 0);
+  QFile file(fileName);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Serial port log of "))) << lines[0].toStdString();
+  EXPECT_TRUE(lines.contains(serial_->Log->LineText(valid)));
+  QDir(folder).removeRecursively();
+
+#ifndef _WIN32
+  // A full disk.
+  serial_->StartLogFile(QStringLiteral("/dev/full"));
+  EXPECT_FALSE(serial_->chkLogFile->isChecked());
+  EXPECT_TRUE(serial_->lblStatus->text().contains(QStringLiteral("No space left on device")))
+      << serial_->lblStatus->text().toStdString();
+#endif
+}
+
+TEST(SerialLogNameTest, CarriesTheDateAndTime) {
+  EXPECT_EQ(TfrmSerial::LogFileName(QDateTime(QDate(2026, 12, 13), QTime(14, 5, 9))),
+            QStringLiteral("serial-log-2026-12-13_14-05-09.txt"));
 }
 
 }  // namespace

@@ -102,9 +102,10 @@ QString BusProblemText(const TDecodeResult& result, const TFrameProblem& problem
           .arg(ShownBytesText(result.FoundChecksum()), expected);
     }
     case TFrameProblemKind::ExtraBytes:
-      return BusWords::tr("%n byte(s) after the checksum (%1): the controller's own checksum "
-                          "option may be switched on",
-                          nullptr, static_cast<int>(result.ExtraBytes().size()))
+      return BusWords::tr(
+                 "%n byte(s) after the checksum (%1): the controller's own checksum "
+                 "option may be switched on",
+                 nullptr, static_cast<int>(result.ExtraBytes().size()))
           .arg(ShownBytesText(result.ExtraBytes()));
     case TFrameProblemKind::LinesDisagree:
       break;
@@ -168,8 +169,9 @@ TLogLine LogLineOf(const TStreamEvent& event, qint64 time) {
       line.Verdict = BusWords::tr("no frame");
       line.What = BusWords::tr("%n byte(s)", nullptr, static_cast<int>(event.Bytes.size()));
       line.Details = event.AfterValidFrame
-                         ? BusWords::tr("after the checksum of the frame before: the "
-                                        "controller's own checksum option may be switched on")
+                         ? BusWords::tr(
+                               "after the checksum of the frame before: the "
+                               "controller's own checksum option may be switched on")
                          : BusWords::tr("no frame starts with them", nullptr,
                                         static_cast<int>(event.Bytes.size()));
       break;

@@ -484,9 +484,9 @@ QString PortsText() {
   QStringList names;
   for (const TPortName& port : ports) {
     const std::string& about = port.Description.empty() ? port.StableName : port.Description;
-    names.append(about.empty() ? ToQString(port.Name)
-                               : QStringLiteral("%1 (%2)").arg(ToQString(port.Name),
-                                                               ToQString(about)));
+    names.append(about.empty()
+                     ? ToQString(port.Name)
+                     : QStringLiteral("%1 (%2)").arg(ToQString(port.Name), ToQString(about)));
   }
   return ReasonText::tr("The ports here: %1.").arg(names.join(QStringLiteral(", ")));
 }

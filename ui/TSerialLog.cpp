@@ -21,8 +21,8 @@ QString Padded(const QString& text, const QList<QString>& words) {
 
 QString LogLineText(const TLogLine& line) {
   // Not translated: the format of the time.
-  const QString time =
-      QDateTime::fromMSecsSinceEpoch(line.Time).toString(QStringLiteral("HH:mm:ss.zzz"));
+  const QString format = QStringLiteral("HH:mm:ss.zzz");
+  const QString time = QDateTime::fromMSecsSinceEpoch(line.Time).toString(format);
   const QString sent = TSerialLog::tr("sent");
   const QString received = TSerialLog::tr("received");
   const QString port = TSerialLog::tr("port");

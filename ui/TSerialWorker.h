@@ -5,9 +5,10 @@
 // opens, writes the frames to send to, with their gaps, and listens to through a TBusListener
 // between the writes. The window asks through queued calls (TfrmSerial) and hears back through
 // signals that carry plain values: the lines for its log, worded in the window's language
-// (ui/BusWords), how far a send has come, and the port's state with a TPortError when it failed. A turn listens a moment at most, so that a request is taken within it. Stop, the
-// one call from the window's thread, ends what the port is doing at once (opening, reading,
-// writing, waiting for bytes to leave), so that the Close asked for next is taken at once.
+// (ui/BusWords), how far a send has come, and the port's state with a TPortError when it failed. A
+// turn listens a moment at most, so that a request is taken within it. Stop, the one call from the
+// window's thread, ends what the port is doing at once (opening, reading, writing, waiting for
+// bytes to leave), so that the Close asked for next is taken at once.
 
 #include <QList>
 #include <QMetaType>

@@ -32,10 +32,10 @@
 
 #include "port/ListSerialPorts.h"
 #include "port/MakePort.h"
+#include "ui/AppInfo.h"
 #include "ui/Files.h"
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
-#include "ui/AppInfo.h"
 #include "ui/QtText.h"
 #include "ui/ReasonText.h"
 #include "ui/TSerialLog.h"
@@ -272,10 +272,12 @@ void TfrmSerial::MakeLogRow() {
   cbFilter->setToolTip(
       tr("Which lines the log shows: all, the frames sent, those received, the problems only, "
          "or the frames of one slave address; the port's own lines stand in each"));
-  btnPause = MakeButton(tr("P&ause"), QString(), this);
+  btnPause = MakeButton(PauseText(), QString(), this);
   btnPause->setCheckable(true);
   btnPause->setToolTip(
-      tr("Stop showing new lines to read the log; they are kept and shown when pressed again"));
+      tr("Stop showing new lines to read the log; they are kept and shown when pressed again "
+         "(%1)")
+          .arg(AccessKeyName(PauseText())));
   chkLogFile = new QCheckBox(tr("Write to &file"), this);
   chkLogFile->setToolTip(
       tr("Write every line to a file as it comes, beyond the lines the window keeps"));
@@ -375,6 +377,8 @@ QString TfrmSerial::StopText() { return tr("&Stop"); }
 
 QString TfrmSerial::UseInCalculatorText() { return tr("&Use in calculator"); }
 
+QString TfrmSerial::PauseText() { return tr("P&ause"); }
+
 void TfrmSerial::btnRefreshClick() { FillPorts(false); }
 
 void TfrmSerial::FillPorts(bool preselect) {
@@ -388,8 +392,8 @@ void TfrmSerial::FillPorts(bool preselect) {
     const int item = cbPort->count() - 1;
     QString description = ToQString(port.Description);
     if (!port.StableName.empty()) {
-      description += (description.isEmpty() ? QString() : QStringLiteral("  ")) +
-                     ToQString(port.StableName);
+      description +=
+          (description.isEmpty() ? QString() : QStringLiteral("  ")) + ToQString(port.StableName);
     }
     cbPort->setItemData(item, description, kDescriptionRole);
     if (!description.isEmpty()) cbPort->setItemData(item, description, Qt::ToolTipRole);
@@ -469,10 +473,10 @@ QString TfrmSerial::SendFrames(const std::vector<std::vector<std::uint8_t>>& fra
   StartSending(frames, 1);
   if (ahead == 0) return {};
   // Said here and to the table: the rows go only once the send in progress is done or stopped.
-  const QString text =
-      tr("%n row(s) of the table queued behind the send in progress", nullptr,
-         static_cast<int>(frames.size())) +
-      tr(": %n frame(s) go first; \"%1\" drops them all.", nullptr, ahead).arg(ControlName(StopText()));
+  const QString text = tr("%n row(s) of the table queued behind the send in progress", nullptr,
+                          static_cast<int>(frames.size())) +
+                       tr(": %n frame(s) go first; \"%1\" drops them all.", nullptr, ahead)
+                           .arg(ControlName(StopText()));
   SetStatus(text);
   return text;
 }
@@ -516,9 +520,9 @@ void TfrmSerial::SendsDone(int sent, int notSent) {
     return;
   }
   if (stopped && notSent > 0) {
-    SetStatus(tr("Stopped: %1 of %n frame(s) sent; the others were dropped.", nullptr,
-                 sent + notSent)
-                  .arg(sent));
+    SetStatus(
+        tr("Stopped: %1 of %n frame(s) sent; the others were dropped.", nullptr, sent + notSent)
+            .arg(sent));
     return;
   }
   SetStatus(tr("%n frame(s) sent.", nullptr, sent));
@@ -544,7 +548,8 @@ void TfrmSerial::PortOpened(const QString& port, const TSerialSettings& settings
   const QString text = chkListen->isChecked() ? tr("Port %1 open; listening.").arg(port)
                                               : tr("Port %1 open.").arg(port);
   SetStatus(text);
-  LogPortEvent(TLogKind::Port, tr("%1 opened, %2").arg(port, ToQString(SerialSettingsText(settings))));
+  LogPortEvent(TLogKind::Port,
+               tr("%1 opened, %2").arg(port, ToQString(SerialSettingsText(settings))));
 }
 
 void TfrmSerial::PortClosed() {
@@ -652,7 +657,8 @@ void TfrmSerial::AddSlaves(const QList<TLogLine>& lines) {
 QString TfrmSerial::LogHeader() const {
   const QString port =
       openPort_.isEmpty()
-          ? tr("Port: none opened yet; settings %1").arg(ToQString(SerialSettingsText(ChosenSettings())))
+          ? tr("Port: none opened yet; settings %1")
+                .arg(ToQString(SerialSettingsText(ChosenSettings())))
           : tr("Port: %1, %2").arg(openPort_, ToQString(SerialSettingsText(openSettings_)));
   return tr("Serial port log of %1").arg(ApplicationTitle()) + u'\n' +
          tr("Date: %1").arg(QDateTime::currentDateTime().toString(Qt::ISODate)) + u'\n' + port +
@@ -803,9 +809,8 @@ void TfrmSerial::UpdateButtons() {
     const QString progress =
         stopping_ ? tr("Stopping...")
                   : tr("Sending: %1 of %n frame(s) sent", nullptr, sendTotal_).arg(sendSent_);
-    btnSend->setToolTip(
-        tr("%1. Stop sending and drop the frames not sent yet (%2)")
-            .arg(progress, AccessKeyName(StopText())));
+    btnSend->setToolTip(tr("%1. Stop sending and drop the frames not sent yet (%2)")
+                            .arg(progress, AccessKeyName(StopText())));
     lblSendReason->setText(progress);
   } else {
     btnSend->setText(SendText());
@@ -887,9 +892,9 @@ bool TfrmSerial::CurrentFrame(TDecodeResult& decoded) const {
 void TfrmSerial::btnUseInCalculatorClick() {
   if (CurrentIncomplete()) {
     // Its missing bytes would be made up: the calculator would show a frame never on the bus.
-    SetStatus(tr("An incomplete frame is not taken into the calculator: %1 of its bytes came, "
-                 "and the calculator would fill in the others, giving a frame that never was on "
-                 "the bus. Take a whole frame, or type the values in the main window.")
+    SetStatus(tr("An incomplete frame is not taken into the calculator: %1 came, and the "
+                 "calculator would fill in the others, giving a frame that never was on the bus. "
+                 "Take a whole frame, or type the values in the main window.")
                   .arg(CurrentLine()->Details),
               true);
     return;

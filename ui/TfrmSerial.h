@@ -112,6 +112,7 @@ class TfrmSerial : public QDialog {
   static QString SendText();
   static QString StopText();
   static QString UseInCalculatorText();
+  static QString PauseText();
 
   QLabel* lblPort;
   QComboBox* cbPort;
