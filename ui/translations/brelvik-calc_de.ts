@@ -603,6 +603,10 @@
         <source>Port %1 failed%2; the port is closed.</source>
         <translation>Schnittstelle %1 ist ausgefallen%2; die Schnittstelle ist geschlossen.</translation>
     </message>
+    <message>
+        <source>end of file</source>
+        <translation>Dateiende</translation>
+    </message>
 </context>
 <context>
     <name>TAddressEdit</name>
