@@ -6,11 +6,9 @@
 #include <string_view>
 
 #ifdef _WIN32
-// clang-format off: windows.h before the headers that need its types.
-#include <devguid.h>
-#include <setupapi.h>
 #include <windows.h>
-// clang-format on
+// After windows.h, whose types it needs.
+#include <setupapi.h>
 #else
 #include <filesystem>
 #include <fstream>
@@ -67,6 +65,11 @@ void SortNaturally(std::vector<TPortName>& ports) {
 
 namespace {
 
+// The Device Manager's class "Ports (COM & LPT)", GUID_DEVCLASS_PORTS of devguid.h, which
+// needs a GUID library of its own to link.
+constexpr GUID kPortsClass = {
+    0x4d36e978, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
+
 // "text" of "length" wide characters, or up to its end, as UTF-8.
 std::string Utf8(const wchar_t* text, DWORD length) {
   DWORD end = 0;
@@ -102,8 +105,7 @@ bool IsUsbEnumerator(std::string_view enumerator) {
 // name there and whether a USB bus enumerated it.
 std::map<std::string, TPortName> DeviceManagerPorts() {
   std::map<std::string, TPortName> ports;
-  const HDEVINFO devices =
-      ::SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr, DIGCF_PRESENT);
+  const HDEVINFO devices = ::SetupDiGetClassDevsW(&kPortsClass, nullptr, nullptr, DIGCF_PRESENT);
   if (devices == INVALID_HANDLE_VALUE) return ports;
   SP_DEVINFO_DATA device{};
   device.cbSize = sizeof device;
