@@ -280,7 +280,7 @@ TEST_F(GermanMainWindowTest, NoWindowShowsEnglishWords) {
   form_->editHost->setText("FG FF 00");
   form_->editSlave->setText("05 00");
   EXPECT_EQ(form_->lblHostReason->text(), "„G“ an Stelle 2 ist keine hexadezimale Ziffer");
-  EXPECT_EQ(form_->lblSlaveReason->text(), "ergibt 2 Bytes; der Rahmen erwartet 3");
+  EXPECT_EQ(form_->lblSlaveReason->text(), "ergibt 2 Bytes; das Telegramm erwartet 3");
   EXPECT_EQ(form_->lblStatus->text(), "Fehler beim Codieren des Befehls.");
   EXPECT_EQ(EnglishTexts(form_.get()), QStringList());
 

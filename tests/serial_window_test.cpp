@@ -29,7 +29,9 @@
 #include "calc/FrameDecode.h"
 #include "port/MakePort.h"
 #include "port/TSerialPort.h"
+#include "tests/BuiltInCatalog.h"
 #include "tests/TableWindowFixture.h"
+#include "ui/BusWords.h"
 #include "ui/TSerialLog.h"
 #include "ui/TTableModel.h"
 #include "ui/TfrmSerial.h"
@@ -577,6 +579,141 @@ TEST_F(SerialWindowTest, TheLogFileTakesEveryLineAsItComesAndSaysWhenItFails) {
 TEST(SerialLogNameTest, CarriesTheDateAndTime) {
   EXPECT_EQ(TfrmSerial::LogFileName(QDateTime(QDate(2026, 12, 13), QTime(14, 5, 9))),
             QStringLiteral("serial-log-2026-12-13_14-05-09.txt"));
+}
+
+// A line of the log of "kind" saying "what", for the slave "slave".
+TLogLine Line(TLogKind kind, const QString& what, const QString& slave = {}) {
+  TLogLine line;
+  line.Kind = kind;
+  line.What = what;
+  line.Slave = slave;
+  return line;
+}
+
+// The log without a port: its lines as they come, scrolled, paused and filtered.
+class SerialLogViewTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    serial_ = std::make_unique<TfrmSerial>(BuiltIn());
+    serial_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(serial_.get()));
+  }
+  void Add(int from, int count) {
+    QList<TLogLine> lines;
+    for (int i = from; i < from + count; ++i)
+      lines.append(Line(TLogKind::Valid, QString::number(i)));
+    serial_->AddLogLines(lines);
+    serial_->FlushLog();
+  }
+  // The line at the top of the view.
+  QString TopLine() const {
+    return serial_->lvLog->indexAt(QPoint(0, 0)).data().toString().section(u' ', -1);
+  }
+  QString LastShownLine() const {
+    const QModelIndex last = serial_->LogFilter->index(serial_->LogFilter->rowCount() - 1, 0);
+    return serial_->lvLog->visualRect(last).intersects(serial_->lvLog->viewport()->rect())
+               ? last.data().toString().section(u' ', -1)
+               : QString();
+  }
+
+  std::unique_ptr<TfrmSerial> serial_;
+};
+
+TEST_F(SerialLogViewTest, FollowsTheNewestLineOnlyAtTheEndAndKeepsTheLinesReadInView) {
+  Add(0, static_cast<int>(kLogCapacity));
+  EXPECT_EQ(LastShownLine(), QString::number(kLogCapacity - 1));
+  // Scrolled up to read: new lines, which drop as many old ones, leave the same lines in view.
+  serial_->lvLog->scrollTo(serial_->LogFilter->index(10000, 0), QAbstractItemView::PositionAtTop);
+  ASSERT_EQ(TopLine(), QStringLiteral("10000"));
+  Add(static_cast<int>(kLogCapacity), 500);
+  EXPECT_EQ(TopLine(), QStringLiteral("10000"));
+  EXPECT_EQ(serial_->Log->Dropped(), 500u);
+  // Back at the end, the view follows again.
+  serial_->lvLog->scrollToBottom();
+  Add(static_cast<int>(kLogCapacity) + 500, 3);
+  EXPECT_EQ(LastShownLine(), QString::number(kLogCapacity + 502));
+}
+
+TEST_F(SerialLogViewTest, APauseKeepsNewLinesBackAndSaysHowManyWait) {
+  Add(0, 3);
+  QTest::mouseClick(serial_->btnPause, Qt::LeftButton);
+  ASSERT_TRUE(serial_->btnPause->isChecked());
+  Add(3, 5);
+  EXPECT_EQ(serial_->Log->rowCount(), 3);
+  EXPECT_TRUE(serial_->lblLogCount->text().endsWith(QStringLiteral("; paused: 5 new lines wait")))
+      << serial_->lblLogCount->text().toStdString();
+  QTest::mouseClick(serial_->btnPause, Qt::LeftButton);
+  EXPECT_EQ(serial_->Log->rowCount(), 8);
+  EXPECT_EQ(LastShownLine(), QStringLiteral("7"));
+  EXPECT_EQ(serial_->lblLogCount->text(), QStringLiteral("8 lines"));
+}
+
+TEST_F(SerialLogViewTest, TheFilterShowsOneKindOrOneSlaveWithThePortsLines) {
+  serial_->AddLogLines({Line(TLogKind::Port, "opened"), Line(TLogKind::Sent, "a", "05 00 02"),
+                        Line(TLogKind::Valid, "b", "05 00 02"),
+                        Line(TLogKind::Problem, "c", "05 00 03"), Line(TLogKind::Unframed, "d"),
+                        Line(TLogKind::Incomplete, "e", "05 00 03"),
+                        Line(TLogKind::PortFailed, "gone")});
+  serial_->FlushLog();
+  const auto shown = [this](const QString& item) {
+    const int index = serial_->cbFilter->findText(item);
+    EXPECT_GE(index, 0) << item.toStdString();
+    serial_->cbFilter->setCurrentIndex(index);
+    QStringList whats;
+    for (int row = 0; row < serial_->LogFilter->rowCount(); ++row)
+      whats.append(serial_->Log->Line(serial_->LogFilter->LogRow(row)).What);
+    return whats.join(u' ');
+  };
+  EXPECT_EQ(shown("Sent"), "opened a");
+  EXPECT_EQ(shown("Received"), "opened b c d e");
+  EXPECT_EQ(shown("Problems only"), "opened c d e gone");
+  EXPECT_EQ(shown("Slave 05 00 03"), "opened c e");
+  EXPECT_EQ(serial_->lblLogCount->text(), QStringLiteral("3 of 7 lines shown"));
+  EXPECT_EQ(shown("All lines"), "opened a b c d e gone");
+}
+
+// The port last opened and its settings come back in the next window, typed should it be gone.
+TEST_F(SerialWindowTest, ThePortAndSettingsLastOpenedComeBack) {
+  serial_->cbBaud->setCurrentIndex(serial_->cbBaud->findData(9600));
+  serial_->cbParity->setCurrentIndex(serial_->cbParity->findData(static_cast<int>(TParity::Even)));
+  ASSERT_TRUE(OpenPort(pair_->A()));
+  TfrmSerial next(BuiltIn());
+  EXPECT_EQ(next.cbPort->currentText(), QString::fromStdString(pair_->A()));
+  EXPECT_EQ(next.ChosenSettings().BaudRate, 9600);
+  EXPECT_EQ(next.ChosenSettings().Parity, TParity::Even);
+  QTest::mouseClick(serial_->btnClosePort, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnOpen->isEnabled(); }));
+  pair_->Stop();
+  TfrmSerial gone(BuiltIn());
+  EXPECT_EQ(gone.cbPort->currentText(), QString::fromStdString(pair_->A()));
+}
+
+// In English the window's words for a frame say what the command line's say, part for part.
+TEST(BusWordsTest, SayInEnglishWhatTheCommandLineSays) {
+  struct TCase {
+    const char* Name;
+    const char* Hex;
+  };
+  const TCase cases[] = {
+      {"valid", "7FF2FAFF0000FDFFFAFFFE085D"},
+      {"wrong_checksum", "7FF2FAFF0000FDFFFAFFFE085C"},
+      {"bytes_after_checksum", "7FF2FAFF0000FDFFFAFFFE085D0102"},
+      {"unknown_command", "85F2FAFF0000FDFFFAFFFE"},
+      {"too_short", "7FF2FA"},
+      {"value_outside_its_range", "8AF4FAFF0000FDFFFAFFFFFF0966"},
+  };
+  for (const TCase& entry : cases) {
+    SCOPED_TRACE(entry.Name);
+    const QByteArray hex = QByteArray::fromHex(entry.Hex);
+    const TDecodeResult decoded =
+        DecodeFrameBytes(BuiltIn(), std::vector<std::uint8_t>(hex.begin(), hex.end()));
+    const TLogLine line = SentLogLine(decoded, 0);
+    QString words = line.What;
+    if (!line.Addresses.isEmpty()) words += QStringLiteral(", ") + line.Addresses;
+    words += QStringLiteral(": ") + line.Verdict;
+    if (!line.Details.isEmpty()) words += QStringLiteral(": ") + line.Details;
+    EXPECT_EQ(words.toStdString(), FrameSummary(decoded));
+  }
 }
 
 }  // namespace
