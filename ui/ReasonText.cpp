@@ -75,6 +75,7 @@ QString AddressName(TCalcInput input, std::string_view text) {
 // library's own, English on every system: asio's for the end of a stream whose other end went
 // away.
 QString SystemReason(const TPortError& error) {
+  // Not translated: asio's words for asio::error::eof, which the port hands over as they are.
   if (error.Reason == "End of file") return ReasonText::tr("end of file");
   return ToQString(error.Reason);
 }
