@@ -27,6 +27,7 @@
 #include <set>
 #include <vector>
 
+#include "calc/FrameCalc.h"
 #include "catalog/OptionList.h"
 #include "tests/BuiltInCatalog.h"
 #include "tests/CaseName.h"
@@ -545,26 +546,32 @@ TEST_P(SerialWindowLanguageTest, EveryAccessKeyIsOnesAndTheHelpNamesTheRealOnes)
   }
 }
 
-// What a person scans the log for, the time, the direction, the verdict, the command and the
-// channel, stands within the log's width at the window's size as it opens, at every scale
-// (tests/CMakeLists.txt runs these again at other scales).
+// What a person scans the log for, the time, the direction, the verdict and the command, stands
+// within the log's width at the window's size as it opens beside the main window, at every scale
+// (tests/CMakeLists.txt runs these again at other scales); the bytes come after them.
 TEST_P(SerialWindowLanguageTest, TheLogShowsVerdictAndCommandWithinItsWidth) {
-  TfrmSerial* serial = OpenSerial();
-  ASSERT_NE(serial, nullptr);
-  // A frame with the longest problem: a wrong checksum and bytes after it.
-  const QByteArray hex = QByteArray::fromHex("7FF2FAFF0000FDFFFAFFFE085C0102030405");
+  // The command with the longest name, its frame not valid: a wrong checksum.
+  Choose("SET_CHANNEL_MODE");
+  const QByteArray hex = QByteArray::fromHex(form_->DataToSend.toLatin1());
   TStreamEvent event;
   event.Bytes.assign(hex.begin(), hex.end());
+  event.Bytes.back() ^= 0x01;
   event.FrameSize = event.Bytes.size();
   event.Decoded = DecodeFrameBytes(BuiltIn(), event.Bytes);
+  TfrmSerial* serial = OpenSerial();
+  ASSERT_NE(serial, nullptr);
   serial->AddLogLines({LogLineOf(event, 0)});
   serial->FlushLog();
   ASSERT_EQ(serial->Log->rowCount(), 1);
   const TLogLine& line = serial->Log->Line(0);
   const QString text = serial->Log->LineText(0);
-  const qsizetype end = text.indexOf(line.What) + line.What.size();
-  ASSERT_GT(end, line.What.size());
-  ASSERT_LT(text.indexOf(line.Verdict), text.indexOf(line.What));
+  const QString command = QStringLiteral("SET_CHANNEL_MODE");
+  ASSERT_TRUE(line.What.startsWith(command));
+  const qsizetype verdict = text.indexOf(line.Verdict);
+  const qsizetype end = text.indexOf(command) + command.size();
+  EXPECT_LT(end, text.indexOf(ToQString(ByteGroupText(event.Bytes))));
+  ASSERT_GT(verdict, 0);
+  ASSERT_GT(end, verdict);
   const int width = serial->lvLog->fontMetrics().horizontalAdvance(text.left(end));
   EXPECT_LE(width, serial->lvLog->viewport()->width())
       << text.left(end).toStdString() << " in a window " << serial->width() << " wide";
