@@ -293,9 +293,15 @@ void TfrmSerial::MakeButtons() {
                     "selected received frame (%1)")
                      .arg(AccessKeyName(UseInCalculatorText())),
                  this);
-  btnCopy = MakeButton(tr("&Copy"), tr("Copy the selected lines of the log (Ctrl+C)"), this);
+  const auto keys = [](QKeySequence::StandardKey key) {
+    return QKeySequence(key).toString(QKeySequence::NativeText);
+  };
+  btnCopy =
+      MakeButton(tr("&Copy"),
+                 tr("Copy the selected lines of the log (%1)").arg(keys(QKeySequence::Copy)), this);
   btnSaveLog =
-      MakeButton(tr("Save log..."), tr("Save the whole log as a text file (Ctrl+S)"), this);
+      MakeButton(tr("Save log..."),
+                 tr("Save the whole log as a text file (%1)").arg(keys(QKeySequence::Save)), this);
   btnSaveLog->setShortcut(QKeySequence::Save);
   btnClear = MakeButton(tr("C&lear"), tr("Empty the log"), this);
   btnClose = MakeButton(tr("Close"), tr("Close the window and the port"), this);

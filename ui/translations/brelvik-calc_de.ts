@@ -1504,16 +1504,8 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
         <translation>&amp;Kopieren</translation>
     </message>
     <message>
-        <source>Copy the selected lines of the log (Ctrl+C)</source>
-        <translation>Die ausgewählten Zeilen des Protokolls kopieren (Strg+C)</translation>
-    </message>
-    <message>
         <source>Save log...</source>
         <translation>Protokoll speichern...</translation>
-    </message>
-    <message>
-        <source>Save the whole log as a text file (Ctrl+S)</source>
-        <translation>Das ganze Protokoll als Textdatei speichern (Strg+S)</translation>
     </message>
     <message>
         <source>Empty the log</source>
@@ -1838,6 +1830,14 @@ so oft wie die Wiederholungen angeben, mit dem Abstand dazwischen (%2)</translat
     <message>
         <source>An incomplete frame is not taken into the calculator: %1 came, and the calculator would fill in the others, giving a frame that never was on the bus. Take a whole frame, or type the values in the main window.</source>
         <translation>Ein unvollständiges Telegramm wird nicht in den Rechner übernommen: %1 kamen an, und der Rechner würde die übrigen ergänzen, was ein Telegramm ergäbe, das nie auf dem Bus war. Übernehmen Sie ein ganzes Telegramm, oder geben Sie die Werte im Hauptfenster ein.</translation>
+    </message>
+    <message>
+        <source>Copy the selected lines of the log (%1)</source>
+        <translation>Die ausgewählten Zeilen des Protokolls kopieren (%1)</translation>
+    </message>
+    <message>
+        <source>Save the whole log as a text file (%1)</source>
+        <translation>Das ganze Protokoll als Textdatei speichern (%1)</translation>
     </message>
 </context>
 <context>
