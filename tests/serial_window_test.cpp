@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -686,6 +687,24 @@ TEST_F(SerialWindowTest, ThePortAndSettingsLastOpenedComeBack) {
   pair_->Stop();
   TfrmSerial gone(BuiltIn());
   EXPECT_EQ(gone.cbPort->currentText(), QString::fromStdString(pair_->A()));
+
+  // As another run finds them: the file holds every value as text.
+  const QString fileName =
+      QSettings(QSettings::IniFormat, QSettings::UserScope, "brelvik-calc", "serial-port")
+          .fileName();
+  QFile file(fileName);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(
+      QStringLiteral("[General]\nport=/dev/ttyUSB7\nbaudRate=19200\nparity=%1\nstopBits=%2\n")
+          .arg(static_cast<int>(TParity::Odd))
+          .arg(static_cast<int>(TStopBits::Two))
+          .toUtf8());
+  file.close();
+  TfrmSerial later(BuiltIn());
+  EXPECT_EQ(later.cbPort->currentText(), QStringLiteral("/dev/ttyUSB7"));
+  EXPECT_EQ(later.ChosenSettings().BaudRate, 19200);
+  EXPECT_EQ(later.ChosenSettings().Parity, TParity::Odd);
+  EXPECT_EQ(later.ChosenSettings().StopBits, TStopBits::Two);
 }
 
 // In English the window's words for a frame say what the command line's say, part for part.

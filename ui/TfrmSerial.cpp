@@ -418,7 +418,10 @@ void TfrmSerial::LoadSettings() {
   const QSettings settings = SettingsFile();
   rememberedPort_ = settings.value(QString::fromLatin1(kPortKey)).toString();
   const auto choose = [&settings](QComboBox* box, const char* key) {
-    const int item = box->findData(settings.value(QString::fromLatin1(key)));
+    // An INI file gives back every value as text.
+    bool number = false;
+    const int value = settings.value(QString::fromLatin1(key)).toInt(&number);
+    const int item = number ? box->findData(value) : -1;
     if (item >= 0) box->setCurrentIndex(item);
   };
   choose(cbBaud, kBaudRateKey);
