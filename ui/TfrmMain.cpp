@@ -58,9 +58,10 @@ namespace {
 constexpr QSize kClientSize(915, 479);
 constexpr int kHeaderHeight = 68;
 constexpr QPoint kHeaderImageAt(0, 4);
-// Where the line below the name in the header image stands: its left end and its baseline, and
-// the height and colour of its letters, as the picture's name has them (data/make-artwork.sh).
-constexpr QPoint kSubtitleAt(66, 51);
+// Where the line below the name in the header image stands in the image: its left end and its
+// baseline, and the height and colour of its letters, as the picture's name has them
+// (data/make-artwork.sh).
+constexpr QPoint kSubtitleAt(66, 47);
 constexpr int kSubtitlePixels = 13;
 constexpr QColor kSubtitleColor(176, 182, 188);
 constexpr QPoint kHostLabelAt(14, 91);
@@ -336,7 +337,7 @@ void TfrmMain::MakeHeaderBand() {
   Image1->move(Scaled(kHeaderImageAt.x()), Scaled(kHeaderImageAt.y()));
   Image1->adjustSize();
   // What the tool is for, in the window's language, below the name in the picture.
-  lblSubtitle = new QLabel(tr("Command Calculator for Loxone"), Panel1);
+  lblSubtitle = new QLabel(tr("Command Calculator for Loxone"), Image1);
   QFont subtitleFont = lblSubtitle->font();
   subtitleFont.setPixelSize(Scaled(kSubtitlePixels));
   lblSubtitle->setFont(subtitleFont);
