@@ -125,7 +125,17 @@ std::map<std::string, TPortName> DeviceManagerPorts() {
     port.Description = DeviceProperty(devices, device, SPDRP_FRIENDLYNAME);
     if (port.Description.empty())
       port.Description = DeviceProperty(devices, device, SPDRP_DEVICEDESC);
-    port.Usb = IsUsbEnumerator(DeviceProperty(devices, device, SPDRP_ENUMERATOR_NAME));
+    std::string enumerator = DeviceProperty(devices, device, SPDRP_ENUMERATOR_NAME);
+    if (enumerator.empty()) {
+      // The bus of the device by its instance, "USB\VID_0403&PID_6001\A50285BI".
+      wchar_t instance[512];
+      if (::SetupDiGetDeviceInstanceIdW(devices, &device, instance,
+                                        static_cast<DWORD>(std::size(instance)), nullptr)) {
+        enumerator = Utf8(instance, static_cast<DWORD>(std::size(instance)));
+        enumerator = enumerator.substr(0, enumerator.find('\\'));
+      }
+    }
+    port.Usb = IsUsbEnumerator(enumerator);
     if (!port.Name.empty()) ports[port.Name] = std::move(port);
   }
   ::SetupDiDestroyDeviceInfoList(devices);
