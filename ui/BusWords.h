@@ -8,6 +8,7 @@
 // are in every language.
 
 #include <QCoreApplication>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <cstdint>
@@ -66,8 +67,7 @@ QString BusDetailsText(const TDecodeResult& result);
 // The verdicts a line can have that are one word or two, for the column they stand in.
 QList<QString> BusVerdictWords();
 
-// The line of the log for the frame "bytes" sent at "time" (milliseconds since 1970), decoded as
-// "decoded".
+// The line of the log for the frame "decoded" sent at "time" (milliseconds since 1970).
 TLogLine SentLogLine(const TDecodeResult& decoded, qint64 time);
 
 // The line of the log for "event", received at "time" (milliseconds since 1970).
