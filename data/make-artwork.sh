@@ -148,7 +148,7 @@ cp data/icons/hicolor/64x64/apps/brelvik-calc.png ui/resources/brelvik-calc.png
 
 # The header banner, drawn to sit on the black header band of the main window: the mark at the
 # left, the brand beside it. What the program is stands below the brand in the window's language,
-# drawn by the window.
+# drawn by the window (TfrmMain).
 render_mark full 60 "$work/header-mark.png"
 convert -size 337x59 xc:black \
   "$work/header-mark.png" -geometry +0+0 -composite \

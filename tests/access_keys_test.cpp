@@ -18,8 +18,8 @@
 #include "tests/BuiltInCatalog.h"
 #include "tests/CaseName.h"
 #include "tests/UiTestSupport.h"
-#include "ui/KeyText.h"
 #include "ui/Language.h"
+#include "ui/QtText.h"
 #include "ui/TfrmChannelNames.h"
 #include "ui/TfrmCommandCatalog.h"
 #include "ui/TfrmDecode.h"
@@ -79,11 +79,6 @@ const TKeyWindow kWindows[] = {
        return main.findChild<TfrmHelp*>();
      }},
     {"About", [](TfrmMain&, auto& kept) { return Keep(kept, new TfrmAbout); }},
-};
-
-// The serial port window, whose German access keys are being mended; its cases run once they are
-// (the instantiation's name loses its DISABLED_).
-const TKeyWindow kSerialWindow[] = {
     {"SerialPort",
      [](TfrmMain& main, auto&) -> QWidget* {
        main.btnSerialClick();
@@ -106,7 +101,7 @@ const TKeyLanguage kKeyLanguages[] = {{"English", TLanguage::English},
 std::map<QString, QStringList> KeysOf(const QWidget* window, QStringList& labelsWithoutBuddy) {
   std::map<QString, QStringList> keys;
   const auto add = [&keys](const QKeySequence& key, const QString& control) {
-    if (!key.isEmpty()) keys[KeyText(key)].append(control);
+    if (!key.isEmpty()) keys[ShortcutName(key)].append(control);
   };
   const auto withAlt = [](const QKeySequence& key) {
     return key.count() == 1 && key[0].keyboardModifiers() == Qt::AltModifier;
@@ -183,15 +178,11 @@ INSTANTIATE_TEST_SUITE_P(Windows, AccessKeyTest,
                          testing::Combine(testing::ValuesIn(kWindows),
                                           testing::ValuesIn(kKeyLanguages)),
                          kWindowAndLanguage);
-INSTANTIATE_TEST_SUITE_P(DISABLED_SerialPort, AccessKeyTest,
-                         testing::Combine(testing::ValuesIn(kSerialWindow),
-                                          testing::ValuesIn(kKeyLanguages)),
-                         kWindowAndLanguage);
 
 // Whether "text" names the control of caption "caption" with "key" in brackets after it, as the
 // help does: "Save as CSV..." (Ctrl+S).
 bool NamesWithKey(const QString& text, const QString& caption, const QString& key) {
-  const QRegularExpression named(QRegularExpression::escape(CaptionText(caption)) +
+  const QRegularExpression named(QRegularExpression::escape(ControlName(caption)) +
                                  QStringLiteral(".{0,2} \\(") + QRegularExpression::escape(key) +
                                  QStringLiteral("\\)"));
   return named.match(text).hasMatch();
@@ -199,14 +190,15 @@ bool NamesWithKey(const QString& text, const QString& caption, const QString& ke
 
 // The key that works "button": its own shortcut, else its access key.
 QString KeyOf(const QAbstractButton* button) {
-  return KeyText(button->shortcut().isEmpty() ? QKeySequence::mnemonic(button->text())
-                                              : button->shortcut());
+  return ShortcutName(button->shortcut().isEmpty() ? QKeySequence::mnemonic(button->text())
+                                                   : button->shortcut());
 }
 
 // The Alt-free shortcut of the window's own action that "Copy" stands for.
 QString CopyKeyOf(const QWidget* window) {
   for (const QAction* action : window->actions()) {
-    if (action->shortcut() == QKeySequence(QKeySequence::Copy)) return KeyText(action->shortcut());
+    if (action->shortcut() == QKeySequence(QKeySequence::Copy))
+      return ShortcutName(action->shortcut());
   }
   return {};
 }
@@ -239,7 +231,6 @@ TEST_P(HelpKeysTest, TheHelpNamesTheKeysTheWindowsHave) {
         {table->btnNames, KeyOf(table->btnNames)},
         {table->btnTemplate, KeyOf(table->btnTemplate)},
         {table->btnSendRows, KeyOf(table->btnSendRows)},
-        {serial->btnOpen, KeyOf(serial->btnOpen)},
         {serial->btnSend, KeyOf(serial->btnSend)},
         {serial->btnUseInCalculator, KeyOf(serial->btnUseInCalculator)},
         {serial->btnCopy, CopyKeyOf(serial)},
@@ -253,8 +244,8 @@ TEST_P(HelpKeysTest, TheHelpNamesTheKeysTheWindowsHave) {
     }
     // The header band's buttons, beside what their windows are.
     for (const QAbstractButton* button : {main.btnDecode, main.btnTable, main.btnSerial}) {
-      EXPECT_TRUE(text.contains(u'(' + KeyText(button->shortcut()) + u')'))
-          << KeyText(button->shortcut()).toStdString();
+      EXPECT_TRUE(text.contains(u'(' + ShortcutName(button->shortcut()) + u')'))
+          << ShortcutName(button->shortcut()).toStdString();
     }
   }
   InstallLanguage(TLanguage::English);

@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, StartsWithNoCommandChosen) {
   EXPECT_EQ(form_->LoxoneString, "");
   EXPECT_EQ(form_->windowTitle(), "Brelvik Command Calculator for Loxone");
   // The black band names the program as the caption does, below the brand of its picture.
-  EXPECT_EQ(form_->lblToolName->text(), "Command Calculator for Loxone");
+  EXPECT_EQ(form_->lblSubtitle->text(), "Command Calculator for Loxone");
 }
 
 TEST_F(MainWindowTest, ListsTheCatalogueOnceWithoutScrolling) {

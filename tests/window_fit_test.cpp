@@ -120,14 +120,6 @@ struct TFitLanguage {
   TLanguage Language;
 };
 
-// The serial port window's rows, laid out by the window itself, are wider than a screen of 512
-// pixels in German; it is placed on the screen at its left edge.
-constexpr char kSerialTooWide[] = "the serial port window's own rows are wider than this screen";
-
-bool SerialWiderThanTheScreen(const QWidget* serial) {
-  return serial->minimumWidth() > ScreenRoom(serial).width();
-}
-
 void PrintTo(const TFitLanguage& language, std::ostream* os) { *os << language.Name; }
 
 const TFitLanguage kLanguages[] = {{"English", TLanguage::English}, {"German", TLanguage::German}};
@@ -179,7 +171,6 @@ TEST_P(WindowFitTest, TheSerialPortWindow) {
   TfrmSerial* serial = main_->SerialWindow();
   ASSERT_NE(serial, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(serial));
-  if (SerialWiderThanTheScreen(serial)) GTEST_SKIP() << kSerialTooWide;
   EXPECT_EQ(Misfits(serial), kNone);
   EXPECT_EQ(Misfits(main_.get()), kNone);
 }
@@ -241,6 +232,16 @@ QRect Framed(const QWidget* window) {
   return window->geometry().marginsAdded(FrameOrAllowance(window));
 }
 
+// "rect" as a failed expectation shows it: "10,20 300x200".
+std::string Text(const QRect& rect) {
+  return QStringLiteral("%1,%2 %3x%4")
+      .arg(rect.x())
+      .arg(rect.y())
+      .arg(rect.width())
+      .arg(rect.height())
+      .toStdString();
+}
+
 // What of "main" that matters while the windows beside it work: its result area and copy button,
 // on the screen.
 QRect ResultAndCopy(const TfrmMain& main) {
@@ -277,10 +278,11 @@ TEST_P(WindowFitTest, TheTableAndTheSerialPortWindowShareTheSideBesideTheMainWin
     QWidget* second = open(!tableFirst);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(second));
     QApplication::processEvents();
-    if (SerialWiderThanTheScreen(main_->SerialWindow())) GTEST_SKIP() << kSerialTooWide;
     for (const QWidget* window : std::vector<const QWidget*>{main_.get(), first, second}) {
       EXPECT_EQ(Misfits(window), kNone);
     }
+    SCOPED_TRACE("the main window at " + Text(main_->frameGeometry()) + ", the first at " +
+                 Text(Framed(first)) + ", the second at " + Text(Framed(second)));
     if (roomForThree) {
       EXPECT_FALSE(Framed(first).intersects(Framed(second)));
       EXPECT_FALSE(Framed(first).intersects(main_->frameGeometry()));

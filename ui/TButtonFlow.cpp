@@ -10,6 +10,16 @@ TButtonFlow::~TButtonFlow() {
   while (QLayoutItem* item = takeAt(0)) delete item;
 }
 
+void TButtonFlow::addLayout(QLayout* layout) {
+  addChildLayout(layout);
+  addItem(layout);
+}
+
+void TButtonFlow::SetLastAtEnd(bool atEnd) {
+  lastAtEnd_ = atEnd;
+  invalidate();
+}
+
 void TButtonFlow::addItem(QLayoutItem* item) { items_.append(item); }
 
 int TButtonFlow::count() const { return static_cast<int>(items_.size()); }
@@ -76,7 +86,7 @@ int TButtonFlow::DoLayout(const QRect& rect, bool testOnly) const {
       rowHeight = 0;
     }
     // The last one at the right end of its row.
-    const bool last = i == items_.size() - 1;
+    const bool last = lastAtEnd_ && i == items_.size() - 1;
     const int left = last ? std::max(x, area.right() + 1 - size.width()) : x;
     if (!testOnly) item->setGeometry(QRect(QPoint(left, y), size));
     x = left + size.width() + across;

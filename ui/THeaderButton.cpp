@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "ui/KeyText.h"
+#include "ui/QtText.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ THeaderButton::THeaderButton(const QIcon& icon, const QString& name, const QKeyS
   setShortcut(shortcut);
   setAccessibleName(name);
   setToolTip(tr("%1 (%2)", "a button of the header band: what it does, its key")
-                 .arg(name, KeyText(shortcut)));
+                 .arg(name, ShortcutName(shortcut)));
   setAutoRaise(true);
   // Reached by Tab as every other control, not by a click, which leaves the focus where it was.
   setFocusPolicy(Qt::TabFocus);

@@ -21,7 +21,6 @@
 #include "calc/ResultText.h"
 #include "ui/Files.h"
 #include "ui/Fonts.h"
-#include "ui/KeyText.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
 #include "ui/ReasonText.h"
@@ -95,7 +94,7 @@ void TfrmChannelNames::MakeFields() {
     edit->setToolTip(tr("The name of channel %1, at most %2 characters; empty for none (%3)")
                          .arg(number)
                          .arg(kMaxChannelNameCharacters)
-                         .arg(AccessKeyText(label->text())));
+                         .arg(AccessKeyName(label->text())));
     label->setBuddy(edit);
     QLabel* fault = lblFaults[channel] = new QLabel(this);
     fault->setTextFormat(Qt::PlainText);

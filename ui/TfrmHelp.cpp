@@ -21,7 +21,6 @@
 #include "calc/FrameCalc.h"
 #include "calc/ResultBlock.h"
 #include "ui/AppInfo.h"
-#include "ui/KeyText.h"
 #include "ui/QtText.h"
 #include "ui/TAddressEdit.h"
 #include "ui/TSerialLog.h"
@@ -170,12 +169,7 @@ QString BrowserPart() {
 // "caption" quoted as the help quotes a control, with the key that presses it: "\"Copy\" (Ctrl+C)".
 QString Named(const QString& caption, const QString& keys) {
   return TfrmHelp::tr("\"%1\" (%2)", "a control quoted in the help, with its key")
-      .arg(CaptionText(caption), keys);
-}
-
-// "caption" quoted as the help quotes a control.
-QString Quoted(const QString& caption) {
-  return TfrmHelp::tr("\"%1\"", "a control quoted in the help").arg(CaptionText(caption));
+      .arg(ControlName(caption), keys);
 }
 
 QString CheckPart(const THelpKeys& keys) {
@@ -187,9 +181,9 @@ QString CheckPart(const THelpKeys& keys) {
              "should be\" when it is valid, or \"Re-encoded from its bytes\" when it is not: its "
              "command, addresses and values as its bytes give them, encoded afresh, with %2 "
              "beside it. %3 sets the main window's fields to the string at the cursor.</p>")
-      .arg(KeyText(keys.Check),
-           Named(TfrmDecode::CopyCaption(), AccessKeyText(TfrmDecode::CopyCaption())),
-           Named(TfrmDecode::UseCaption(), AccessKeyText(TfrmDecode::UseCaption())));
+      .arg(ShortcutName(keys.Check),
+           Named(TfrmDecode::CopyCaption(), AccessKeyName(TfrmDecode::CopyCaption())),
+           Named(TfrmDecode::UseCaption(), AccessKeyName(TfrmDecode::UseCaption())));
 }
 
 QString TablePart(const THelpKeys& keys) {
@@ -200,8 +194,8 @@ QString TablePart(const THelpKeys& keys) {
              "picks another command; the values of a number parameter, one value or a range such "
              "as 1-127, are set beside it. A click on a column header sorts; %2 puts the Loxone "
              "strings of the selected rows on the clipboard.</p>")
-             .arg(KeyText(keys.Table),
-                  Named(TfrmTable::CopyCaption(), KeyText(TfrmTable::CopyKeys()))) +
+             .arg(ShortcutName(keys.Table),
+                  Named(TfrmTable::CopyCaption(), ShortcutName(TfrmTable::CopyKeys()))) +
          TfrmHelp::tr(
              "<p>%1 writes the whole table as <code>brelvik-frame table --format csv</code> does, "
              "or as CSV for Excel. %2 opens a field for the name of each channel, shown in the "
@@ -213,32 +207,43 @@ QString TablePart(const THelpKeys& keys) {
              "transmitter's, or a Virtual Output, which sends the same strings to a gateway from "
              "RS485 to the network at the address typed, /dev/tcp/HOST/PORT or "
              "/dev/udp/HOST/PORT.</p>")
-             .arg(Named(TfrmTable::SaveCaption(), KeyText(TfrmTable::SaveKeys())),
-                  Named(TfrmTable::NamesCaption(), AccessKeyText(TfrmTable::NamesCaption())),
-                  Named(TfrmTable::TemplateCaption(), AccessKeyText(TfrmTable::TemplateCaption())));
+             .arg(Named(TfrmTable::SaveCaption(), ShortcutName(TfrmTable::SaveKeys())),
+                  Named(TfrmTable::NamesCaption(), AccessKeyName(TfrmTable::NamesCaption())),
+                  Named(TfrmTable::TemplateCaption(), AccessKeyName(TfrmTable::TemplateCaption())));
 }
 
 QString SerialPart(const THelpKeys& keys) {
+  // The names and keys of the window's buttons, as the window has them.
+  const auto name = [](const QString& text) { return ControlName(text); };
+  const auto key = [](const QString& text) { return AccessKeyName(text); };
   return TfrmHelp::tr(
-             "<h4>Serial port</h4><p>The plug in the black band (%1) opens a window that sends to "
-             "the transmitter through a USB-RS485 adapter and listens to the bus. Choose the port "
-             "(or type its name), the rate, parity and stop bits of the transmitter, and %2. %3 "
-             "writes the main window's data to send, the repeat count times with the gap between; "
-             "it waits while the result area shows no frame or no port is open, and says why. "
-             "While %4 is on, every frame received is logged on one line, decoded, in the colour "
-             "of its verdict, and bytes that start no frame in the warning colour. %5 takes a "
-             "received frame into the main window; %6 and %7 keep the log, which holds the "
-             "newest %8 lines. A port that cannot be opened, or goes away, says why; open it "
-             "again once it is back. The table's %9 sends through the open port.</p>")
-      .arg(KeyText(keys.Serial),
-           Named(TfrmSerial::OpenCaption(), AccessKeyText(TfrmSerial::OpenCaption())),
-           Named(TfrmSerial::SendCaption(), AccessKeyText(TfrmSerial::SendCaption())),
-           Quoted(TfrmSerial::ListenCaption()),
-           Named(TfrmSerial::UseCaption(), AccessKeyText(TfrmSerial::UseCaption())),
-           Named(TfrmSerial::CopyCaption(), KeyText(TfrmSerial::CopyKeys())),
-           Named(TfrmSerial::SaveLogCaption(), KeyText(TfrmSerial::SaveLogKeys())),
-           QString::number(static_cast<qulonglong>(kLogCapacity)),
-           Named(TfrmTable::SendRowsCaption(), AccessKeyText(TfrmTable::SendRowsCaption())));
+             "<h4>Serial port</h4><p>The plug in the black band (%5) opens a window that "
+             "sends to the transmitter through a USB-RS485 adapter and listens to the bus. Choose "
+             "the port (USB adapters first, with their names; the port last opened is offered "
+             "again) or type its name, the rate, parity and stop bits of the transmitter, and "
+             "\"Open\" or Enter. \"%1\" (%2) writes the main window's data to send, the repeat "
+             "count times with the gap between; while it sends, it is \"%3\" (%4), which drops "
+             "the frames not sent yet, and the window says how many have gone. It waits while "
+             "the result area shows no frame or no port is open, and says why.</p>")
+             .arg(name(TfrmSerial::SendText()), key(TfrmSerial::SendText()),
+                  name(TfrmSerial::StopText()), key(TfrmSerial::StopText()))
+             .arg(ShortcutName(keys.Serial)) +
+         TfrmHelp::tr(
+             "<p>While \"Listen\" is on, every frame received is logged on one line: the time, "
+             "the direction, the verdict in its colour, the command and its values, the "
+             "addresses, then the bytes; bytes that start no frame in the warning colour, and what "
+             "the port did on lines of its own. Scrolled up, the log stays where it is while new "
+             "lines come; \"%1\" (%2) holds new lines back until it is pressed again, \"Show\" "
+             "shows one kind of line or one slave, and \"Write to file\" writes every line to a "
+             "file as it comes. \"%3\" (%4) takes a whole received frame into the main window; "
+             "\"Copy\" (%5) and \"Save log...\" (%6) keep the log, which holds the newest %7 "
+             "lines. A port that cannot be opened, or goes away, says why; open it again once it "
+             "is back. The table's %8 sends through the open port, after a send in progress.</p>")
+             .arg(name(TfrmSerial::PauseText()), key(TfrmSerial::PauseText()),
+                  name(TfrmSerial::UseInCalculatorText()), key(TfrmSerial::UseInCalculatorText()),
+                  ShortcutName(QKeySequence::Copy), ShortcutName(QKeySequence::Save))
+             .arg(static_cast<qulonglong>(kLogCapacity))
+             .arg(Named(TfrmTable::SendRowsCaption(), AccessKeyName(TfrmTable::SendRowsCaption())));
 }
 }  // namespace
 
@@ -256,7 +261,7 @@ TfrmHelp::TfrmHelp(const QList<THelpShortcut>& shortcuts, const THelpKeys& keys,
 
   QString keyRows;
   for (const THelpShortcut& shortcut : shortcuts) {
-    keyRows += TableRow(KeyText(shortcut.Keys), shortcut.What);
+    keyRows += TableRow(ShortcutName(shortcut.Keys), shortcut.What);
   }
   // One part for each window, in the order a user meets them; a window added later gets a part
   // of its own before the manual's.

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGuiApplication>
@@ -39,7 +41,6 @@
 #include "ui/CommandItems.h"
 #include "ui/Fonts.h"
 #include "ui/HeaderIcons.h"
-#include "ui/KeyText.h"
 #include "ui/QtText.h"
 #include "ui/ReasonText.h"
 #include "ui/TAddressEdit.h"
@@ -60,6 +61,12 @@ namespace {
 constexpr QSize kClientSize(915, 479);
 constexpr int kHeaderHeight = 68;
 constexpr QPoint kHeaderImageAt(0, 4);
+// Where the line below the brand in the header image stands in the image: its left end and its
+// baseline, and the height and colour of its letters, as the picture's brand has them
+// (data/make-artwork.sh).
+constexpr QPoint kSubtitleAt(66, 47);
+constexpr int kSubtitlePixels = 13;
+constexpr QColor kSubtitleColor(176, 182, 188);
 constexpr QPoint kHostLabelAt(14, 91);
 constexpr QRect kHostPlace(104, 90, 121, 0);
 constexpr QPoint kSlaveLabelAt(14, 118);
@@ -100,12 +107,6 @@ constexpr int kListWidth = 250;
 constexpr double kLayoutDpi = 96.0;
 // The smallest size of a window that scrolls because the screen is too small for it.
 constexpr QSize kSmallestScrollingSize(320, 240);
-
-// What the program is, below the brand in the header band's picture: the silver and size the
-// picture's brand is drawn beside, its baseline at the place given, within the picture.
-constexpr QColor kToolNameColor(176, 182, 188);
-constexpr int kToolNamePixels = 13;
-constexpr QPoint kToolNameAt(66, 47);
 
 // The small buttons of the header band: square, vertically centred above the bevel, the
 // rightmost one as far from the right edge as the controls are from the left.
@@ -392,16 +393,16 @@ void TfrmMain::MakeHeaderBand() {
   Image1->setPixmap(picture);
   Image1->move(Scaled(kHeaderImageAt.x()), Scaled(kHeaderImageAt.y()));
   Image1->adjustSize();
-  // What the program is, below the brand of the picture, in the window's language.
-  lblToolName = new QLabel(ToolName(), Image1);
-  lblToolName->setTextFormat(Qt::PlainText);
-  QFont toolFont = lblToolName->font();
-  toolFont.setPixelSize(Scaled(kToolNamePixels));
-  lblToolName->setFont(toolFont);
-  SetColor(lblToolName, QPalette::WindowText, kToolNameColor);
-  lblToolName->adjustSize();
-  lblToolName->move(Scaled(kToolNameAt.x()),
-                    Scaled(kToolNameAt.y()) - lblToolName->fontMetrics().ascent());
+  // What the program is, in the window's language, below the brand in the picture.
+  lblSubtitle = new QLabel(ToolName(), Image1);
+  lblSubtitle->setTextFormat(Qt::PlainText);
+  QFont subtitleFont = lblSubtitle->font();
+  subtitleFont.setPixelSize(Scaled(kSubtitlePixels));
+  lblSubtitle->setFont(subtitleFont);
+  SetColor(lblSubtitle, QPalette::WindowText, kSubtitleColor);
+  lblSubtitle->adjustSize();
+  lblSubtitle->move(Scaled(kSubtitleAt.x()),
+                    Scaled(kSubtitleAt.y()) - QFontMetrics(subtitleFont).ascent());
   btnDecode = MakeHeaderButton(CheckStringIcon(), tr("Check a Loxone string"),
                                QKeySequence(Qt::CTRL | Qt::Key_D), 0);
   btnTable = MakeHeaderButton(TableIcon(), tr("Strings for all channels"),
@@ -988,8 +989,8 @@ void TfrmMain::ShowFilesNotOpened(const QStringList& files) {
   box.setInformativeText(
       tr("Paste strings to check into the window \"Check a Loxone string\" (%1). A channel-names "
          "file is opened in the window \"Strings for all channels\" (%2) with \"%3\".")
-          .arg(KeyText(btnDecode->shortcut()), KeyText(btnTable->shortcut()),
-               CaptionText(TfrmTable::NamesCaption())));
+          .arg(ShortcutName(btnDecode->shortcut()), ShortcutName(btnTable->shortcut()),
+               ControlName(TfrmTable::NamesCaption())));
   box.exec();
 }
 
@@ -1047,7 +1048,7 @@ void TfrmMain::btnTableClick() {
             [this, inputs] { frmTable_->FollowMain(inputs()); });
     connect(frmTable_, &TfrmTable::SendRowsRequested, this,
             [this](const std::vector<std::vector<std::uint8_t>>& rows) {
-              if (frmSerial_ != nullptr) frmSerial_->SendFrames(rows);
+              if (frmSerial_ != nullptr) frmTable_->ShowSendOutcome(frmSerial_->SendFrames(rows));
             });
     ShowSerialPortToTable();
   }

@@ -110,8 +110,8 @@ class TfrmMain : public QWidget, public TPlaceableMain {
   QLabel* lblStatus;
   QFrame* Panel1;
   QLabel* Image1;
-  // Below the brand of Image1, in the window's language: what the program is.
-  QLabel* lblToolName;
+  // What the program is, below the brand in Image1, in the window's language.
+  QLabel* lblSubtitle;
   TAddressEdit* editHost;
   TAddressEdit* editSlave;
   QLabel* cxLabel6;

@@ -36,7 +36,6 @@
 #include "catalog/BuiltInCommands.h"
 #include "ui/CommandItems.h"
 #include "ui/Fonts.h"
-#include "ui/KeyText.h"
 #include "ui/Palettes.h"
 #include "ui/QtText.h"
 #include "ui/ReasonText.h"
@@ -207,7 +206,7 @@ void TfrmTable::MakeHeader() {
   cbCommand->setToolTip(
       tr("The command whose strings the table shows; it follows the command of the main window "
          "(%1 chooses that one again)")
-          .arg(KeyText(MainCommandKeys().constFirst())));
+          .arg(ShortcutName(MainCommandKeys().constFirst())));
   cbCommand->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   cbCommand->setMaxVisibleItems(30);
   cbCommand->addItem(tr("All commands"), CommandItemData(nullptr));
@@ -289,22 +288,22 @@ QKeySequence TfrmTable::SaveKeys() { return QKeySequence::Save; }
 void TfrmTable::MakeButtons() {
   btnCopy = new QPushButton(CopyCaption(), this);
   btnCopy->setToolTip(tr("Copy the Loxone strings of the selected rows, one per line (%1)")
-                          .arg(KeyText(CopyKeys())));
+                          .arg(ShortcutName(CopyKeys())));
   btnSave = new QPushButton(SaveCaption(), this);
   btnSave->setToolTip(
       tr("Save the whole table as a CSV file, or as CSV for Excel with semicolons (%1)")
-          .arg(KeyText(SaveKeys())));
+          .arg(ShortcutName(SaveKeys())));
   btnSave->setShortcut(SaveKeys());
   btnTemplate = new QPushButton(TemplateCaption(), this);
   btnTemplate->setToolTip(
       tr("Save the whole table as a template of the Loxone Config, for the RS485 Extension or "
          "for a Virtual Output to a gateway, one command per row, titled with the channel names "
          "(%1)")
-          .arg(AccessKeyText(TemplateCaption())));
+          .arg(AccessKeyName(TemplateCaption())));
   btnNames = new QPushButton(NamesCaption(), this);
   btnNames->setToolTip(
       tr("Name the channels for the table, its CSV file and the Loxone template (%1)")
-          .arg(AccessKeyText(NamesCaption())));
+          .arg(AccessKeyName(NamesCaption())));
   btnSendRows = new QPushButton(SendRowsCaption(), this);
   btnClose = new QPushButton(tr("Close"), this);
   for (QPushButton* button : {btnCopy, btnSave, btnTemplate, btnNames, btnSendRows, btnClose}) {
@@ -723,9 +722,14 @@ void TfrmTable::btnSendRowsClick() {
   std::vector<std::vector<std::uint8_t>> frames;
   frames.reserve(static_cast<std::size_t>(rows.size()));
   for (const QModelIndex& row : rows) frames.push_back(Model->RowAt(row.row()).Bytes);
-  emit SendRowsRequested(frames);
+  // Said first: the serial port window may say more (ShowSendOutcome).
   SetStatus(tr("%n row(s) handed to the serial port window to send.", nullptr,
                static_cast<int>(rows.size())));
+  emit SendRowsRequested(frames);
+}
+
+void TfrmTable::ShowSendOutcome(const QString& text) {
+  if (!text.isEmpty()) SetStatus(text);
 }
 
 void TfrmTable::ShowSendPort(bool open, const QString& reason) {
@@ -776,7 +780,7 @@ void TfrmTable::UpdateButtons() {
       sendReason.isEmpty()
           ? tr("Send the frames of the selected rows in the order shown through the port of the "
                "Serial port window, with its gap between them (%1)")
-                .arg(AccessKeyText(SendRowsCaption()))
+                .arg(AccessKeyName(SendRowsCaption()))
           : sendReason);
   btnSave->setEnabled(!Model->Table().Rows.empty());
   btnTemplate->setEnabled(!Model->Table().Rows.empty());

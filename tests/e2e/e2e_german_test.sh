@@ -5,9 +5,9 @@
 # strings for all channels of a command chosen by its first letters are saved through the real
 # save dialog onto a file that is there already, and Qt's question whether to replace it is
 # answered with Alt+J, the key of its German "Ja": only with Qt's German buttons does that save.
-# The file must then be what brelvik-frame table writes for the same inputs, byte for byte. The
-# window closes with Alt+F4 and the program ends with exit code 0. Screenshots go into the output
-# folder.
+# The German dialog offers CSV for Excel first, so the file must then be what brelvik-frame table
+# --format excel-csv writes for the same inputs, byte for byte. The window closes with Alt+F4 and
+# the program ends with exit code 0. Screenshots go into the output folder.
 #
 # Usage: e2e_german_test.sh BRELVIK_CALC BRELVIK_FRAME OUTPUT_DIR
 # The display is BRELVIK_TEST_DISPLAY (":91"), else the first free one from :99 on. Exits with 77
@@ -82,10 +82,10 @@ done
 activate "$question"
 import -window root "$out/e2e-german-replace-question.png"
 xdotool key alt+j
-saved_table() { cmp -s "$saved" <("$frame" table CTRL_TILT); }
+saved_table() { cmp -s "$saved" <("$frame" table --format excel-csv CTRL_TILT); }
 wait_seconds=5 wait_for saved_table ||
   fail "Alt+J (\"Ja\") did not replace the file: Qt's question is not German, or the save differs"
-echo "ok: Qt's German question answered with \"Ja\"; the saved table matches brelvik-frame table"
+echo "ok: Qt's German question answered with \"Ja\"; the saved table is CSV for Excel"
 import -window "$table" "$out/e2e-german-table-window.png"
 
 close_with_alt_f4 "$main" "$calc_pid"
