@@ -5,16 +5,20 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/BuiltInCatalog.h"
@@ -250,10 +254,20 @@ QRect ResultAndCopy(const TfrmMain& main) {
   return result.united(copy);
 }
 
+// How high the part of the scrolling view "view" is that the window frame "over" leaves in sight.
+int HeightInSight(const QAbstractScrollArea* view, const QRect& over) {
+  const QWidget* port = view->viewport();
+  const QRegion shown =
+      QRegion(QRect(port->mapToGlobal(QPoint(0, 0)), port->size())).subtracted(QRegion(over));
+  return shown.boundingRect().height();
+}
+
 // Opened beside the main window, the table and the serial port window leave its result area and
 // copy button in sight, where the screen is at least 600 pixels high; opened both, where the
 // screen has room for the three (1024x768 at scale 1, 1280x1024 up to 1.25), none covers another,
-// and elsewhere neither covers the other whole. Every window lies on the screen.
+// and elsewhere neither covers the other whole: where the screen is at least 500 pixels high, at
+// least two lines of the table's rows and of the log stay in sight, whichever is in front. Every
+// window lies on the screen.
 TEST_P(WindowFitTest, TheTableAndTheSerialPortWindowShareTheSideBesideTheMainWindow) {
   ASSERT_TRUE(ClickComboItem(main_->cbCommand, "CTRL_POSITION"));
   const QRect available = main_->screen()->availableGeometry();
@@ -288,6 +302,19 @@ TEST_P(WindowFitTest, TheTableAndTheSerialPortWindowShareTheSideBesideTheMainWin
       EXPECT_FALSE(Framed(first).intersects(main_->frameGeometry()));
       EXPECT_FALSE(Framed(second).intersects(main_->frameGeometry()));
     }
+    const auto viewOf = [this](const QWidget* window) -> const QAbstractScrollArea* {
+      if (window == main_->TableWindow()) return main_->TableWindow()->grdStrings;
+      return main_->SerialWindow()->lvLog;
+    };
+    EXPECT_FALSE(Framed(second).contains(Framed(first)));
+    EXPECT_FALSE(Framed(first).contains(Framed(second)));
+    if (available.height() >= 500) {
+      for (const auto& [window, over] : {std::pair(first, second), std::pair(second, first)}) {
+        const QAbstractScrollArea* view = viewOf(window);
+        EXPECT_GE(HeightInSight(view, Framed(over)), 2 * view->fontMetrics().height())
+            << window->metaObject()->className();
+      }
+    }
     if (high) {
       // In sight in the main window too, which may have become lower and scrolled to them.
       for (const QWidget* control :
@@ -296,7 +323,6 @@ TEST_P(WindowFitTest, TheTableAndTheSerialPortWindowShareTheSideBesideTheMainWin
       }
       EXPECT_FALSE(Framed(second).intersects(ResultAndCopy(*main_)));
       EXPECT_FALSE(Framed(first).intersects(ResultAndCopy(*main_)));
-      EXPECT_FALSE(Framed(second).contains(Framed(first)));
     }
     first->close();
     second->close();

@@ -364,6 +364,35 @@ std::optional<TPlaceTrio> PlaceAmong(const TBeside& beside) {
   return overOther;
 }
 
+// Where a window of the client size "client" (frames "frame") goes on "screen" where neither the
+// main window, whose frame is "mainFrame", nor the other window beside it, whose frame is
+// "otherFrame", leaves room for it: "at" or a corner of the screen, whichever covers least of the
+// other window, then of the main window, so that the two windows beside it stay in sight.
+QRect LeastOverOther(const QRect& screen, const QMargins& frame, const QRect& at,
+                     const QRect& otherFrame, const QRect& mainFrame) {
+  const QRect inside = screen.marginsRemoved(frame);
+  const QSize client = at.size().boundedTo(inside.size());
+  const auto covered = [&frame](const QRect& window, const QRect& under) {
+    const QRect both = window.marginsAdded(frame).intersected(under);
+    return both.isEmpty() ? qint64{0} : qint64{both.width()} * both.height();
+  };
+  QRect best = at;
+  for (const QRect& corner :
+       {QRect(inside.topLeft(), client),
+        QRect(QPoint(inside.right() + 1 - client.width(), inside.top()), client),
+        QRect(QPoint(inside.left(), inside.bottom() + 1 - client.height()), client),
+        QRect(QPoint(inside.right() + 1 - client.width(), inside.bottom() + 1 - client.height()),
+              client)}) {
+    const qint64 other = covered(corner, otherFrame);
+    const qint64 bestOther = covered(best, otherFrame);
+    if (other < bestOther ||
+        (other == bestOther && covered(corner, mainFrame) < covered(best, mainFrame))) {
+      best = corner;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 void PlaceBeside(QWidget* window, QWidget* main, const QSize& least) {
@@ -390,6 +419,12 @@ void PlaceBeside(QWidget* window, QWidget* main, const QSize& least) {
     placed = TPlaceTrio{
         lowered, BesideRect(beside.Screen, lowered, beside.Frame, window->size(), beside.Smallest),
         QRect()};
+  }
+  // Another window beside the main window that stays where it stands is covered as little as can
+  // be, so that both stay in sight, even where that covers the main window.
+  if (beside.Other != nullptr && placed->Other.isNull()) {
+    placed->Window = LeastOverOther(beside.Screen, beside.Frame, placed->Window,
+                                    beside.Other->frameGeometry(), placed->MainFrame);
   }
   if (placed->MainFrame != beside.MainFrame) {
     main->move(placed->MainFrame.topLeft());
