@@ -63,12 +63,21 @@ bool Scrolls(const QWidget* widget, const QWidget* window) {
   return false;
 }
 
+// "control" as a misfit names it: its class and its caption or object name.
+QString Named(const QWidget* control) {
+  const auto* button = qobject_cast<const QAbstractButton*>(control);
+  return QStringLiteral("%1 \"%2\"")
+      .arg(control->metaObject()->className(),
+           button != nullptr ? button->text() : control->objectName());
+}
+
 // What lies off a window's screen, or is cut or squeezed: one line each.
 using TMisfits = std::vector<std::string>;
 const TMisfits kNone;
 
-// What of "window" lies off its screen, or is cut by the window's edges or squeezed below its
-// least size: empty when the window lies on the screen, every control whole.
+// What of "window" lies off its screen, or is cut by the window's edges, squeezed below its
+// least size or on another control: empty when the window lies on the screen, every control whole
+// and on a spot of its own.
 TMisfits Misfits(const QWidget* window) {
   TMisfits misfits;
   const QRect available = window->screen()->availableGeometry();
@@ -93,6 +102,8 @@ TMisfits Misfits(const QWidget* window) {
                           .arg(window->metaObject()->className())
                           .toStdString());
   }
+  // The controls whole in the window, by where they stand, for finding two on one spot.
+  std::vector<std::pair<const QWidget*, QRect>> placed;
   for (const QWidget* control : window->findChildren<QWidget*>()) {
     const bool control_like = qobject_cast<const QAbstractButton*>(control) != nullptr ||
                               qobject_cast<const QLineEdit*>(control) != nullptr ||
@@ -103,11 +114,7 @@ TMisfits Misfits(const QWidget* window) {
       continue;
     }
     const QRect at(control->mapTo(window, QPoint(0, 0)), control->size());
-    const QString name = QStringLiteral("%1 \"%2\"")
-                             .arg(control->metaObject()->className(),
-                                  qobject_cast<const QAbstractButton*>(control) != nullptr
-                                      ? qobject_cast<const QAbstractButton*>(control)->text()
-                                      : control->objectName());
+    const QString name = Named(control);
     if (!window->rect().contains(at)) {
       misfits.push_back((name + QStringLiteral(" cut by the window's edge")).toStdString());
     }
@@ -115,6 +122,13 @@ TMisfits Misfits(const QWidget* window) {
     if (button != nullptr && !ButtonTextFits(button)) {
       misfits.push_back((name + QStringLiteral(" narrower than its text")).toStdString());
     }
+    for (const auto& [other, otherAt] : placed) {
+      if (at.intersects(otherAt) && !other->isAncestorOf(control) &&
+          !control->isAncestorOf(other)) {
+        misfits.push_back((name + QStringLiteral(" over ") + Named(other)).toStdString());
+      }
+    }
+    placed.emplace_back(control, at);
   }
   return misfits;
 }

@@ -65,8 +65,15 @@ void TButtonFlow::setGeometry(const QRect& rect) {
 int TButtonFlow::Spacing(Qt::Orientation orientation) const {
   const QWidget* parent = parentWidget();
   if (parent == nullptr) return 0;
-  return parent->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton,
-                                        orientation, nullptr, parent);
+  const int spacing = parent->style()->layoutSpacing(
+      QSizePolicy::PushButton, QSizePolicy::PushButton, orientation, nullptr, parent);
+  if (spacing >= 0) return spacing;
+  // A style without spacing of its own between two kinds of controls (Fusion, Windows) has the
+  // one of its layouts.
+  return std::max(0, parent->style()->pixelMetric(orientation == Qt::Horizontal
+                                                      ? QStyle::PM_LayoutHorizontalSpacing
+                                                      : QStyle::PM_LayoutVerticalSpacing,
+                                                  nullptr, parent));
 }
 
 int TButtonFlow::DoLayout(const QRect& rect, bool testOnly) const {

@@ -20,6 +20,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
@@ -47,6 +48,10 @@ namespace {
 constexpr int kMargin = 8;
 // The least client size the window opens with where the screen allows.
 constexpr QSize kLeastSize(560, 360);
+// The rows the window's rows may take in all beyond one each where it is narrow, and the steps in
+// which its least width is sought.
+constexpr int kWrappedRows = 1;
+constexpr int kWidthStep = 8;
 // The characters of a port's name the port field shows at least: "/dev/ttyUSB0", "COM12".
 constexpr int kPortNameCharacters = 12;
 constexpr QSize kWantedSize(980, 520);
@@ -67,6 +72,22 @@ constexpr auto kStopBitsKey = "stopBits";
 constexpr int kDescriptionRole = Qt::UserRole + 1;
 // The slave address of the filter's items.
 constexpr int kSlaveRole = Qt::UserRole + 1;
+
+// The least size of a window laid out by "layout", whose rows wrap where it is narrow: as narrow
+// as it can be with its rows wrapped onto rows "extraHeight" high in all, or as the screen's
+// "room" is, and as high as its rows then are. A window that could be narrower yet would need
+// more height at that width than its least, and its controls would lie on each other.
+QSize WrappedLeastSize(const QLayout* layout, int extraHeight, const QSize& room) {
+  const QSize single = layout->totalMinimumSize();
+  int widest = std::max(single.width(), layout->totalSizeHint().width());
+  if (room.isValid()) widest = std::clamp(room.width(), single.width(), widest);
+  int width = single.width();
+  while (width < widest &&
+         layout->totalMinimumHeightForWidth(width) > single.height() + extraHeight) {
+    width += kWidthStep;
+  }
+  return {width, std::max(single.height(), layout->totalMinimumHeightForWidth(width))};
+}
 
 QPushButton* MakeButton(const QString& text, const QString& toolTip, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
@@ -173,7 +194,8 @@ TfrmSerial::TfrmSerial(const TListCommands& commands, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setWindowTitle(tr("Serial port"));
-  setMinimumSize(layout->minimumSize());
+  setMinimumSize(WrappedLeastSize(
+      layout, kWrappedRows * (btnSend->sizeHint().height() + layout->spacing()), ScreenRoom(this)));
   resize(kWantedSize);
 
   ConnectWorker();

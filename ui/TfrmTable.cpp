@@ -191,9 +191,11 @@ TfrmTable::TfrmTable(const TListCommands& commands, QWidget* parent)
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   // Every column and button whole at the smallest size too, and no larger than the screen where
   // its layout allows.
-  setMinimumSize(QSize(LeastWidth(), kMinimumHeight)
-                     .boundedTo(ScreenRoom(this))
-                     .expandedTo(layout->minimumSize()));
+  // At its least width its buttons may take more rows than one: as high as they then need.
+  const QSize least = QSize(LeastWidth(), kMinimumHeight)
+                          .boundedTo(ScreenRoom(this))
+                          .expandedTo(layout->minimumSize());
+  setMinimumSize(least.expandedTo(QSize(0, layout->totalMinimumHeightForWidth(least.width()))));
   QSize size = kInitialSize;
   if (const QScreen* display = screen()) size = size.boundedTo(display->availableSize());
   resize(size);

@@ -285,9 +285,15 @@ QWidget* OtherBeside(const QWidget* window, const QWidget* main) {
 TPlaceTrio Squeezed(const QRect& mainFrame, const QRect& room, const QSize& smallest,
                     const QSize& otherSmallest) {
   TPlaceTrio trio{mainFrame, room, room};
-  // An other window too large for the room across stays where it stands.
+  // An other window too large for the room across stays where it stands, the window at its
+  // smallest at the far end of the room.
   if (otherSmallest.width() > room.width() || otherSmallest.height() > room.height()) {
     trio.Other = QRect();
+    if (room.width() >= room.height()) {
+      trio.Window.setLeft(std::max(room.left(), room.right() + 1 - smallest.width()));
+    } else {
+      trio.Window.setTop(std::max(room.top(), room.bottom() + 1 - smallest.height()));
+    }
   } else if (room.width() >= room.height()) {
     trio.Other.setWidth(otherSmallest.width());
     trio.Window.setLeft(std::max(room.left(), room.right() + 1 - smallest.width()));
@@ -357,8 +363,11 @@ std::optional<TPlaceTrio> PlaceAmong(const TBeside& beside) {
       return shared;
     }
     if (!overOther) {
+      // In all the room beside the main window, not only what this window wants of it.
+      const TPlacePair side = PlaceWithMain(beside.Screen, beside.MainFrame, beside.Frame,
+                                            beside.Screen.size(), now, beside.MainLeast);
       overOther =
-          Squeezed(alone.MainFrame, alone.Window, beside.Smallest, beside.Other->minimumSize());
+          Squeezed(side.MainFrame, side.Window, beside.Smallest, beside.Other->minimumSize());
     }
   }
   return overOther;
