@@ -260,12 +260,34 @@ std::string Text(const QRect& rect) {
       .toStdString();
 }
 
+// The frame of "window" as a failed expectation shows it: "10,20 300x200 (frame 8 31 8 8)".
+std::string FrameText(const QWidget* window) {
+  const QMargins frame = FrameOrAllowance(window);
+  return Text(Framed(window)) + QStringLiteral(" (frame %1 %2 %3 %4%5)")
+                                    .arg(frame.left())
+                                    .arg(frame.top())
+                                    .arg(frame.right())
+                                    .arg(frame.bottom())
+                                    .arg(IsFramed(window) ? "" : ", allowed")
+                                    .toStdString();
+}
+
 // What of "main" that matters while the windows beside it work: its result area and copy button,
 // on the screen.
 QRect ResultAndCopy(const TfrmMain& main) {
   const QRect result(main.memoResult->mapToGlobal(QPoint(0, 0)), main.memoResult->size());
   const QRect copy(main.cxButton2->mapToGlobal(QPoint(0, 0)), main.cxButton2->size());
   return result.united(copy);
+}
+
+// Whether the window frames "one" and "other" overlap. Where a window manager frames the windows,
+// by more than it may put a window off its place when it first shows it (Wine with openbox: a
+// pixel across, five down), a frame's edge rather than what it holds.
+bool Overlap(const QRect& one, const QRect& other, bool framed) {
+  constexpr int kWindowManagerSlack = 6;
+  const QRect both = one.intersected(other);
+  if (!framed) return !both.isEmpty();
+  return both.width() > kWindowManagerSlack && both.height() > kWindowManagerSlack;
 }
 
 // How high the part of the scrolling view "view" is that the window frame "over" leaves in sight.
@@ -306,15 +328,21 @@ TEST_P(WindowFitTest, TheTableAndTheSerialPortWindowShareTheSideBesideTheMainWin
     QWidget* second = open(!tableFirst);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(second));
     QApplication::processEvents();
+    // Where a window manager frames the windows (Wine), their real frames count rather than the
+    // allowance for one not framed yet, which a window manager may draw after the window shows.
+    if (IsFramed(main_.get())) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return IsFramed(first) && IsFramed(second); }));
+    }
     for (const QWidget* window : std::vector<const QWidget*>{main_.get(), first, second}) {
       EXPECT_EQ(Misfits(window), kNone);
     }
     SCOPED_TRACE("the main window at " + Text(main_->frameGeometry()) + ", the first at " +
-                 Text(Framed(first)) + ", the second at " + Text(Framed(second)));
+                 FrameText(first) + ", the second at " + FrameText(second));
     if (roomForThree) {
-      EXPECT_FALSE(Framed(first).intersects(Framed(second)));
-      EXPECT_FALSE(Framed(first).intersects(main_->frameGeometry()));
-      EXPECT_FALSE(Framed(second).intersects(main_->frameGeometry()));
+      const bool framed = IsFramed(main_.get());
+      EXPECT_FALSE(Overlap(Framed(first), Framed(second), framed));
+      EXPECT_FALSE(Overlap(Framed(first), main_->frameGeometry(), framed));
+      EXPECT_FALSE(Overlap(Framed(second), main_->frameGeometry(), framed));
     }
     const auto viewOf = [this](const QWidget* window) -> const QAbstractScrollArea* {
       if (window == main_->TableWindow()) return main_->TableWindow()->grdStrings;

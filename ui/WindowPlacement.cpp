@@ -407,15 +407,20 @@ QRect LeastOverOther(const QRect& screen, const QMargins& frame, const QRect& at
 void PlaceBeside(QWidget* window, QWidget* main, const QSize& least) {
   if (main == nullptr || main->screen() == nullptr) return;
   // The frame the window manager draws around the window, known once it has been shown; before,
-  // that of the main window.
+  // that of the other window beside the main window, of its kind, else that of the main window,
+  // which may differ (Wine frames a window that can be maximised otherwise).
+  QWidget* other = OtherBeside(window, main);
+  const QWidget* framed = IsFramed(window)                      ? window
+                          : other != nullptr && IsFramed(other) ? other
+                                                                : main;
   TBeside beside{main->screen()->availableGeometry(),
-                 DrawnFrame(IsFramed(window) ? window : main),
+                 DrawnFrame(framed),
                  main->frameGeometry(),
                  MainLeast(main),
                  window,
                  least.expandedTo(window->minimumSize()),
                  window->minimumSize(),
-                 OtherBeside(window, main)};
+                 other};
   window->setProperty(kLeastBeside, beside.Most);
   std::optional<TPlaceTrio> placed = PlaceAmong(beside);
   // Where the screen has no room for its smallest size beside the main window, it covers as
