@@ -10,6 +10,8 @@
 #include <iostream>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "calc/Utf8Text.h"
@@ -43,6 +45,58 @@ class TConsoleStream : public std::ostream {
 
  private:
   TConsoleBuffer buffer_;
+};
+
+// Passes what is written on to "next", less a byte-order mark at its start, as TConsoleBuffer
+// leaves it out: for a terminal that is no console window of Windows' (Wine's on a Unix terminal),
+// which would show it as a box too.
+class TSkipByteOrderMark : public std::streambuf {
+ public:
+  explicit TSkipByteOrderMark(std::streambuf* next) : next_(next) {}
+  ~TSkipByteOrderMark() override { Release(); }
+  TSkipByteOrderMark(const TSkipByteOrderMark&) = delete;
+  TSkipByteOrderMark& operator=(const TSkipByteOrderMark&) = delete;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    std::streamsize at = 0;
+    // The first bytes wait while they may be the mark's.
+    while (!decided_ && at < count) {
+      held_ += text[at++];
+      if (std::string_view(kUtf8Mark).starts_with(held_)) {
+        if (held_.size() == kUtf8Mark.size()) {
+          held_.clear();
+          decided_ = true;
+        }
+        continue;
+      }
+      if (!Release()) return 0;
+    }
+    if (at < count && next_->sputn(text + at, count - at) != count - at) return 0;
+    return count;
+  }
+  int sync() override { return Release() ? next_->pubsync() : -1; }
+
+ private:
+  static constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+  // Writes the bytes held back, which are no mark after all; false where "next" refuses them.
+  bool Release() {
+    decided_ = decided_ || !held_.empty();
+    const auto size = static_cast<std::streamsize>(held_.size());
+    const bool written = size == 0 || next_->sputn(held_.data(), size) == size;
+    held_.clear();
+    return written;
+  }
+
+  std::streambuf* next_;
+  std::string held_;
+  bool decided_ = false;
 };
 
 // Whether the program was started in a console window of its own, as a double click in Explorer
@@ -113,7 +167,13 @@ int RunOnWindows(std::vector<std::string> args) {
   std::optional<TConsoleStream> consoleErr;
   std::ostream* out = &std::cout;
   std::ostream* err = &std::cerr;
-  if (HANDLE console = StandardConsole(STD_OUTPUT_HANDLE)) out = &consoleOut.emplace(console);
+  std::optional<TSkipByteOrderMark> terminalBuffer;
+  std::optional<std::ostream> terminalOut;
+  if (HANDLE console = StandardConsole(STD_OUTPUT_HANDLE)) {
+    out = &consoleOut.emplace(console);
+  } else if (_isatty(_fileno(stdout)) != 0) {
+    out = &terminalOut.emplace(&terminalBuffer.emplace(std::cout.rdbuf()));
+  }
   if (HANDLE console = StandardConsole(STD_ERROR_HANDLE)) {
     err = &consoleErr.emplace(console);
     // Every message at once, as std::cerr writes it.
