@@ -81,6 +81,11 @@ const TMisfits kNone;
 TMisfits Misfits(const QWidget* window) {
   TMisfits misfits;
   const QRect available = window->screen()->availableGeometry();
+  // A window manager (Wine's) may frame a window that has just shown at the screen's edge first
+  // and move it onto the screen a moment later.
+  if (IsFramed(window)) {
+    (void)QTest::qWaitFor([&] { return available.contains(window->frameGeometry()); }, 1000);
+  }
   const QRect frame = window->frameGeometry();
   if (!available.contains(frame)) {
     misfits.push_back(QStringLiteral("%7 at %1,%2 %3x%4 off the screen %5x%6")
