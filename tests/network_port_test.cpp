@@ -97,6 +97,8 @@ const TGatewayCase kGatewayCases[] = {
     {"Rfc2217", "rfc2217://127.0.0.1:%u", true},
     {"Socket", "socket://127.0.0.1:%u", false},
     {"LoxoneDevTcp", "/dev/tcp/127.0.0.1/%u", false},
+    // A name: looked up, its addresses tried in turn (ser2net listens on IPv4 alone).
+    {"Rfc2217ByName", "rfc2217://localhost:%u", true},
 };
 
 // ser2net running, the port open through it, and the bus's end of the line open.
