@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef _WIN32
+#include <mstcpip.h>
+#endif
+
 #include "calc/FrameStream.h"
 
 namespace {
@@ -70,7 +74,13 @@ void SetUpSocket(tcp::socket& socket) {
   std::error_code ignored;
   socket.set_option(tcp::no_delay(true), ignored);
   socket.set_option(asio::socket_base::keep_alive(true), ignored);
-#if defined(TCP_KEEPIDLE) && defined(TCP_KEEPINTVL) && defined(TCP_KEEPCNT)
+#ifdef _WIN32
+  // Windows sets the times by WSAIoctl, and always sends 10 probes.
+  tcp_keepalive times{1, kKeepAliveIdle * 1000, kKeepAliveInterval * 1000};
+  DWORD returned = 0;
+  ::WSAIoctl(socket.native_handle(), SIO_KEEPALIVE_VALS, &times, sizeof times, nullptr, 0,
+             &returned, nullptr, nullptr);
+#elif defined(TCP_KEEPIDLE) && defined(TCP_KEEPINTVL) && defined(TCP_KEEPCNT)
   SetIntegerOption<IPPROTO_TCP, TCP_KEEPIDLE>(socket, kKeepAliveIdle);
   SetIntegerOption<IPPROTO_TCP, TCP_KEEPINTVL>(socket, kKeepAliveInterval);
   SetIntegerOption<IPPROTO_TCP, TCP_KEEPCNT>(socket, kKeepAliveProbes);

@@ -8,7 +8,8 @@
 // A name is looked up in a thread of its own, so that neither a slow name server nor Interrupt
 // waits for the system's lookup, which cannot be cancelled; an address (IPv4, IPv6) is taken as it
 // is. Written bytes go out at once (TCP_NODELAY), and keepalive finds a gateway gone without a
-// word (switched off, its cable pulled) within about half a minute while nothing else is sent.
+// word (switched off, its cable pulled) within about half a minute (a minute on Windows), as
+// Vanished; on Linux so does a write it leaves unacknowledged for 30 s.
 
 #include <chrono>
 #include <cstddef>
