@@ -313,6 +313,11 @@ TPortError TTcpConnection::Error(TPortErrorKind kind, TPortAction action,
   error.Port = impl_->address.Text;
   error.Reason = code.message();
   error.Code = code.value();
+  // The end of the stream is no error of the system's, and Asio's "End of file" says little.
+  if (code == asio::error::eof) {
+    error.Reason = "the gateway closed the connection";
+    error.Code = 0;
+  }
   // Windows ends its messages with a full stop and a line break; the front ends go on after it.
   while (!error.Reason.empty() && (error.Reason.back() == '.' ||
                                    std::isspace(static_cast<unsigned char>(error.Reason.back())))) {

@@ -73,7 +73,8 @@ class TTcpConnection {
   // port's own that calls this is ended by it.
   bool TakeInterrupt();
 
-  // An error of "kind" of this connection doing "action", with the system's "code".
+  // An error of "kind" of this connection doing "action", with the system's "code"; the end of
+  // the stream says that the gateway closed the connection, with the code 0.
   TPortError Error(TPortErrorKind kind, TPortAction action, const std::error_code& code) const;
 
   // The error of an operation that Interrupt ended.

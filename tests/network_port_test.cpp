@@ -182,6 +182,7 @@ TEST_P(GatewayTest, TheGatewayStoppedWhileReadingIsVanished) {
   EXPECT_EQ(read.Error->Kind, TPortErrorKind::Vanished) << read.Error->Reason;
   EXPECT_EQ(read.Error->Action, TPortAction::Read);
   EXPECT_EQ(read.Error->Port, AddressText());
+  EXPECT_EQ(read.Error->Reason, "the gateway closed the connection");
 }
 
 // Written to a connection the gateway closed: Vanished, the program still running (no SIGPIPE).
