@@ -1,6 +1,6 @@
 #include "port/TTcpConnection.h"
 
-// Asio first: on Windows it brings winsock2.h, which must precede windows.h.
+// On Windows asio.hpp brings winsock2.h, which must precede windows.h and mstcpip.h below.
 #include <algorithm>
 #include <asio.hpp>
 #include <atomic>
