@@ -2,7 +2,9 @@
 # Installs the Debian packages needed to build, run and test the project, if any is missing
 # (ccache keeps what was compiled, for the next build and the next clone):
 # among them standalone Asio for the serial port, and socat, whose pairs of pseudo-terminals the
-# tests of send and listen use as the two ends of a cable.
+# tests of send and listen use as the two ends of a cable, and ser2net, the gateway from the network
+# to such a pair in the tests of the ports on the network (raw TCP and RFC 2217); the tests start
+# ser2net themselves, and the service that Debian starts with it listens on localhost alone.
 # With "fuzz", also what the fuzz targets need: clang++ and its libFuzzer and sanitizer runtimes;
 # with "tidy", clang-tidy for scripts/tidy.sh.
 # Qt Linguist's tools (lupdate, lrelease) make the windows' German texts, and Qt's own German texts
@@ -15,7 +17,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev libasio-dev socat
+  libcli11-dev nlohmann-json3-dev libasio-dev socat ser2net
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   xvfb xauth openbox x11-utils xdotool xclip imagemagick wmctrl python3

@@ -22,6 +22,7 @@ ci_targets=(
   fuzz_decode_input:30
   fuzz_decode_cli:30
   fuzz_frame_stream:30
+  fuzz_telnet:30
 )
 
 if [ $# -ge 3 ]; then
