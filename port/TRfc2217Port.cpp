@@ -43,6 +43,7 @@ std::optional<TPortError> TRfc2217Port::Open(const TSerialSettings& settings) {
   // An Interrupt that came before ends the open.
   connection_.Close();
   pending_.clear();
+  written_ = false;
   settings_ = settings;
   if (auto error = connection_.Connect(TBusClock::now() + times_.Connect)) return error;
   if (auto error = Negotiate()) {
@@ -123,9 +124,11 @@ std::optional<TPortError> TRfc2217Port::SendReplies(TBusTime deadline, TPortActi
 }
 
 void TRfc2217Port::Close() {
+  if (written_) connection_.Shut(LineDone(lineFree_), LineDone(lineFree_) + kNetworkCloseWait);
   connection_.Close();
   connection_.TakeInterrupt();
   pending_.clear();
+  written_ = false;
 }
 
 bool TRfc2217Port::IsOpen() const { return connection_.IsOpen(); }
@@ -134,6 +137,8 @@ std::chrono::microseconds TRfc2217Port::FrameGap() const { return NetworkFrameGa
 
 std::optional<TPortError> TRfc2217Port::Write(std::span<const std::uint8_t> bytes,
                                               TBusTime deadline) {
+  written_ = true;
+  lineFree_ = LineFreeAfter(lineFree_, TBusClock::now(), settings_, bytes.size());
   out_.clear();
   protocol_.Send(bytes, out_);
   std::optional<TPortError> error = connection_.Write(out_, deadline);

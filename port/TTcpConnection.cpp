@@ -16,6 +16,7 @@
 #endif
 
 #include "calc/FrameStream.h"
+#include "calc/SerialSettings.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ constexpr int kKeepAliveProbes = 3;
 // Written bytes that the gateway has not acknowledged after this many milliseconds end the
 // connection, rather than the system's retries of a quarter of an hour.
 constexpr int kUnacknowledgedLimitMs = 30000;
+
+// How many bytes one read takes while the connection is shut.
+constexpr std::size_t kShutReadSize = 512;
 
 // What a lookup in its own thread hands back; shared, as the port may stop waiting for it.
 struct TLookup {
@@ -91,6 +95,11 @@ void SetUpSocket(tcp::socket& socket) {
 }
 
 }  // namespace
+
+TBusTime LineFreeAfter(TBusTime lineFree, TBusTime now, const TSerialSettings& settings,
+                       std::size_t count) {
+  return std::max(lineFree, now) + TransmitTime(settings, count);
+}
 
 std::chrono::microseconds NetworkFrameGap(const TSerialSettings& settings) {
   return std::max<std::chrono::microseconds>(FrameGap(settings), kNetworkFrameGap);
@@ -239,6 +248,25 @@ void TTcpConnection::Close() {
   std::error_code ignored;
   impl_->socket.shutdown(tcp::socket::shutdown_both, ignored);
   impl_->socket.close(ignored);
+}
+
+void TTcpConnection::Shut(TBusTime lineDone, TBusTime deadline) {
+  std::uint8_t away[kShutReadSize];
+  // Reads away until "until"; false when the connection ended or Interrupt came.
+  const auto readAway = [this, &away](TBusTime until) {
+    while (IsOpen() && !impl_->interrupted) {
+      const TPortRead read = Read(away, until);
+      if (read.Error || read.Interrupted) return false;
+      if (read.Count == 0) return true;
+    }
+    return false;
+  };
+  if (readAway(lineDone)) {
+    std::error_code code;
+    impl_->socket.shutdown(tcp::socket::shutdown_send, code);
+    if (!code) readAway(deadline);
+  }
+  Close();
 }
 
 bool TTcpConnection::IsOpen() const { return impl_->socket.is_open(); }

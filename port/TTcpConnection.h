@@ -37,6 +37,22 @@ struct TNetworkTimes {
 // by 40 ms (Linux) or more. Bytes that complete a frame after a longer pause still complete it.
 inline constexpr std::chrono::milliseconds kNetworkFrameGap{100};
 
+// How long a port that has written waits at most on Close for the gateway to close its side, once
+// the bytes have had their time on the line (TTcpConnection::Shut); a gateway closes at once when
+// it sees the end of the stream.
+inline constexpr std::chrono::seconds kNetworkCloseWait{1};
+
+// When the bytes written through a gateway whose line has "settings" have had their time on the
+// line: "lineFree", when the bytes written before had, or "now" when later, plus the time of
+// "count" bytes.
+TBusTime LineFreeAfter(TBusTime lineFree, TBusTime now, const TSerialSettings& settings,
+                       std::size_t count);
+
+// When the port that wrote through a gateway, the line free at "lineFree", may end the stream:
+// once the gateway has had the time to pass the bytes on, as long as a network may hold them back
+// (kNetworkFrameGap).
+inline TBusTime LineDone(TBusTime lineFree) { return lineFree + kNetworkFrameGap; }
+
 // Returns the pause that ends a partial frame read through a gateway whose line has "settings":
 // that of the line, and at least kNetworkFrameGap.
 std::chrono::microseconds NetworkFrameGap(const TSerialSettings& settings);
@@ -54,8 +70,16 @@ class TTcpConnection {
   // ConnectionRefused, Unreachable, ConnectTimedOut, or Interrupted.
   std::optional<TPortError> Connect(TBusTime deadline);
 
-  // Closes the connection; a request of Interrupt stays for what comes next.
+  // Closes the connection at once; a request of Interrupt stays for what comes next.
   void Close();
+
+  // Closes the connection so that what was written reaches the line: reads away what arrives until
+  // "lineDone", when the gateway has had the time to pass the bytes to its line, then sends the
+  // end of the stream and reads away until the gateway closes its side or "deadline" passes, and
+  // closes. A gateway may drop what it has not passed on when the stream ends (ser2net 4 drops
+  // bytes that come with the end), and a socket closed with bytes unread resets the connection,
+  // which drops what is still on its way. Interrupt ends the waits at once.
+  void Shut(TBusTime lineDone, TBusTime deadline);
   bool IsOpen() const;
 
   // Writes all of "bytes", until "deadline" (TimedOut); a failure says "action".

@@ -10,12 +10,15 @@ TTcpPort::~TTcpPort() { Close(); }
 
 std::optional<TPortError> TTcpPort::Open(const TSerialSettings& settings) {
   settings_ = settings;
+  written_ = false;
   return connection_.Connect(TBusClock::now() + times_.Connect);
 }
 
 void TTcpPort::Close() {
+  if (written_) connection_.Shut(LineDone(lineFree_), LineDone(lineFree_) + kNetworkCloseWait);
   connection_.Close();
   connection_.TakeInterrupt();
+  written_ = false;
 }
 
 bool TTcpPort::IsOpen() const { return connection_.IsOpen(); }
@@ -23,6 +26,8 @@ bool TTcpPort::IsOpen() const { return connection_.IsOpen(); }
 std::chrono::microseconds TTcpPort::FrameGap() const { return NetworkFrameGap(settings_); }
 
 std::optional<TPortError> TTcpPort::Write(std::span<const std::uint8_t> bytes, TBusTime deadline) {
+  written_ = true;
+  lineFree_ = LineFreeAfter(lineFree_, TBusClock::now(), settings_, bytes.size());
   return connection_.Write(bytes, deadline);
 }
 

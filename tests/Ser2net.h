@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -104,6 +105,29 @@ class TSer2net {
 
   // Whether ser2net runs and listens at both ports.
   bool Ready() const { return pid_ > 0 && Listening(rfc2217Port_) && Listening(rawPort_); }
+
+  // Whether ser2net holds its end of the line open, as /proc shows: it opens the line for each
+  // connection some time after it took it, and what the line carries before is lost. A connection
+  // of RFC 2217 finds it open once the line is set; one of raw TCP has nothing to wait for.
+  bool HoldsLine() const {
+    std::error_code error;
+    const std::filesystem::path line = std::filesystem::canonical(pair_.A(), error);
+    if (pid_ <= 0 || error) return false;
+    const std::filesystem::path fds = "/proc/" + std::to_string(pid_) + "/fd";
+    for (const auto& fd : std::filesystem::directory_iterator(fds, error)) {
+      if (std::filesystem::read_symlink(fd.path(), error) == line) return true;
+    }
+    return false;
+  }
+
+  // Waits until ser2net holds its line open (HoldsLine), at most 10 s; whether it does.
+  bool WaitForLine() const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!HoldsLine() && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return HoldsLine();
+  }
 
   std::uint16_t Rfc2217Port() const { return rfc2217Port_; }
   std::uint16_t RawPort() const { return rawPort_; }

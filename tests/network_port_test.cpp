@@ -23,6 +23,7 @@
 #include "port/MakePort.h"
 #include "port/TRfc2217Port.h"
 #include "port/TTcpPort.h"
+#include "tests/Blackhole.h"
 #include "tests/BuiltInCatalog.h"
 #include "tests/CaseName.h"
 #include "tests/PtyPair.h"
@@ -237,6 +238,22 @@ TEST_P(GatewayTest, AnInterruptBeforeAReadEndsThatReadAlone) {
   EXPECT_GE(TBusClock::now(), deadline);
 }
 
+// A frame written right before Close reaches the line, however soon the next connection follows:
+// ser2net drops what comes with the end of the stream, before it has passed it on.
+TEST_P(GatewayTest, AFrameWrittenRightBeforeCloseReachesTheLine) {
+  for (int round = 0; round < 10; ++round) {
+    if (round > 0) {
+      ASSERT_EQ(port_->Open(TSerialSettings{}), std::nullopt) << round;
+    }
+    Bytes frame = kWorkedBytes;
+    frame[5] = static_cast<std::uint8_t>(round);
+    ASSERT_EQ(port_->Write(frame, In(5s)), std::nullopt);
+    ASSERT_EQ(port_->Drain(In(5s)), std::nullopt);
+    port_->Close();
+    EXPECT_EQ(bus_.Read(frame.size()), frame) << round;
+  }
+}
+
 // An Interrupt that came before Open ends it; one that Close came after is forgotten, and the port
 // opens again as it did.
 TEST_P(GatewayTest, AnInterruptEndsTheNextOpenUnlessCloseComesFirst) {
@@ -352,46 +369,6 @@ TEST_P(ConnectRefusalTest, AnUnknownNameIsUnknownHost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConnectRefusalTest, testing::ValuesIn(kRefusalCases), kCaseName);
-
-// A listening socket whose queue of connections is full and never taken: the system drops every
-// further connection's first packet, as a host that is switched off lets it go unanswered.
-class TBlackhole {
- public:
-  TBlackhole() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        listen(listener_, 0) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-      return;
-    }
-    // Connections until one is left waiting: the queue is full.
-    for (int i = 0; i < 16 && port_ == 0; ++i) {
-      const int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-      fillers_.push_back(filler);
-      connect(filler, reinterpret_cast<sockaddr*>(&address), size);
-      pollfd done{filler, POLLOUT, 0};
-      if (poll(&done, 1, 200) == 0) port_ = ntohs(address.sin_port);
-    }
-  }
-  ~TBlackhole() {
-    for (const int filler : fillers_) close(filler);
-    close(listener_);
-  }
-  TBlackhole(const TBlackhole&) = delete;
-  TBlackhole& operator=(const TBlackhole&) = delete;
-
-  // The port to connect to; 0 when the queue could not be filled.
-  std::uint16_t Port() const { return port_; }
-
- private:
-  int listener_ = -1;
-  std::vector<int> fillers_;
-  std::uint16_t port_ = 0;
-};
 
 class BlackholeTest : public testing::TestWithParam<TRefusalCase> {
  protected:

@@ -23,8 +23,10 @@
 #include "port/MakePort.h"
 #include "port/TSerialPort.h"
 #include "tests/BuiltInCatalog.h"
+#include "tests/BusLine.h"
 #include "tests/CaseName.h"
 #include "tests/CliRun.h"
+#include "tests/FrameProcess.h"
 #include "tests/PtyPair.h"
 #include "tests/TestVectors.h"
 
@@ -54,115 +56,6 @@ Bytes Part(const Bytes& bytes, std::size_t begin, std::size_t end) {
   return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(begin),
                bytes.begin() + static_cast<std::ptrdiff_t>(std::min(end, bytes.size())));
 }
-
-// The lines of listen's or send's text without the time before the bytes, which varies.
-std::string WithoutTimes(const std::string& text) {
-  static const std::regex kTime("(^|\n) *[0-9]+ ms  ");
-  return std::regex_replace(text, kTime, "$1");
-}
-
-// brelvik-frame as its own process, its stdout and stderr on pipes read while it runs.
-class TFrameProcess {
- public:
-  explicit TFrameProcess(Args args) {
-    int out[2];
-    int err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, err[0]);
-    args.insert(args.begin(), BRELVIK_FRAME_PATH);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(err[1]);
-    out_ = out[0];
-    err_ = err[0];
-  }
-  ~TFrameProcess() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (out_ >= 0) close(out_);
-    if (err_ >= 0) close(err_);
-  }
-  TFrameProcess(const TFrameProcess&) = delete;
-  TFrameProcess& operator=(const TFrameProcess&) = delete;
-
-  // Reads both pipes until "done" holds or "timeout" passes; whether it held.
-  template <typename TDone>
-  bool ReadUntil(TDone done, std::chrono::milliseconds timeout = 20s) {
-    const auto until = Clock::now() + timeout;
-    while (!done()) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-      if (left.count() <= 0 || !ReadSome(left)) return done();
-    }
-    return true;
-  }
-  // Waits until listen says that it listens: the port is open, and what arrives now is read.
-  bool Listening() {
-    return ReadUntil([this] { return Err.find("Listening on") != std::string::npos; });
-  }
-  // Waits until stdout holds "count" lines.
-  bool OutLines(std::size_t count) {
-    return ReadUntil([&] { return std::ranges::count(Out, '\n') >= static_cast<long>(count); });
-  }
-  // Reads both pipes to their end and returns the exit code; -1 after "timeout".
-  int Wait(std::chrono::milliseconds timeout = 60s) {
-    const auto until = Clock::now() + timeout;
-    ReadUntil([] { return false; }, timeout);
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) != pid_) {
-      if (Clock::now() >= until) return -1;
-      std::this_thread::sleep_for(5ms);
-    }
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  void Signal(int signal) { kill(pid_, signal); }
-  void CloseOut() {
-    close(out_);
-    out_ = -1;
-  }
-
-  std::string Out;
-  std::string Err;
-
- private:
-  // Reads what either pipe has within "timeout"; false once both have ended.
-  bool ReadSome(std::chrono::milliseconds timeout) {
-    pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
-    if (out_ < 0 && err_ < 0) return false;
-    if (poll(fds, 2, static_cast<int>(timeout.count())) <= 0) return false;
-    bool open = false;
-    for (auto [fd, text] : {std::pair{&out_, &Out}, std::pair{&err_, &Err}}) {
-      const pollfd& ready = fds[fd == &out_ ? 0 : 1];
-      if (*fd >= 0 && (ready.revents & (POLLIN | POLLHUP)) != 0) {
-        char buffer[65536];
-        const ssize_t got = read(*fd, buffer, sizeof buffer);
-        if (got > 0) {
-          text->append(buffer, static_cast<std::size_t>(got));
-        } else {
-          close(*fd);
-          *fd = -1;
-        }
-      }
-      open = open || *fd >= 0;
-    }
-    return open;
-  }
-
-  pid_t pid_ = -1;
-  int out_ = -1;
-  int err_ = -1;
-};
 
 // A pair of pseudo-terminals, with the test's end B open as the bus.
 class SerialCliTest : public testing::Test {
@@ -589,31 +482,65 @@ bool WritePieces(TPtyEnd& bus, const std::vector<TBusPiece>& pieces,
   return asMeant;
 }
 
-// Runs listen with "options" at 1200 baud on the pair, writes kMixedStream and returns its
-// output once it ends after the four frames; tried again when the machine was too busy to keep
-// the short pauses short.
-std::string ListenToTheMixedStream(const Args& options) {
+// The ways to the bus that listen is tested through: the same output through each.
+struct TLineCase {
+  const char* Name;
+  TLineKind Kind;
+  // The start of the message when the port goes away; PORT stands for the port.
+  const char* GoneAway;
+};
+
+const TLineCase kLineCases[] = {
+    {"Pty", TLineKind::Pty, "brelvik-frame: port \"PORT\" went away: "},
+    {"Rfc2217", TLineKind::Rfc2217,
+     "brelvik-frame: the connection to gateway \"PORT\" ended: the gateway closed the connection; "
+     "did it restart, or drop the connection?\n"},
+    {"Socket", TLineKind::Socket,
+     "brelvik-frame: the connection to gateway \"PORT\" ended: the gateway closed the "
+     "connection; "},
+    {"LoxoneDevTcp", TLineKind::DevTcp,
+     "brelvik-frame: the connection to gateway \"PORT\" ended: the gateway closed the "
+     "connection; "},
+};
+
+// listen as its own process, on lines of each kind.
+class ListenLineTest : public testing::TestWithParam<TLineCase> {};
+
+// Starts listen with "options" on "line", and waits until it listens and the bus reaches it.
+std::unique_ptr<TFrameProcess> StartListen(const TBusLine& line, const Args& options) {
+  EXPECT_TRUE(line.Ready()) << line.Log();
+  Args args = {"listen", "--port", line.Port()};
+  args.insert(args.end(), options.begin(), options.end());
+  auto listen = std::make_unique<TFrameProcess>(args);
+  EXPECT_TRUE(listen->Listening()) << listen->Err;
+  EXPECT_TRUE(line.Reaches()) << line.Log();
+  return listen;
+}
+
+// Runs listen with "options" on a line of "kind", at 1200 baud where the port sets the line,
+// writes kMixedStream and returns its output once it ends after the four frames; tried again when
+// the machine was too busy to keep the short pauses short.
+std::string ListenToTheMixedStream(TLineKind kind, const Args& options) {
   for (int attempt = 0; attempt < 3; ++attempt) {
-    TPtyPair pair;
-    TPtyEnd bus(pair.B());
-    Args args = {"listen", "--port", pair.A(), "--baud", "1200", "--count", "4"};
+    TBusLine line(kind);
+    Args args = {"--count", "4"};
+    if (line.SetsLine()) args.insert(args.end(), {"--baud", "1200"});
     args.insert(args.end(), options.begin(), options.end());
-    TFrameProcess listen(args);
-    EXPECT_TRUE(listen.Listening()) << listen.Err;
-    const bool asMeant = WritePieces(bus, kMixedStream, 10ms);
-    EXPECT_EQ(listen.Wait(), 0) << listen.Err;
-    if (asMeant) return listen.Out;
+    const auto listen = StartListen(line, args);
+    const bool asMeant = WritePieces(line.Bus(), kMixedStream, 10ms);
+    EXPECT_EQ(listen->Wait(), 0) << listen->Err;
+    if (asMeant) return listen->Out;
   }
   ADD_FAILURE() << "the machine was too busy for pauses of 1 ms three times over";
   return {};
 }
 
-TEST(ListenProcessTest, DecodesAMixedStreamAsItArrives) {
-  EXPECT_EQ(WithoutTimes(ListenToTheMixedStream({})), kMixedText);
+TEST_P(ListenLineTest, DecodesAMixedStreamAsItArrives) {
+  EXPECT_EQ(WithoutTimes(ListenToTheMixedStream(GetParam().Kind, {})), kMixedText);
 }
 
-TEST(ListenProcessTest, JsonGivesOneObjectPerLine) {
-  std::istringstream lines(ListenToTheMixedStream({"--json"}));
+TEST_P(ListenLineTest, JsonGivesOneObjectPerLine) {
+  std::istringstream lines(ListenToTheMixedStream(GetParam().Kind, {"--json"}));
   std::vector<nlohmann::json> objects;
   for (std::string line; std::getline(lines, line);) objects.push_back(nlohmann::json::parse(line));
   ASSERT_EQ(objects.size(), 6u);
@@ -639,44 +566,42 @@ TEST(ListenProcessTest, JsonGivesOneObjectPerLine) {
   EXPECT_LE(objects[0]["time"], objects[5]["time"]);
 }
 
-// An adapter unplugged mid-run: every frame read before is printed, then the error, exit 74.
-TEST(ListenProcessTest, ThePortGoingAwayExitsWith74AfterEveryFrame) {
-  TPtyPair pair;
-  TPtyEnd bus(pair.B());
-  TFrameProcess listen({"listen", "--port", pair.A()});
-  ASSERT_TRUE(listen.Listening()) << listen.Err;
-  bus.Write(Joined({kWorkedBytes, kStop}));
-  ASSERT_TRUE(listen.OutLines(4)) << listen.Out;
-  bus.Write(Part(kTilt, 0, 5));
-  std::this_thread::sleep_for(100ms);
-  pair.Stop();
-  EXPECT_EQ(listen.Wait(), 74);
-  EXPECT_EQ(std::ranges::count(listen.Out, '\n'), 6) << listen.Out;
-  EXPECT_NE(WithoutTimes(listen.Out).find(ByteGroupText(kStop) + "\n"), std::string::npos);
-  EXPECT_NE(listen.Err.find("brelvik-frame: port \"" + pair.A() + "\" went away: "),
-            std::string::npos)
-      << listen.Err;
+// An adapter unplugged, a gateway restarted mid-run: every frame read before is printed, then the
+// error, exit 74.
+TEST_P(ListenLineTest, ThePortGoingAwayExitsWith74AfterEveryFrame) {
+  TBusLine line(GetParam().Kind);
+  const auto listen = StartListen(line, {});
+  line.Bus().Write(Joined({kWorkedBytes, kStop}));
+  ASSERT_TRUE(listen->OutLines(4)) << listen->Out;
+  line.Bus().Write(Part(kTilt, 0, 5));
+  std::this_thread::sleep_for(line.Network() ? 300ms : 100ms);
+  line.Unplug();
+  EXPECT_EQ(listen->Wait(), 74);
+  EXPECT_EQ(std::ranges::count(listen->Out, '\n'), 6) << listen->Out;
+  EXPECT_NE(WithoutTimes(listen->Out).find(ByteGroupText(kStop) + "\n"), std::string::npos);
+  std::string gone = GetParam().GoneAway;
+  gone.replace(gone.find("PORT"), 4, line.Port());
+  EXPECT_NE(listen->Err.find(gone), std::string::npos) << listen->Err;
+  // "Listening on ...", the message and the hint to the help.
+  EXPECT_EQ(std::ranges::count(listen->Err, '\n'), 3) << listen->Err;
 }
 
 // 1000 frames back to back: every one decoded, in order, none lost.
-TEST(ListenProcessTest, ABurstOf1000FramesLosesNone) {
+TEST_P(ListenLineTest, ABurstOf1000FramesLosesNone) {
   constexpr int kFrames = 1000;
-  TPtyPair pair;
-  TPtyEnd bus(pair.B());
-  TFrameProcess listen(
-      {"listen", "--port", pair.A(), "--json", "--count", std::to_string(kFrames)});
-  ASSERT_TRUE(listen.Listening()) << listen.Err;
+  TBusLine line(GetParam().Kind);
+  const auto listen = StartListen(line, {"--json", "--count", std::to_string(kFrames)});
   Bytes burst;
   for (int i = 0; i < kFrames; ++i) {
     const Bytes frame = Encoded("CTRL_TILT", {i % 16, i % 2, 1 + i % 127});
     burst.insert(burst.end(), frame.begin(), frame.end());
   }
-  ASSERT_TRUE(bus.Write(burst));
-  ASSERT_EQ(listen.Wait(), 0) << listen.Err;
-  std::istringstream lines(listen.Out);
+  ASSERT_TRUE(line.Bus().Write(burst));
+  ASSERT_EQ(listen->Wait(), 0) << listen->Err;
+  std::istringstream lines(listen->Out);
   int index = 0;
-  for (std::string line; std::getline(lines, line); ++index) {
-    const nlohmann::json frame = nlohmann::json::parse(line);
+  for (std::string text; std::getline(lines, text); ++index) {
+    const nlohmann::json frame = nlohmann::json::parse(text);
     ASSERT_LT(index, kFrames);
     ASSERT_EQ(frame["event"], "frame") << index;
     ASSERT_EQ(frame["valid"], true) << index;
@@ -684,6 +609,8 @@ TEST(ListenProcessTest, ABurstOf1000FramesLosesNone) {
   }
   EXPECT_EQ(index, kFrames);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListenLineTest, testing::ValuesIn(kLineCases), kCaseName);
 
 // Each frame is flushed as it comes: a reader sees it at once, and one that goes away ends the
 // run.
