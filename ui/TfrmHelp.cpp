@@ -195,16 +195,21 @@ QString TablePart() {
 QString SerialPart() {
   return TfrmHelp::tr(
              "<h4>Serial port</h4><p>The plug in the black band (Ctrl+R) opens a window that "
-             "sends to the transmitter through a USB-RS485 adapter and listens to the bus. Choose "
-             "the port (or type its name), the rate, parity and stop bits of the transmitter, and "
-             "\"Open\". \"Send\" (Alt+S) writes the main window's data to send, the repeat count "
+             "sends to the transmitter through a USB-RS485 adapter or a gateway from RS485 to the "
+             "network and listens to the bus. Choose the port, or type its name or the gateway's "
+             "address: rfc2217://HOST:PORT for RFC 2217, as ser2net and most gateways serve it, "
+             "socket://HOST:PORT or Loxone's /dev/tcp/HOST/PORT for raw TCP, where the gateway "
+             "keeps the settings of its line. Then the rate, parity and stop bits of the "
+             "transmitter, and \"Open\"; \"Close port\" also stops an opening that waits. "
+             "\"Send\" (Alt+S) writes the main window's data to send, the repeat count "
              "times with the gap between; it waits while the result area shows no frame or no "
              "port is open, and says why. While \"Listen\" is on, every frame received is logged "
              "on one line, decoded, in the colour of its verdict, and bytes that start no frame "
              "in the warning colour. \"Use in calculator\" (Alt+U) takes a received frame into "
              "the main window; \"Copy\" (Ctrl+C) and \"Save log...\" (Ctrl+S) keep the log, which "
-             "holds the newest %1 lines. A port that cannot be opened, or goes away, says why; "
-             "open it again once it is back. The table's \"Send selected rows\" sends through the "
+             "holds the newest %1 lines. A port that cannot be opened, or goes away (an adapter "
+             "unplugged, a gateway that closed the connection), says why; open it again once it "
+             "is back. The table's \"Send selected rows\" sends through the "
              "open port.</p>")
       .arg(static_cast<qulonglong>(kLogCapacity));
 }

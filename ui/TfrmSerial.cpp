@@ -72,10 +72,12 @@ TfrmSerial::TfrmSerial(const TListCommands& commands, QWidget* parent)
   MakeLog();
   MakeButtons();
 
-  auto* portRow = new QHBoxLayout;
-  portRow->addWidget(lblPort);
-  portRow->addWidget(cbPort, 1);
-  portRow->addWidget(btnRefresh);
+  auto* portRow = new QGridLayout;
+  portRow->addWidget(lblPort, 0, 0);
+  portRow->addWidget(cbPort, 0, 1);
+  portRow->addWidget(btnRefresh, 0, 2);
+  portRow->addWidget(lblPortFault, 1, 1, 1, 2);
+  portRow->setColumnStretch(1, 1);
   auto* settingsRow = new QHBoxLayout;
   const auto addLabelled = [this, settingsRow](const QString& text, QWidget* field) {
     auto* label = new QLabel(text, this);
@@ -153,10 +155,17 @@ void TfrmSerial::MakePortRow() {
   cbPort->setEditable(true);
   cbPort->setInsertPolicy(QComboBox::NoInsert);
   cbPort->setToolTip(
-      tr("The serial port of the USB-RS485 adapter: chosen from the ports the system lists, or "
-         "typed (/dev/ttyUSB0, /dev/serial/by-id/..., COM3)"));
+      tr("The port: the serial port of the USB-RS485 adapter, chosen from the ports the system "
+         "lists or typed (/dev/ttyUSB0, /dev/serial/by-id/..., COM3), or a gateway from RS485 to "
+         "the network: rfc2217://HOST:PORT (RFC 2217, as ser2net serves it), socket://HOST:PORT "
+         "or /dev/tcp/HOST/PORT (raw TCP)"));
   lblPort->setBuddy(cbPort);
   btnRefresh = MakeButton(tr("Re&fresh"), tr("List the serial ports of the system again"), this);
+  lblPortFault = new QLabel(this);
+  lblPortFault->setTextFormat(Qt::PlainText);
+  lblPortFault->setWordWrap(true);
+  lblPortFault->hide();
+  SetStatusTextColor(lblPortFault, TStatusKind::Error);
 
   cbBaud = new QComboBox(this);
   for (const std::int32_t rate : kLoxoneBaudRates) cbBaud->addItem(QString::number(rate), rate);
@@ -171,8 +180,9 @@ void TfrmSerial::MakePortRow() {
   cbStopBits->addItem(QStringLiteral("1"), static_cast<int>(TStopBits::One));
   cbStopBits->addItem(QStringLiteral("2"), static_cast<int>(TStopBits::Two));
   cbStopBits->setToolTip(tr("The stop bits, those of the transmitter"));
+  lineToolTips_ = {cbBaud->toolTip(), cbParity->toolTip(), cbStopBits->toolTip()};
   btnOpen = MakeButton(tr("&Open"), tr("Open the port with these settings and listen to it"), this);
-  btnClosePort = MakeButton(tr("Clos&e port"), tr("Close the port"), this);
+  btnClosePort = MakeButton(tr("Clos&e port"), tr("Close the port, or stop opening it"), this);
   lblPortState = new QLabel(this);
   lblPortState->setTextFormat(Qt::PlainText);
 }
@@ -249,7 +259,7 @@ void TfrmSerial::MakeShortcuts() {
   connect(btnSaveLog, &QPushButton::clicked, this, &TfrmSerial::btnSaveLogClick);
   connect(btnClear, &QPushButton::clicked, this, &TfrmSerial::btnClearClick);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
-  connect(cbPort, &QComboBox::editTextChanged, this, &TfrmSerial::UpdateButtons);
+  connect(cbPort, &QComboBox::editTextChanged, this, &TfrmSerial::cbPortChange);
   connect(lvLog->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TfrmSerial::UpdateButtons);
   connect(lvLog->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -311,11 +321,53 @@ void TfrmSerial::btnRefreshClick() {
   UpdateButtons();
 }
 
+std::variant<TPortAddress, QString> TfrmSerial::ChosenAddress() const {
+  const std::string text = cbPort->currentText().trimmed().toStdString();
+  if (text.empty()) return QString();
+  std::variant<TPortAddress, TAddressError> read = ReadPortAddress(text);
+  if (const TAddressError* error = std::get_if<TAddressError>(&read)) {
+    return PortAddressText(text, *error);
+  }
+  TPortAddress address = std::get<TPortAddress>(std::move(read));
+  if (address.Kind == TAddressKind::Udp) return UdpPortText(text);
+  return address;
+}
+
+void TfrmSerial::cbPortChange() {
+  UpdatePortFields();
+  UpdateButtons();
+}
+
+void TfrmSerial::UpdatePortFields() {
+  const bool closed = state_ == TPortState::Closed;
+  cbPort->setEnabled(closed);
+  btnRefresh->setEnabled(closed);
+  const std::variant<TPortAddress, QString> chosen = ChosenAddress();
+  const QString* fault = std::get_if<QString>(&chosen);
+  const bool wrong = fault != nullptr && !fault->isEmpty();
+  lblPortFault->setText(wrong ? *fault : QString());
+  lblPortFault->setVisible(wrong);
+  MarkField(cbPort, TStatusKind::Error, wrong);
+  // Raw TCP carries bytes alone: the gateway's own configuration sets its line.
+  const TPortAddress* address = std::get_if<TPortAddress>(&chosen);
+  const bool raw = address != nullptr && address->Kind == TAddressKind::Socket;
+  QComboBox* const fields[] = {cbBaud, cbParity, cbStopBits};
+  for (std::size_t i = 0; i < std::size(fields); ++i) {
+    QComboBox* field = fields[i];
+    field->setEnabled(closed && !raw);
+    field->setToolTip(raw ? tr("Raw TCP does not carry the settings of the line: the gateway keeps "
+                               "those of its own configuration. rfc2217:// sets them.")
+                          : lineToolTips_[static_cast<qsizetype>(i)]);
+  }
+}
+
 void TfrmSerial::btnOpenClick() {
-  const QString port = cbPort->currentText().trimmed();
-  if (port.isEmpty() || state_ != TPortState::Closed) return;
+  if (state_ != TPortState::Closed) return;
+  const std::variant<TPortAddress, QString> chosen = ChosenAddress();
+  if (!std::holds_alternative<TPortAddress>(chosen)) return;
+  const TPortAddress address = std::get<TPortAddress>(chosen);
+  const QString port = ToQString(address.Text);
   const TSerialSettings settings = ChosenSettings();
-  const TPortAddress address = DeviceAddress(port.toStdString());
   openPort_ = port;
   openAddress_ = address;
   openSettings_ = settings;
@@ -326,7 +378,7 @@ void TfrmSerial::btnOpenClick() {
 }
 
 void TfrmSerial::btnClosePortClick() {
-  if (state_ != TPortState::Open) return;
+  if (state_ != TPortState::Open && state_ != TPortState::Opening) return;
   SetState(TPortState::Closing);
   ClosePort();
 }
@@ -411,12 +463,7 @@ void TfrmSerial::FlushLog() {
 void TfrmSerial::SetState(TPortState state) {
   const bool wasOpen = state_ == TPortState::Open;
   state_ = state;
-  const bool closed = state == TPortState::Closed;
-  for (QWidget* field : {static_cast<QWidget*>(cbPort), static_cast<QWidget*>(btnRefresh),
-                         static_cast<QWidget*>(cbBaud), static_cast<QWidget*>(cbParity),
-                         static_cast<QWidget*>(cbStopBits)}) {
-    field->setEnabled(closed);
-  }
+  UpdatePortFields();
   switch (state) {
     case TPortState::Closed:
       lblPortState->setText(tr("Closed"));
@@ -426,7 +473,9 @@ void TfrmSerial::SetState(TPortState state) {
       break;
     case TPortState::Open:
       lblPortState->setText(
-          tr("Open: %1, %2").arg(openPort_, ToQString(SerialSettingsText(openSettings_))));
+          openAddress_.Kind == TAddressKind::Socket
+              ? tr("Open: %1, the line as the gateway sets it").arg(openPort_)
+              : tr("Open: %1, %2").arg(openPort_, ToQString(SerialSettingsText(openSettings_))));
       break;
     case TPortState::Closing:
       lblPortState->setText(tr("Closing..."));
@@ -457,8 +506,10 @@ QString TfrmSerial::NoPortReason() {
 
 void TfrmSerial::UpdateButtons() {
   const bool open = state_ == TPortState::Open;
-  btnOpen->setEnabled(state_ == TPortState::Closed && !cbPort->currentText().trimmed().isEmpty());
-  btnClosePort->setEnabled(open);
+  btnOpen->setEnabled(state_ == TPortState::Closed &&
+                      std::holds_alternative<TPortAddress>(ChosenAddress()));
+  // While the port opens, "Close port" stops it: a gateway may take seconds to answer.
+  btnClosePort->setEnabled(open || state_ == TPortState::Opening);
   QString reason;
   if (noFrame_ == TNoFrame::NoCommand) {
     reason = tr("Nothing to send yet: choose a command in the main window first.");

@@ -3,7 +3,9 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <variant>
 #include <vector>
 
 #include "calc/FrameDecode.h"
@@ -25,10 +27,13 @@ class QTimer;
 class TSerialLog;
 
 // "Serial port": sends the main window's data to send to the transmitter through a USB-RS485
-// adapter and listens to the bus, with a log of every frame sent and received, each received one
-// decoded on its line. The port is worked by a TSerialWorker in a thread of its own, so that the
-// window never waits for it; a port that fails says why, in the command line's manner, and a port
-// that goes away (an adapter unplugged) is closed and can be opened again. Not modal; the main
+// adapter or a gateway on the network and listens to the bus, with a log of every frame sent and
+// received, each received one decoded on its line. The port field takes a device's name or a
+// gateway's address (rfc2217://HOST:PORT, socket://HOST:PORT, /dev/tcp/HOST/PORT), read as it is
+// typed: what is wrong with one stands below it until it is mended. The port is worked by a
+// TSerialWorker in a thread of its own, so that the window never waits for it; a port that fails
+// says why, in the command line's manner, and a port that goes away (an adapter unplugged, a
+// connection closed) is closed and can be opened again. Not modal; the main
 // window opens it (Ctrl+R), gives it its data to send, and takes a received frame back with "Use
 // in calculator". The table window sends its selected rows through the port opened here.
 class TfrmSerial : public QDialog {
@@ -57,9 +62,12 @@ class TfrmSerial : public QDialog {
 
   // Fills the port chooser with the ports of the system, keeping the name typed.
   void btnRefreshClick();
+  // Reads the port field: says what is wrong with an address below it, and enables the settings of
+  // the line where they reach it (not for raw TCP, whose gateway keeps its own).
+  void cbPortChange();
   // Opens the port chosen with the settings chosen.
   void btnOpenClick();
-  // Closes the port.
+  // Closes the port, or stops it opening.
   void btnClosePortClick();
   // Sends the main window's data to send, the repeat count times with the gap between.
   void btnSendClick();
@@ -84,6 +92,8 @@ class TfrmSerial : public QDialog {
   QLabel* lblPort;
   QComboBox* cbPort;
   QPushButton* btnRefresh;
+  // What is wrong with the address in the port field; hidden while there is nothing.
+  QLabel* lblPortFault;
   QComboBox* cbBaud;
   QComboBox* cbParity;
   QComboBox* cbStopBits;
@@ -136,6 +146,11 @@ class TfrmSerial : public QDialog {
   void PortFailed(const TPortError& error);
   void SendsDone(int sent);
 
+  // The address in the port field, or why it names no port the window opens (empty when the field
+  // is).
+  std::variant<TPortAddress, QString> ChosenAddress() const;
+  // Enables the fields of the port and of the line as the state and the port field allow.
+  void UpdatePortFields();
   // Shows the state of the port and what can be done.
   void SetState(TPortState state);
   void UpdateButtons();
@@ -145,6 +160,8 @@ class TfrmSerial : public QDialog {
   bool CurrentFrame(TDecodeResult& decoded) const;
 
   const TListCommands& commands_;
+  // The tooltips of the fields of the line (rate, parity, stop bits), while they reach it.
+  QStringList lineToolTips_;
   QThread* thread_;
   TSerialWorker* worker_;
   TPortState state_ = TPortState::Closed;

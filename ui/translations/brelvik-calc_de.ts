@@ -495,6 +495,14 @@
         <source>Port %1 failed%2; the port is closed.</source>
         <translation>Schnittstelle %1 ist ausgefallen%2; die Schnittstelle ist geschlossen.</translation>
     </message>
+    <message>
+        <source>The address %1 %2: give a serial port (/dev/ttyUSB0, COM3), rfc2217://HOST:PORT, socket://HOST:PORT or /dev/tcp/HOST/PORT.</source>
+        <translation>Die Adresse %1 %2: Geben Sie eine serielle Schnittstelle (/dev/ttyUSB0, COM3), rfc2217://HOST:PORT, socket://HOST:PORT oder /dev/tcp/HOST/PORT an.</translation>
+    </message>
+    <message>
+        <source>%1 is UDP, which only a Virtual Output of the Miniserver sends to, hearing nothing back: give rfc2217://HOST:PORT, socket://HOST:PORT or /dev/tcp/HOST/PORT.</source>
+        <translation>%1 ist UDP, wohin nur ein Virtueller Ausgang des Miniservers sendet, ohne eine Antwort zu hören: Geben Sie rfc2217://HOST:PORT, socket://HOST:PORT oder /dev/tcp/HOST/PORT an.</translation>
+    </message>
 </context>
 <context>
     <name>TAddressEdit</name>
@@ -1082,10 +1090,6 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
         <translation>Handbuch</translation>
     </message>
     <message>
-        <source>&lt;h4&gt;Serial port&lt;/h4&gt;&lt;p&gt;The plug in the black band (Ctrl+R) opens a window that sends to the transmitter through a USB-RS485 adapter and listens to the bus. Choose the port (or type its name), the rate, parity and stop bits of the transmitter, and &quot;Open&quot;. &quot;Send&quot; (Alt+S) writes the main window&apos;s data to send, the repeat count times with the gap between; it waits while the result area shows no frame or no port is open, and says why. While &quot;Listen&quot; is on, every frame received is logged on one line, decoded, in the colour of its verdict, and bytes that start no frame in the warning colour. &quot;Use in calculator&quot; (Alt+U) takes a received frame into the main window; &quot;Copy&quot; (Ctrl+C) and &quot;Save log...&quot; (Ctrl+S) keep the log, which holds the newest %1 lines. A port that cannot be opened, or goes away, says why; open it again once it is back. The table&apos;s &quot;Send selected rows&quot; sends through the open port.&lt;/p&gt;</source>
-        <translation>&lt;h4&gt;Serielle Schnittstelle&lt;/h4&gt;&lt;p&gt;Der Stecker im schwarzen Band (Strg+R) öffnet ein Fenster, das über einen USB-RS485-Adapter an den Sender sendet und den Bus abhört. Wählen Sie die Schnittstelle (oder tippen Sie ihren Namen), Baudrate, Parität und Stoppbits des Senders und „Öffnen“. „Senden“ (Alt+S) schreibt die Sendedaten des Hauptfensters, so oft wie die Wiederholungen angeben, mit der Pause dazwischen; es wartet, solange der Ergebnisbereich keinen Rahmen zeigt oder keine Schnittstelle offen ist, und sagt, warum. Solange „Abhören“ an ist, wird jeder empfangene Rahmen in einer Zeile protokolliert, entschlüsselt, in der Farbe seines Ergebnisses, und Bytes, die keinen Rahmen beginnen, in der Warnfarbe. „Im Rechner verwenden“ (Alt+U) übernimmt einen empfangenen Rahmen ins Hauptfenster; „Kopieren“ (Strg+C) und „Protokoll speichern...“ (Strg+S) bewahren das Protokoll, das die neuesten %1 Zeilen hält. Eine Schnittstelle, die sich nicht öffnen lässt oder verschwindet, sagt, warum; öffnen Sie sie wieder, sobald sie zurück ist. „Ausgewählte Zeilen senden“ der Tabelle sendet über die offene Schnittstelle.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>it is &lt;code&gt;brelvik-frame.exe&lt;/code&gt; in the program&apos;s folder, &lt;code&gt;%1&lt;/code&gt;, which the installer adds to &lt;code&gt;PATH&lt;/code&gt; unless its &quot;Add to PATH&quot; is unticked. In a new Command Prompt, &lt;code&gt;brelvik-frame --help&lt;/code&gt; then lists its commands and &lt;code&gt;brelvik-frame COMMAND --help&lt;/code&gt; describes each; with the folder not on &lt;code&gt;PATH&lt;/code&gt;, &lt;code&gt;&quot;%2&quot; --help&lt;/code&gt; does.</source>
         <translation>es ist &lt;code&gt;brelvik-frame.exe&lt;/code&gt; im Ordner des Programms, &lt;code&gt;%1&lt;/code&gt;, den das Installationsprogramm zu &lt;code&gt;PATH&lt;/code&gt; hinzufügt, sofern „Zum PATH hinzufügen“ nicht abgewählt ist. In einer neuen Eingabeaufforderung listet &lt;code&gt;brelvik-frame --help&lt;/code&gt; dann seine Befehle auf, und &lt;code&gt;brelvik-frame BEFEHL --help&lt;/code&gt; beschreibt jeden; steht der Ordner nicht in &lt;code&gt;PATH&lt;/code&gt;, tut es &lt;code&gt;&quot;%2&quot; --help&lt;/code&gt;.</translation>
     </message>
@@ -1104,6 +1108,10 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
     <message>
         <source>&lt;p&gt;&quot;Save as CSV...&quot; (Ctrl+S) writes the whole table as &lt;code&gt;brelvik-frame table --format csv&lt;/code&gt; does. &quot;Channel names...&quot; (Alt+N) opens a field for the name of each channel, shown in the table and its files; Alt and a channel&apos;s last digit go to its field, &quot;Open...&quot; and &quot;Save...&quot; read and write a channel-names file, OK and Apply show the names. &quot;Save as Loxone template...&quot; (Alt+L) writes a template of the Loxone Config, one command per row titled with the channel names, after a dialog for its kind and the device&apos;s title: a device of the RS485 Extension, with the Baud rate, parity and stop bits, which must be the transmitter&apos;s, or a Virtual Output, which sends the same strings to a gateway from RS485 to the network at the address typed, /dev/tcp/HOST/PORT or /dev/udp/HOST/PORT.&lt;/p&gt;</source>
         <translation>&lt;p&gt;„Als CSV speichern...“ (Strg+S) schreibt die ganze Tabelle, wie &lt;code&gt;brelvik-frame table --format csv&lt;/code&gt; es tut. „Kanalnamen...“ (Alt+N) öffnet ein Feld für den Namen jedes Kanals, der in der Tabelle und ihren Dateien erscheint; Alt und die letzte Ziffer eines Kanals springen in sein Feld, „Öffnen...“ und „Speichern...“ lesen und schreiben eine Kanalnamen-Datei, OK und Übernehmen zeigen die Namen. „Als Loxone-Vorlage speichern...“ (Alt+L) schreibt eine Vorlage der Loxone Config, einen Befehl je Zeile, benannt nach den Kanalnamen, nach einem Dialog für ihre Verbindung und den Titel des Geräts: ein Gerät der RS485 Extension, mit Baudrate, Parität und Stoppbits, die denen des Senders entsprechen müssen, oder ein Virtueller Ausgang, der dieselben Strings an ein Gateway von RS485 ins Netzwerk unter der eingegebenen Adresse sendet, /dev/tcp/HOST/PORT oder /dev/udp/HOST/PORT.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;Serial port&lt;/h4&gt;&lt;p&gt;The plug in the black band (Ctrl+R) opens a window that sends to the transmitter through a USB-RS485 adapter or a gateway from RS485 to the network and listens to the bus. Choose the port, or type its name or the gateway&apos;s address: rfc2217://HOST:PORT for RFC 2217, as ser2net and most gateways serve it, socket://HOST:PORT or Loxone&apos;s /dev/tcp/HOST/PORT for raw TCP, where the gateway keeps the settings of its line. Then the rate, parity and stop bits of the transmitter, and &quot;Open&quot;; &quot;Close port&quot; also stops an opening that waits. &quot;Send&quot; (Alt+S) writes the main window&apos;s data to send, the repeat count times with the gap between; it waits while the result area shows no frame or no port is open, and says why. While &quot;Listen&quot; is on, every frame received is logged on one line, decoded, in the colour of its verdict, and bytes that start no frame in the warning colour. &quot;Use in calculator&quot; (Alt+U) takes a received frame into the main window; &quot;Copy&quot; (Ctrl+C) and &quot;Save log...&quot; (Ctrl+S) keep the log, which holds the newest %1 lines. A port that cannot be opened, or goes away (an adapter unplugged, a gateway that closed the connection), says why; open it again once it is back. The table&apos;s &quot;Send selected rows&quot; sends through the open port.&lt;/p&gt;</source>
+        <translation>&lt;h4&gt;Serielle Schnittstelle&lt;/h4&gt;&lt;p&gt;Der Stecker im schwarzen Band (Strg+R) öffnet ein Fenster, das über einen USB-RS485-Adapter oder ein Gateway von RS485 ins Netzwerk an den Sender sendet und den Bus abhört. Wählen Sie die Schnittstelle, oder tippen Sie ihren Namen oder die Adresse des Gateways: rfc2217://HOST:PORT für RFC 2217, wie ser2net und die meisten Gateways es anbieten, socket://HOST:PORT oder Loxones /dev/tcp/HOST/PORT für reines TCP, bei dem das Gateway die Einstellungen seiner Leitung behält. Dann Baudrate, Parität und Stoppbits des Senders und „Öffnen“; „Schnittstelle schließen“ bricht auch ein Öffnen ab, das noch wartet. „Senden“ (Alt+S) schreibt die Sendedaten des Hauptfensters, so oft wie die Wiederholungen angeben, mit der Pause dazwischen; es wartet, solange der Ergebnisbereich keinen Rahmen zeigt oder keine Schnittstelle offen ist, und sagt, warum. Solange „Abhören“ an ist, wird jeder empfangene Rahmen in einer Zeile protokolliert, entschlüsselt, in der Farbe seines Ergebnisses, und Bytes, die keinen Rahmen beginnen, in der Warnfarbe. „Im Rechner verwenden“ (Alt+U) übernimmt einen empfangenen Rahmen ins Hauptfenster; „Kopieren“ (Strg+C) und „Protokoll speichern...“ (Strg+S) bewahren das Protokoll, das die neuesten %1 Zeilen hält. Eine Schnittstelle, die sich nicht öffnen lässt oder verschwindet (ein abgezogener Adapter, ein Gateway, das die Verbindung getrennt hat), sagt, warum; öffnen Sie sie wieder, sobald sie zurück ist. „Ausgewählte Zeilen senden“ der Tabelle sendet über die offene Schnittstelle.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -1304,10 +1312,6 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
         <translation>&amp;Schnittstelle:</translation>
     </message>
     <message>
-        <source>The serial port of the USB-RS485 adapter: chosen from the ports the system lists, or typed (/dev/ttyUSB0, /dev/serial/by-id/..., COM3)</source>
-        <translation>Die serielle Schnittstelle des USB-RS485-Adapters: aus den Schnittstellen gewählt, die das System auflistet, oder getippt (/dev/ttyUSB0, /dev/serial/by-id/..., COM3)</translation>
-    </message>
-    <message>
         <source>Re&amp;fresh</source>
         <translation>Akt&amp;ualisieren</translation>
     </message>
@@ -1350,10 +1354,6 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
     <message>
         <source>Clos&amp;e port</source>
         <translation>Schnittstelle schli&amp;eßen</translation>
-    </message>
-    <message>
-        <source>Close the port</source>
-        <translation>Die Schnittstelle schließen</translation>
     </message>
     <message>
         <source>&amp;Send</source>
@@ -1551,6 +1551,22 @@ so oft wie die Wiederholungen angeben, mit der Pause dazwischen (Alt+S)</transla
             <numerusform>%n Zeile unter %1 gespeichert.</numerusform>
             <numerusform>%n Zeilen unter %1 gespeichert.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The port: the serial port of the USB-RS485 adapter, chosen from the ports the system lists or typed (/dev/ttyUSB0, /dev/serial/by-id/..., COM3), or a gateway from RS485 to the network: rfc2217://HOST:PORT (RFC 2217, as ser2net serves it), socket://HOST:PORT or /dev/tcp/HOST/PORT (raw TCP)</source>
+        <translation>Die Schnittstelle: die serielle Schnittstelle des USB-RS485-Adapters, aus den Schnittstellen gewählt, die das System auflistet, oder getippt (/dev/ttyUSB0, /dev/serial/by-id/..., COM3), oder ein Gateway von RS485 ins Netzwerk: rfc2217://HOST:PORT (RFC 2217, wie ser2net es anbietet), socket://HOST:PORT oder /dev/tcp/HOST/PORT (reines TCP)</translation>
+    </message>
+    <message>
+        <source>Close the port, or stop opening it</source>
+        <translation>Die Schnittstelle schließen oder das Öffnen abbrechen</translation>
+    </message>
+    <message>
+        <source>Raw TCP does not carry the settings of the line: the gateway keeps those of its own configuration. rfc2217:// sets them.</source>
+        <translation>Reines TCP überträgt die Einstellungen der Leitung nicht: Das Gateway behält die seiner eigenen Konfiguration. rfc2217:// stellt sie ein.</translation>
+    </message>
+    <message>
+        <source>Open: %1, the line as the gateway sets it</source>
+        <translation>Offen: %1, die Leitung, wie das Gateway sie einstellt</translation>
     </message>
 </context>
 <context>
