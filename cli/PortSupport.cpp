@@ -286,8 +286,8 @@ std::unique_ptr<TPort> MakePortOf(const TPortOptions& options, std::ostream& err
   std::unique_ptr<TPort> port = MakePort(address);
   if (!port && address.Kind == TAddressKind::Udp) {
     throw TUsageError("--port " + Echo(options.Port) +
-                      ": UDP is for a Virtual Output of the Miniserver, which sends and hears "
-                      "nothing back; send and listen take " +
+                      " is UDP, which only a Virtual Output of the Miniserver sends to, hearing "
+                      "nothing back: " +
                       std::string(kPortForms));
   }
   if (!port) {

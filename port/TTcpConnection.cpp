@@ -42,11 +42,23 @@ struct TLookup {
   bool Abandoned = false;  // The port stopped waiting: the deadline or Interrupt.
 };
 
-// The kind of an error of finding the host or connecting to it.
+// Whether "code" says that no address of this machine can reach the gateway's: EADDRNOTAVAIL, on
+// Windows WSAEADDRNOTAVAIL, which Asio names neither.
+bool AddressNotAvailable(const std::error_code& code) {
+#ifdef _WIN32
+  return code.category() == asio::system_category() && code.value() == WSAEADDRNOTAVAIL;
+#else
+  return code == std::errc::address_not_available;
+#endif
+}
+
+// The kind of an error of finding the host or connecting to it. Asio's errors are those of the
+// system: on Windows WSAECONNREFUSED, WSAENETUNREACH, WSAEHOSTUNREACH, WSAENETDOWN,
+// WSAEAFNOSUPPORT and WSAETIMEDOUT.
 TPortErrorKind ConnectErrorKind(const std::error_code& code) {
   if (code == asio::error::connection_refused) return TPortErrorKind::ConnectionRefused;
   if (code == asio::error::network_unreachable || code == asio::error::host_unreachable ||
-      code == asio::error::network_down || code == std::errc::address_not_available ||
+      code == asio::error::network_down || AddressNotAvailable(code) ||
       code == asio::error::address_family_not_supported) {
     return TPortErrorKind::Unreachable;
   }
@@ -54,7 +66,8 @@ TPortErrorKind ConnectErrorKind(const std::error_code& code) {
   return TPortErrorKind::Other;
 }
 
-// The kind of an error of reading or writing an open connection.
+// The kind of an error of reading or writing an open connection; on Windows WSAECONNRESET,
+// WSAECONNABORTED, WSAENOTCONN, WSAESHUTDOWN, WSAETIMEDOUT, WSAENETRESET and the like.
 TPortErrorKind TransferErrorKind(const std::error_code& code) {
   if (code == asio::error::eof || code == asio::error::connection_reset ||
       code == asio::error::connection_aborted || code == asio::error::broken_pipe ||

@@ -320,8 +320,8 @@ const TAddressCase kAddressCases[] = {
     {"NoHost", "rfc2217://:2217", "--port \"rfc2217://:2217\" names no host: "},
     {"Empty", "", "--port \"\" is empty: "},
     {"Udp", "/dev/udp/192.168.1.50/4001",
-     "--port \"/dev/udp/192.168.1.50/4001\": UDP is for a Virtual Output of the Miniserver, which "
-     "sends and hears nothing back; send and listen take "},
+     "--port \"/dev/udp/192.168.1.50/4001\" is UDP, which only a Virtual Output of the "
+     "Miniserver sends to, hearing nothing back: "},
 };
 
 class PortAddressCliTest : public testing::TestWithParam<TAddressCase> {};

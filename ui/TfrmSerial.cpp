@@ -27,7 +27,6 @@
 #include <utility>
 
 #include "port/ListSerialPorts.h"
-#include "port/MakePort.h"
 #include "ui/Files.h"
 #include "ui/Fonts.h"
 #include "ui/Palettes.h"
