@@ -7,6 +7,7 @@
 #include <cctype>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -30,6 +31,9 @@ constexpr int kKeepAliveProbes = 3;
 // Written bytes that the gateway has not acknowledged after this many milliseconds end the
 // connection, rather than the system's retries of a quarter of an hour.
 constexpr int kUnacknowledgedLimitMs = 30000;
+
+// What Asio says of an error number that the system has no words for.
+constexpr std::string_view kAsioNoMessage = "asio.system error";
 
 // How many bytes one read takes while the connection is shut.
 constexpr std::size_t kShutReadSize = 512;
@@ -364,6 +368,8 @@ TPortError TTcpConnection::Error(TPortErrorKind kind, TPortAction action,
                                    std::isspace(static_cast<unsigned char>(error.Reason.back())))) {
     error.Reason.pop_back();
   }
+  // Asio's words where the system has none for the number (Wine for some of Winsock's).
+  if (error.Reason == kAsioNoMessage) error.Reason = "system error " + std::to_string(code.value());
   return error;
 }
 
