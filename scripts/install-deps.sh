@@ -4,7 +4,9 @@
 # among them standalone Asio for the serial port, and socat, whose pairs of pseudo-terminals the
 # tests of send and listen use as the two ends of a cable, and ser2net, the gateway from the network
 # to such a pair in the tests of the ports on the network (raw TCP and RFC 2217); the tests start
-# ser2net themselves, and the service that Debian starts with it listens on localhost alone.
+# ser2net themselves, and the service that Debian starts with it listens on localhost alone; the
+# MQTT broker's own client library for the bridge, and for its tests the broker, its clients and
+# openssl, which makes the certificates of a TLS broker.
 # With "fuzz", also what the fuzz targets need: clang++ and its libFuzzer and sanitizer runtimes;
 # with "tidy", clang-tidy for scripts/tidy.sh.
 # Qt Linguist's tools (lupdate, lrelease) make the windows' German texts, and Qt's own German texts
@@ -18,6 +20,7 @@ packages=(
   build-essential cmake ninja-build ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libasio-dev socat ser2net
+  libmosquitto-dev mosquitto mosquitto-clients openssl
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   xvfb xauth openbox x11-utils xdotool xclip imagemagick wmctrl python3

@@ -1,7 +1,8 @@
 #pragma once
 
-// brelvik-frame as its own process, for what only a process shows while it runs: listen's output
-// as it arrives, its exit code, a signal. Linux only.
+// brelvik-frame as a process of its own, whose output arrives while it runs: listen, bridge.
+// POSIX only; BRELVIK_FRAME_PATH names the program. And the lines of listen and send without
+// their times, which vary.
 
 #include <poll.h>
 #include <signal.h>
@@ -30,7 +31,9 @@ inline std::string WithoutTimes(const std::string& text) {
 // brelvik-frame as its own process, its stdout and stderr on pipes read while it runs.
 class TFrameProcess {
  public:
-  explicit TFrameProcess(Args args) {
+  // Starts brelvik-frame with "args", its environment this process's with "environment"
+  // ("NAME=value" each) added.
+  explicit TFrameProcess(Args args, const std::vector<std::string>& environment = {}) {
     int out[2];
     int err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return;
@@ -44,7 +47,12 @@ class TFrameProcess {
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    std::vector<std::string> variables = environment;
+    std::vector<char*> envp;
+    for (char** variable = environ; *variable != nullptr; ++variable) envp.push_back(*variable);
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(err[1]);
@@ -94,6 +102,7 @@ class TFrameProcess {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
   void Signal(int signal) { kill(pid_, signal); }
+  pid_t Pid() const { return pid_; }
   void CloseOut() {
     close(out_);
     out_ = -1;
