@@ -70,7 +70,10 @@ class TSer2net {
     if (!pair_.Ready()) return;
     folder_ = pair_.A().substr(0, pair_.A().rfind('/'));
     rfc2217Port_ = FreeTcpPort();
-    rawPort_ = FreeTcpPort();
+    // The system may hand out the port that was free a moment ago again.
+    for (int attempt = 0; attempt < 10 && (rawPort_ == 0 || rawPort_ == rfc2217Port_); ++attempt) {
+      rawPort_ = FreeTcpPort();
+    }
     if (rfc2217Port_ == 0 || rawPort_ == 0 || rfc2217Port_ == rawPort_) return;
     const std::string config = folder_ + "/ser2net.yaml";
     const std::string options = std::string("  options:\n    mdns: false\n    chardelay: ") +

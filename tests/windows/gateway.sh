@@ -23,7 +23,9 @@ start_gateway() {
   gateway_socat=$!
   for _ in $(seq 200); do [ -e "$folder/a" ] && [ -e "$folder/b" ] && break; sleep 0.05; done
   gateway_rfc2217=$(free_tcp_port)
-  gateway_raw=$(free_tcp_port)
+  gateway_raw=$gateway_rfc2217
+  # The system may hand out the port that was free a moment ago again.
+  while [ "$gateway_raw" = "$gateway_rfc2217" ]; do gateway_raw=$(free_tcp_port); done
   local options="  options:
     mdns: false"
   cat >"$folder/ser2net.yaml" <<EOF
