@@ -3,10 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <system_error>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -90,7 +90,7 @@ std::string NotARegularFile(const std::filesystem::file_status& status) {
     case file_type::none:
       return {};
     case file_type::directory:
-      return std::strerror(EISDIR);
+      return std::generic_category().message(EISDIR);
     case file_type::fifo:
       return "it is a FIFO, not a regular file";
     case file_type::character:
@@ -123,10 +123,10 @@ std::unique_ptr<std::FILE, int (*)(std::FILE*)> OpenNamesFile(const std::string&
 #else
   // Opened without waiting, and looked at again, in case another file took its place meanwhile.
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) throw refuse(std::strerror(errno));
+  if (descriptor < 0) throw refuse(std::generic_category().message(errno));
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) {
-    const std::string reason = std::strerror(errno);
+    const std::string reason = std::generic_category().message(errno);
     ::close(descriptor);
     throw refuse(reason);
   }
@@ -138,7 +138,7 @@ std::unique_ptr<std::FILE, int (*)(std::FILE*)> OpenNamesFile(const std::string&
   std::FILE* file = ::fdopen(descriptor, "rb");
   if (file == nullptr) ::close(descriptor);
 #endif
-  if (file == nullptr) throw refuse(std::strerror(errno));
+  if (file == nullptr) throw refuse(std::generic_category().message(errno));
   return {file, &std::fclose};
 }
 
@@ -156,7 +156,8 @@ std::string ReadNamesFile(const std::string& path) {
     if (count < sizeof buffer) break;
   }
   if (std::ferror(file.get())) {
-    throw TCliError(kExitReadError, "cannot read the " + subject + ": " + std::strerror(errno));
+    throw TCliError(kExitReadError,
+                    "cannot read the " + subject + ": " + std::generic_category().message(errno));
   }
   return text;
 }
@@ -289,6 +290,7 @@ std::string TableFooter(TPlatform platform) {
 // The baud rates that --baud takes, as it takes them.
 std::vector<std::string> BaudRateChoices() {
   std::vector<std::string> choices;
+  choices.reserve(kLoxoneBaudRates.size());
   for (const std::int32_t rate : kLoxoneBaudRates) choices.push_back(std::to_string(rate));
   return choices;
 }

@@ -138,6 +138,7 @@ std::vector<TPortName> ListSerialPortsIn(const std::string& devFolder,
     found[target.string()] = entry.path().filename().string();
   }
   std::vector<TPortName> ports;
+  ports.reserve(found.size());
   for (auto& [path, description] : found) ports.push_back({path, std::move(description)});
   SortNaturally(ports);
   return ports;

@@ -970,7 +970,7 @@ void TfrmMain::btnSerialClick() {
     connect(frmSerial_, &TfrmSerial::UseInCalculator, this, &TfrmMain::UseDecoded);
     connect(frmSerial_, &TfrmSerial::PortStateChanged, this, &TfrmMain::ShowSerialPortToTable);
   }
-  frmSerial_->Open();
+  frmSerial_->OpenBesideMain();
 }
 
 void TfrmMain::ShowSerialPortToTable() {

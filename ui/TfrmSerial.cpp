@@ -269,7 +269,7 @@ void TfrmSerial::ConnectWorker() {
   thread_->start();
 }
 
-void TfrmSerial::Open() {
+void TfrmSerial::OpenBesideMain() {
   if (!isVisible()) {
     PlaceBeside(this, parentWidget(), kLeastSize);
     show();
