@@ -4,7 +4,8 @@
 # among them standalone Asio for the serial port, and socat, whose pairs of pseudo-terminals the
 # tests of send and listen use as the two ends of a cable.
 # With "fuzz", also what the fuzz targets need: clang++ and its libFuzzer and sanitizer runtimes;
-# with "tidy", clang-tidy for scripts/tidy.sh.
+# with "tidy", clang-tidy for scripts/tidy.sh and clang++ of its version, whose preprocessor says
+# whether a file changed since it passed.
 # Qt Linguist's tools (lupdate, lrelease) make the windows' German texts, and Qt's own German texts
 # (qt6-translations-l10n) are those of its dialogs; the locale's source makes the German locale
 # of the end-to-end test in German.
@@ -24,7 +25,7 @@ packages=(
 
 case "${1:-}" in
   fuzz) packages+=(clang libclang-rt-dev) ;;
-  tidy) packages+=(clang-tidy) ;;
+  tidy) packages+=(clang-tidy clang) ;;
   windows)
     packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools googletest xz-utils
                nsis zip unzip wine wine64)
