@@ -19,7 +19,8 @@ with the text the events left and with several strings pasted, are exactly what 
 decode prints. At the end it closes the window as a person does and expects exit code 0.
 
 Usage: monkey.py BRELVIK_CALC BRELVIK_FRAME OUTPUT_DIR [--seed N] [--events N] [--seconds N]
-Run it inside a display of its own (the CTest test uses xvfb-run); it starts openbox itself.
+Run it inside a display of its own (the CTest test uses tests/windows/on_display.sh); it starts
+openbox itself where no window manager runs.
 The seed is printed first: --seed replays the same run. The events stop after --seconds on a
 slow machine; the run then ends with its last check as usual.
 """
@@ -79,6 +80,10 @@ def run(*args, check=True, capture=True, timeout=10):
     return result.stdout if capture else ""
 
 
+def wm_running():
+    return run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).find("window id") >= 0
+
+
 def xdotool(*args, check=True):
     return run("xdotool", *args, check=check)
 
@@ -97,10 +102,11 @@ class Monkey:
     # -- the display and the program --------------------------------------------------------
 
     def start(self):
-        self.wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        # A display of tests/lib/display.sh has its window manager already.
+        if not wm_running():
+            subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for _ in range(100):
-            if run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).find("window id") >= 0:
+            if wm_running():
                 break
             time.sleep(0.1)
         else:
