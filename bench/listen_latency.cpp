@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,7 +51,13 @@ bool ReadUntil(int pipe, std::string& text, std::size_t from, const std::string&
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 200;
-  std::string program = argc > 2 ? argv[2] : BRELVIK_FRAME_PATH;
+  // BRELVIK_FRAME_PATH is relative to this program's folder.
+  std::string program =
+      argc > 2
+          ? argv[2]
+          : (std::filesystem::read_symlink("/proc/self/exe").parent_path() / BRELVIK_FRAME_PATH)
+                .lexically_normal()
+                .string();
   TPtyPair pair;
   if (!pair.Ready()) {
     std::fprintf(stderr, "socat did not make the pair of pseudo-terminals\n");

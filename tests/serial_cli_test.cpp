@@ -74,7 +74,7 @@ class TFrameProcess {
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, err[0]);
-    args.insert(args.begin(), BRELVIK_FRAME_PATH);
+    args.insert(args.begin(), BuiltFramePath());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -511,7 +511,7 @@ TEST_P(PermissionTest, SaysWhyTheUserMayNotOpenThePort) {
   }
   ASSERT_EQ(chmod(target.c_str(), 0660), 0);
   // setpriv drops to nobody without the groups of root.
-  const std::string program = BRELVIK_FRAME_PATH;
+  const std::string program = BuiltFramePath();
   const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + program +
                               " listen --port " + pair_.A() + " 2>&1; echo \"exit $?\"";
   FILE* shell = popen(command.c_str(), "r");
