@@ -849,7 +849,7 @@ void TfrmMain::UpdateTabOrder() {
 }
 
 void TfrmMain::cxButton1Click() {
-  if (frmCommandCatalog_ == nullptr) return;
+  if (frmCommandCatalog_ == nullptr) frmCommandCatalog_ = new TfrmCommandCatalog(this);
   frmCommandCatalog_->Commands = &Commands;
   frmCommandCatalog_->Chosen = ChosenCommand();
   if (frmCommandCatalog_->exec() != kModalOk) return;
