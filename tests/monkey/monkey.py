@@ -95,6 +95,7 @@ class Monkey:
         self.random = random.Random(seed)
         self.log = []
         self.process = None
+        self.wm = None
         self.main = None
         self.status_refs = {}
         self.names_by_code = {}
@@ -104,7 +105,8 @@ class Monkey:
     def start(self):
         # A display of tests/lib/display.sh has its window manager already.
         if not wm_running():
-            subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
         for _ in range(100):
             if wm_running():
                 break
@@ -590,9 +592,16 @@ class Monkey:
         height = int(dict(line.split("=") for line in xdotool(
             "getwindowgeometry", "--shell", window, check=False).split() if "=" in line)
             .get("HEIGHT", 300))
-        decoded = self.copy_in(window, ["ctrl+a", "ctrl+c"], click=(100, height - 90))
         expected = subprocess.run([self.frame, "decode"], input=text, stdout=subprocess.PIPE,
                                   stderr=subprocess.DEVNULL, text=True).stdout.rstrip("\n")
+        # Copied again until the window has decoded the text, which it does once typing pauses:
+        # on a busy machine that may take a while.
+        deadline = time.monotonic() + 10
+        while True:
+            decoded = self.copy_in(window, ["ctrl+a", "ctrl+c"], click=(100, height - 90))
+            if (decoded or "") == expected or time.monotonic() > deadline:
+                break
+            time.sleep(0.3)
         if (decoded or "") != expected:
             raise MonkeyFailure(f"the check window decodes {text[:120]!r} as {decoded!r}, "
                                 f"brelvik-frame decode as {expected!r}")
@@ -681,7 +690,8 @@ def main():
             monkey.process.kill()
         return 1
     finally:
-        monkey.wm.terminate()
+        if monkey.wm:
+            monkey.wm.terminate()
     return 0
 
 
