@@ -23,9 +23,12 @@ TLogLine Line(int i) {
   line.Time = 1700000000000 + i;
   line.Bytes = {0x6F, 0xF0, 0xFA, 0xFF, 0x00, 0x00, 0xFD, 0xFF,
                 0xFA, 0xFF, 0xFE, 0xFF, 0xFE, 0x0A, 0x48};
-  line.Text = QStringLiteral(
+  line.Verdict = QStringLiteral("valid");
+  line.What = QStringLiteral(
       "SET_CHANNEL_MODE channel 0 US Mode (Default) Rolling Mode (Default) Modulis Mode "
-      "(Default), host FF FF 00, slave 05 00 02: valid");
+      "(Default)");
+  line.Addresses = QStringLiteral("host FF FF 00, slave 05 00 02");
+  line.Slave = QStringLiteral("05 00 02");
   return line;
 }
 

@@ -54,6 +54,12 @@ inline constexpr int kExitPermissionDenied = 77;
 inline constexpr int kExitConnectionRefused = 79;
 inline constexpr int kExitUnreachable = 80;
 inline constexpr int kExitConnectTimedOut = 81;
+// bridge: the broker refused the login (a user name or password it does not take, or a client
+// without a login where it wants one).
+inline constexpr int kExitLoginRefused = 82;
+// bridge: TLS with the broker failed: its certificate was refused (no authority trusted signed it,
+// or it is for another name), or the broker speaks no TLS at that port.
+inline constexpr int kExitTlsFailed = 83;
 
 // An error that ends a command: a sentence that says what is wrong, and the exit code.
 class TCliError : public std::runtime_error {

@@ -16,6 +16,9 @@
 #include "catalog/BuiltInCommands.h"
 #include "catalog/NumberText.h"
 #include "catalog/TextCompare.h"
+#ifdef BRELVIK_HAVE_BRIDGE
+#include "cli/BridgeCommand.h"
+#endif
 #include "cli/CliSupport.h"
 #include "cli/DecodeCommand.h"
 #include "cli/EncodeCommand.h"
@@ -60,6 +63,16 @@ class TWrappingFormatter : public CLI::Formatter {
     return Wrapped(CLI::Formatter::make_option_desc(option), kHelpWidth - get_column_width());
   }
 };
+
+// The lines of the top level's "Exit codes:" that only the bridge gives, where it is built.
+#ifdef BRELVIK_HAVE_BRIDGE
+constexpr std::string_view kBridgeExitCodes =
+    "\n"
+    "  82  bridge: the broker refused the login\n"
+    "  83  bridge: TLS with the broker failed";
+#else
+constexpr std::string_view kBridgeExitCodes;
+#endif
 
 // Returns the subcommand of "app" called "name", or null.
 CLI::App* FindSubcommand(const CLI::App& app, const std::string& name) {
@@ -190,6 +203,9 @@ void SetupApp(CLI::App& app, TCliContext& context) {
   SetupTable(app, context);
   SetupSend(app, context);
   SetupListen(app, context);
+#ifdef BRELVIK_HAVE_BRIDGE
+  SetupBridge(app, context);
+#endif
   SetupHelp(app, context);
   const bool windows = context.Platform == TPlatform::Windows;
   app.footer(
@@ -232,7 +248,8 @@ void SetupApp(CLI::App& app, TCliContext& context) {
       "  77  send, listen: permission denied\n"
       "  79  send, listen: the gateway refused the connection\n"
       "  80  send, listen: the gateway's host or network cannot be reached\n"
-      "  81  send, listen: the gateway did not answer the connection in time");
+      "  81  send, listen: the gateway did not answer the connection in time" +
+      std::string(kBridgeExitCodes));
 }
 
 // Parses "args" with "app"; help and version are printed here.

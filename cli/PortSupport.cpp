@@ -53,7 +53,9 @@ std::string PortsText() {
   for (std::size_t i = 0; i < ports.size(); ++i) {
     if (i > 0) text += ", ";
     text += ports[i].Name;
-    if (!ports[i].Description.empty()) text += " (" + ports[i].Description + ')';
+    const std::string& about =
+        ports[i].Description.empty() ? ports[i].StableName : ports[i].Description;
+    if (!about.empty()) text += " (" + about + ')';
   }
   return text;
 }

@@ -1,18 +1,9 @@
 #include "cli/TableCommand.h"
 
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <system_error>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 #include "calc/ChannelNames.h"
 #include "calc/LoxoneTemplate.h"
@@ -20,6 +11,7 @@
 #include "calc/TableSet.h"
 #include "catalog/BuiltInCommands.h"
 #include "catalog/NumberText.h"
+#include "cli/InputFiles.h"
 #include "cli/TableFormats.h"
 
 namespace {
@@ -80,95 +72,11 @@ std::string DescribeSetError(const TCommand& command, std::string_view text,
   return option + " cannot be read";
 }
 
-// What the file "path" is when it is no regular file, for a message: "a FIFO"; empty for a regular
-// file, and for one that does not exist, which opening it says.
-std::string NotARegularFile(const std::filesystem::file_status& status) {
-  using std::filesystem::file_type;
-  switch (status.type()) {
-    case file_type::regular:
-    case file_type::not_found:
-    case file_type::none:
-      return {};
-    case file_type::directory:
-      return std::generic_category().message(EISDIR);
-    case file_type::fifo:
-      return "it is a FIFO, not a regular file";
-    case file_type::character:
-    case file_type::block:
-      return "it is a device, not a regular file";
-    case file_type::socket:
-      return "it is a socket, not a regular file";
-    default:
-      return "it is not a regular file";
-  }
-}
-
-// Opens the names file "path" for reading, a regular file only, so that a FIFO without a writer
-// or a device never holds the command up. Throws TUsageError, naming it as "subject", when it
-// cannot be opened or is no regular file.
-std::unique_ptr<std::FILE, int (*)(std::FILE*)> OpenNamesFile(const std::string& path,
-                                                              const std::string& subject) {
-  const auto refuse = [&subject](const std::string& reason) {
-    return TUsageError("cannot open the " + subject + ": " + reason);
-  };
-  std::error_code ignored;
-  // Looked at before it is opened: opening a FIFO or a device may wait, or do something.
-  if (std::string reason = NotARegularFile(std::filesystem::status(path, ignored));
-      !reason.empty()) {
-    throw refuse(reason);
-  }
-  errno = 0;
-#ifdef _WIN32
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-#else
-  // Opened without waiting, and looked at again, in case another file took its place meanwhile.
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) throw refuse(std::generic_category().message(errno));
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0) {
-    const std::string reason = std::generic_category().message(errno);
-    ::close(descriptor);
-    throw refuse(reason);
-  }
-  if (!S_ISREG(status.st_mode)) {
-    ::close(descriptor);
-    throw refuse("it is not a regular file");
-  }
-  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-  std::FILE* file = ::fdopen(descriptor, "rb");
-  if (file == nullptr) ::close(descriptor);
-#endif
-  if (file == nullptr) throw refuse(std::generic_category().message(errno));
-  return {file, &std::fclose};
-}
-
-// The text of the names file "path", at most one byte more than kMaxChannelNamesBytes. Throws
-// TUsageError when it cannot be opened or is no regular file, and TCliError with kExitReadError
-// when it cannot be read.
-std::string ReadNamesFile(const std::string& path) {
-  const std::string subject = "channel names " + Echo(path);
-  const auto file = OpenNamesFile(path, subject);
-  std::string text;
-  char buffer[16384];
-  while (text.size() <= kMaxChannelNamesBytes) {
-    const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
-    text.append(buffer, count);
-    if (count < sizeof buffer) break;
-  }
-  if (std::ferror(file.get())) {
-    throw TCliError(kExitReadError,
-                    "cannot read the " + subject + ": " + std::generic_category().message(errno));
-  }
-  return text;
-}
-
-// The names of "request"'s names file, or nothing without one. Throws as ReadNamesFile does, and
-// TUsageError when the file is refused.
+// The names of "request"'s names file, or nothing without one. Throws as ReadChannelNamesFile
+// does.
 std::optional<TChannelNames> RequestedNames(const TTableRequest& request) {
   if (!request.ChannelNames) return std::nullopt;
-  TChannelNamesReading reading = ReadChannelNames(ReadNamesFile(*request.ChannelNames));
-  if (reading.Error) throw TUsageError(DescribeNamesError(*reading.Error, *request.ChannelNames));
-  return std::move(reading.Names);
+  return ReadChannelNamesFile(*request.ChannelNames);
 }
 
 // The commands that "names" name, in their order, each with its default value sets; every command

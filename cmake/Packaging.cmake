@@ -18,7 +18,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "and the escaped Loxone string, ready to paste into a Loxone Miniserver.\n"
     "\n"
     "The package holds the desktop calculator, brelvik-calc, and the command-line\n"
-    "tool, brelvik-frame, for scripting and batch use.")
+    "tool, brelvik-frame, for scripting and batch use. brelvik-frame bridge puts the\n"
+    "bus on an MQTT broker, for Home Assistant and Node-RED, as a service\n"
+    "(brelvik-bridge.service, installed disabled).")
 
 # The package's copyright file: the project's licence (LICENSE) in Debian's machine-readable
 # form, in every line one blank in front and a lone "." for an empty line.
@@ -49,5 +51,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's own German texts, those of its dialogs' buttons, for the windows in German.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The service of the bridge: its settings a conffile, which an upgrade keeps as the
+# administrator changed it; systemd told of its unit, which stays disabled until enabled.
+if(BRELVIK_HAVE_BRIDGE)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+      ${PROJECT_SOURCE_DIR}/cmake/debian/conffiles ${PROJECT_SOURCE_DIR}/cmake/debian/postinst
+      ${PROJECT_SOURCE_DIR}/cmake/debian/prerm ${PROJECT_SOURCE_DIR}/cmake/debian/postrm)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+endif()
 
 include(CPack)

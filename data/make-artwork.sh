@@ -148,12 +148,12 @@ mkdir -p ui/resources
 cp data/icons/hicolor/64x64/apps/brelvik-calc.png ui/resources/brelvik-calc.png
 
 # The header banner, drawn to sit on the black header band of the main window: the mark at the
-# left, the name and what the tool is for beside it.
+# left, the name beside it. What the tool is for stands below the name in the window's language,
+# drawn by the window (TfrmMain).
 render_mark full 60 "$work/header-mark.png"
 convert -size 337x59 xc:black \
   "$work/header-mark.png" -geometry +0+0 -composite \
   -font "$font_bold" -pointsize 25 -fill "$white" -annotate +65+28 'BRELVIK' \
-  -font "$font_regular" -pointsize 13 -fill "$silver" -annotate +66+47 'Command Calculator for Loxone' \
   "${png_opts[@]}" -depth 8 -define png:color-type=2 ui/resources/header.png
 
 # The picture at the left of the installer's welcome and finish pages (164 x 314, the size the

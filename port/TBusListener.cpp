@@ -19,6 +19,7 @@ TListenResult TBusListener::Listen(TBusTime deadline) {
   while (result.Events.empty()) {
     const std::optional<TBusTime> pause = stream_.Deadline();
     const TPortRead read = port_.Read(buffer, pause ? std::min(*pause, deadline) : deadline);
+    if (read.Count > 0) lastByte_ = read.Time;
     stream_.Push(std::span(buffer).first(read.Count), read.Time, result.Events);
     stream_.Idle(read.Time, result.Events);
     if (read.Error) {

@@ -39,7 +39,12 @@ class TBusListener {
   // Ends the listening: returns what is held back.
   std::vector<TStreamEvent> Finish();
 
+  // When the last byte arrived, for a sender that waits until the bus is quiet; none before the
+  // first.
+  std::optional<TBusTime> LastByte() const { return lastByte_; }
+
  private:
   TPort& port_;
   TFrameStream stream_;
+  std::optional<TBusTime> lastByte_;
 };

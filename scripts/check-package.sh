@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package, installs it with apt-get and checks that what it installed works:
 # the command line encodes, the desktop entry is valid and starts the window, the licence is in
-# the copyright file, the manual is there in English and German.
+# the copyright file, the manual is there in English and German, the bridge's service is
+# installed, valid and disabled, its settings a conffile for root alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sudo=()
@@ -31,6 +32,19 @@ man -P cat brelvik-frame 2>/dev/null | grep 'brelvik-frame encode \[OPTIONS\] NA
 completion=/usr/share/bash-completion/completions/brelvik-frame
 [ "$(bash -c "source $completion; COMP_WORDS=(brelvik-frame enc); COMP_CWORD=1; _brelvik_frame
   echo \"\${COMPREPLY[*]}\"")" = encode ]
+
+# The bridge's service: a unit that systemd takes without a word, installed disabled, and its
+# settings, which may hold a password, a conffile that root alone reads.
+unit=/usr/lib/systemd/system/brelvik-bridge.service
+[ -f "$unit" ]
+if command -v systemd-analyze >/dev/null; then
+  said=$(systemd-analyze verify "$unit" 2>&1) || { echo "$said" >&2; exit 1; }
+  [ -z "$said" ] || { echo "systemd-analyze verify: $said" >&2; exit 1; }
+fi
+[ "$(systemctl is-enabled brelvik-bridge.service 2>/dev/null || true)" = disabled ]
+[ "$(stat -c '%a %U' /etc/default/brelvik-bridge)" = "600 root" ]
+dpkg-query -W -f='${Conffiles}\n' brelvik-calc | grep -q '^ /etc/default/brelvik-bridge '
+man -P cat brelvik-frame 2>/dev/null | grep 'brelvik-frame bridge \[OPTIONS\]' >/dev/null
 
 # Starts the program the desktop entry names on an X display of its own (tests/lib/display.sh,
 # which takes a free one even while other tests start theirs) and waits for its window.

@@ -2,7 +2,9 @@
 # Installs the Debian packages needed to build, run and test the project, if any is missing
 # (ccache keeps what was compiled, for the next build and the next clone):
 # among them standalone Asio for the serial port, and socat, whose pairs of pseudo-terminals the
-# tests of send and listen use as the two ends of a cable.
+# tests of send and listen use as the two ends of a cable; the MQTT broker's own client library for
+# the bridge, and for its tests the broker, its clients and openssl, which makes the certificates
+# of a TLS broker.
 # With "fuzz", also what the fuzz targets need: clang++ and its libFuzzer and sanitizer runtimes;
 # with "tidy", clang-tidy for scripts/tidy.sh and clang++ of its version, whose preprocessor says
 # whether a file changed since it passed.
@@ -17,6 +19,7 @@ packages=(
   build-essential cmake ninja-build ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libasio-dev socat
+  libmosquitto-dev mosquitto mosquitto-clients openssl
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   xvfb xauth openbox x11-utils xdotool xclip imagemagick wmctrl python3

@@ -24,14 +24,20 @@
 
 extern char** environ;
 
-// socat with "pty,raw,echo=0,link=A pty,raw,echo=0,link=B" in a folder of its own; ended by its
-// pid when the pair goes.
+// socat with "pty,raw,echo=0,link=A pty,raw,echo=0,link=B" in a folder of its own, or in
+// "folder", which stays when the pair goes, so that a new pair stands where an unplugged one
+// stood; ended by its pid when the pair goes.
 class TPtyPair {
  public:
-  TPtyPair() {
-    char folder[] = "/tmp/brelvik-pty.XXXXXX";
-    if (mkdtemp(folder) == nullptr) return;
-    folder_ = folder;
+  explicit TPtyPair(const std::string& folder = {}) {
+    if (folder.empty()) {
+      char made[] = "/tmp/brelvik-pty.XXXXXX";
+      if (mkdtemp(made) == nullptr) return;
+      folder_ = made;
+      owned_ = true;
+    } else {
+      folder_ = folder;
+    }
     a_ = folder_ + "/a";
     b_ = folder_ + "/b";
     const std::string first = "pty,raw,echo=0,link=" + a_;
@@ -50,7 +56,7 @@ class TPtyPair {
   }
   ~TPtyPair() {
     Stop();
-    if (!folder_.empty()) {
+    if (owned_) {
       std::error_code ignored;
       std::filesystem::remove_all(folder_, ignored);
     }
@@ -76,6 +82,7 @@ class TPtyPair {
 
  private:
   std::string folder_;
+  bool owned_ = false;
   std::string a_;
   std::string b_;
   pid_t pid_ = -1;

@@ -24,7 +24,16 @@ expect() {
   fi
 }
 
-expect "list show encode decode table send listen help" brelvik-frame ""
+# The bridge to MQTT is there where libmosquitto is.
+if brelvik-frame help bridge >/dev/null 2>&1; then
+  expect "list show encode decode table send listen bridge help" brelvik-frame ""
+  expect "bridge" brelvik-frame b
+  expect "--baud --channel-names --help --host --listen-only --mqtt --mqtt-ca --mqtt-password-file --mqtt-user --parity --port --rts --slave --stop-bits --topic-prefix" \
+    brelvik-frame bridge --
+  expect "" brelvik-frame bridge --mqtt ""
+else
+  expect "list show encode decode table send listen help" brelvik-frame ""
+fi
 expect "encode" brelvik-frame en
 expect "--help --version" brelvik-frame --
 expect "CTRL_POSITION CTRL_TILT CTRL_DIM" brelvik-frame encode CTRL
@@ -60,6 +69,9 @@ names=$(mktemp -d)
 trap 'rm -rf "$names"' EXIT
 touch "$names/names.txt" "$names/other.csv"
 expect "$names/names.txt" brelvik-frame table --channel-names "$names/na"
+if brelvik-frame help bridge >/dev/null 2>&1; then
+  expect "$names/names.txt" brelvik-frame bridge --mqtt-password-file "$names/na"
+fi
 expect "CTRL_TILT" brelvik-frame table --channel-names "$names/names.txt" CTRL_T
 expect "--help --json" brelvik-frame decode --
 # send takes a message name as encode does, or --bytes; both take a port and the line's settings.

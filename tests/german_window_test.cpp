@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,10 +22,12 @@
 #include <QTextBrowser>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
 
+#include "calc/FrameCalc.h"
 #include "catalog/OptionList.h"
 #include "tests/BuiltInCatalog.h"
 #include "tests/CaseName.h"
@@ -32,7 +35,10 @@
 #include "tests/TableWindowFixture.h"
 #include "tests/UiTestSupport.h"
 #include "ui/Language.h"
+#include "ui/QtText.h"
+#include "ui/ReasonText.h"
 #include "ui/TInputMemo.h"
+#include "ui/TSerialLog.h"
 #include "ui/TTableModel.h"
 #include "ui/TfrmChannelNames.h"
 #include "ui/TfrmCommandCatalog.h"
@@ -275,7 +281,7 @@ TEST_F(GermanMainWindowTest, NoWindowShowsEnglishWords) {
   form_->editHost->setText("FG FF 00");
   form_->editSlave->setText("05 00");
   EXPECT_EQ(form_->lblHostReason->text(), "„G“ an Stelle 2 ist keine hexadezimale Ziffer");
-  EXPECT_EQ(form_->lblSlaveReason->text(), "ergibt 2 Bytes; der Rahmen erwartet 3");
+  EXPECT_EQ(form_->lblSlaveReason->text(), "ergibt 2 Bytes; das Telegramm erwartet 3");
   EXPECT_EQ(form_->lblStatus->text(), "Fehler beim Codieren des Befehls.");
   EXPECT_EQ(EnglishTexts(form_.get()), QStringList());
 
@@ -424,5 +430,158 @@ TEST_F(GermanFitTest, EveryTextIsWholeInTheOtherWindows) {
   serial.show();
   EXPECT_EQ(CutTexts(&serial), QStringList());
 }
+
+// The serial port window's log in German: every line worded in German but for the catalogue's
+// names, the system's reason of a port gone away too.
+TEST_F(GermanMainWindowTest, TheSerialLogSpeaksGerman) {
+  TfrmSerial serial(BuiltIn());
+  const TListCommands& commands = BuiltIn();
+  const QByteArray valid = QByteArray::fromHex("7FF2FAFF0000FDFFFAFFFE085D");
+  std::vector<std::uint8_t> bytes(valid.begin(), valid.end());
+  TStreamEvent frame;
+  frame.Bytes = bytes;
+  frame.FrameSize = bytes.size() - 2;
+  frame.Decoded = DecodeFrameBytes(commands, bytes);
+  TStreamEvent wrong = frame;
+  wrong.Bytes.back() ^= 0x01;
+  wrong.Decoded = DecodeFrameBytes(commands, wrong.Bytes);
+  TStreamEvent incomplete = frame;
+  incomplete.Kind = TStreamEventKind::Incomplete;
+  incomplete.Bytes.resize(7);
+  incomplete.FrameSize = bytes.size();
+  incomplete.Decoded = DecodeFrameBytes(commands, incomplete.Bytes);
+  TStreamEvent unframed;
+  unframed.Kind = TStreamEventKind::Unframed;
+  unframed.Bytes = {0x01, 0x02, 0x03};
+  TPortError gone;
+  gone.Kind = TPortErrorKind::Vanished;
+  gone.Action = TPortAction::Read;
+  gone.Port = "/dev/ttyUSB0";
+  gone.Reason = "End of file";
+  const QString goneText = PortErrorText(gone, TSerialSettings{}, false);
+  EXPECT_FALSE(goneText.contains("End of file")) << goneText.toStdString();
+  serial.AddLogLines({LogLineOf(frame, 0), LogLineOf(wrong, 0), LogLineOf(incomplete, 0),
+                      LogLineOf(unframed, 0), PortLogLine(TLogKind::PortFailed, goneText, 0)});
+  serial.FlushLog();
+  ASSERT_EQ(serial.Log->rowCount(), 5);
+  EXPECT_EQ(serial.Log->Line(0).Verdict, "gültig");
+  EXPECT_EQ(serial.Log->Line(1).Verdict, "ungültig");
+  EXPECT_EQ(serial.Log->Line(2).Details, "7 von 13 Bytes");
+  EXPECT_EQ(serial.Log->Line(3).What, "3 Bytes");
+  const QRegularExpression english(
+      QStringLiteral("\\b(received|sent|valid|channel|frame|unframed|checksum|"
+                     "incomplete|end of file|of|no|but)\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  for (int row = 0; row < serial.Log->rowCount(); ++row) {
+    const QString text = serial.Log->LineText(row);
+    EXPECT_FALSE(english.match(text).hasMatch()) << text.toStdString();
+  }
+}
+
+// The language a test runs in, installed before the windows of its fixture are made; English
+// again after them.
+class TestLanguage {
+ public:
+  explicit TestLanguage(TLanguage language) { EXPECT_TRUE(InstallLanguage(language)); }
+  ~TestLanguage() { InstallLanguage(TLanguage::English); }
+  TestLanguage(const TestLanguage&) = delete;
+  TestLanguage& operator=(const TestLanguage&) = delete;
+};
+
+// The serial port window in either language, opened from the main window.
+class SerialWindowLanguageTest : public testing::WithParamInterface<TLanguage>,
+                                 private TestLanguage,
+                                 public TableWindowSteps {
+ protected:
+  SerialWindowLanguageTest() : TestLanguage(GetParam()) {}
+
+  TfrmSerial* OpenSerial() {
+    QTest::keyClick(form_.get(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form_->btnSerial->isDown(); }));
+    TfrmSerial* serial = form_->SerialWindow();
+    if (serial != nullptr) {
+      EXPECT_TRUE(WaitUntilActive(serial));
+    }
+    return serial;
+  }
+};
+
+// No two shown controls share an access key, and the help and the tooltips name the keys the
+// buttons have.
+TEST_P(SerialWindowLanguageTest, EveryAccessKeyIsOnesAndTheHelpNamesTheRealOnes) {
+  TfrmSerial* serial = OpenSerial();
+  ASSERT_NE(serial, nullptr);
+  std::map<QString, QStringList> controls;
+  const auto add = [&controls](const QString& text) {
+    const QString key = AccessKeyName(text);
+    if (!key.isEmpty()) controls[key].append(text);
+  };
+  for (const QAbstractButton* button : serial->findChildren<QAbstractButton*>()) {
+    if (button->isVisibleTo(serial)) add(button->text());
+  }
+  for (const QLabel* label : serial->findChildren<QLabel*>()) {
+    if (label->isVisibleTo(serial) && label->buddy() != nullptr) add(label->text());
+  }
+  EXPECT_GE(controls.size(), 15u);
+  for (const auto& [key, texts] : controls)
+    EXPECT_EQ(texts.size(), 1) << key.toStdString() << ": " << texts.join(", ").toStdString();
+  // "Send" becomes "Stop" on the same button, with the same key.
+  EXPECT_EQ(AccessKeyName(TfrmSerial::StopText()), AccessKeyName(TfrmSerial::SendText()));
+
+  const QString quoted =
+      GetParam() == TLanguage::German ? QStringLiteral("„%1“ (%2)") : QStringLiteral("\"%1\" (%2)");
+  TfrmHelp help({});
+  const QString helpText = help.memoHelp->toPlainText();
+  serial->FollowMain({0x7F}, QStringLiteral("7F"), TNoFrame::None);
+  for (const QAbstractButton* button : {static_cast<QAbstractButton*>(serial->btnSend),
+                                        static_cast<QAbstractButton*>(serial->btnUseInCalculator),
+                                        static_cast<QAbstractButton*>(serial->btnPause)}) {
+    const QString named = quoted.arg(ControlName(button->text()), AccessKeyName(button->text()));
+    EXPECT_TRUE(helpText.contains(named)) << named.toStdString();
+  }
+  for (const QAbstractButton* button : {static_cast<QAbstractButton*>(serial->btnUseInCalculator),
+                                        static_cast<QAbstractButton*>(serial->btnPause)}) {
+    EXPECT_TRUE(button->toolTip().contains(AccessKeyName(button->text())))
+        << button->toolTip().toStdString();
+  }
+}
+
+// What a person scans the log for, the time, the direction, the verdict and the command, stands
+// within the log's width at the window's size as it opens beside the main window, at every scale
+// (tests/CMakeLists.txt runs these again at other scales); the bytes come after them.
+TEST_P(SerialWindowLanguageTest, TheLogShowsVerdictAndCommandWithinItsWidth) {
+  // The command with the longest name, its frame not valid: a wrong checksum.
+  Choose("SET_CHANNEL_MODE");
+  const QByteArray hex = QByteArray::fromHex(form_->DataToSend.toLatin1());
+  TStreamEvent event;
+  event.Bytes.assign(hex.begin(), hex.end());
+  event.Bytes.back() ^= 0x01;
+  event.FrameSize = event.Bytes.size();
+  event.Decoded = DecodeFrameBytes(BuiltIn(), event.Bytes);
+  TfrmSerial* serial = OpenSerial();
+  ASSERT_NE(serial, nullptr);
+  serial->AddLogLines({LogLineOf(event, 0)});
+  serial->FlushLog();
+  ASSERT_EQ(serial->Log->rowCount(), 1);
+  const TLogLine& line = serial->Log->Line(0);
+  const QString text = serial->Log->LineText(0);
+  const QString command = QStringLiteral("SET_CHANNEL_MODE");
+  ASSERT_TRUE(line.What.startsWith(command));
+  const qsizetype verdict = text.indexOf(line.Verdict);
+  const qsizetype end = text.indexOf(command) + command.size();
+  EXPECT_LT(end, text.indexOf(ToQString(ByteGroupText(event.Bytes))));
+  ASSERT_GT(verdict, 0);
+  ASSERT_GT(end, verdict);
+  const int width = serial->lvLog->fontMetrics().horizontalAdvance(text.left(end));
+  EXPECT_LE(width, serial->lvLog->viewport()->width())
+      << text.left(end).toStdString() << " in a window " << serial->width() << " wide";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SerialWindowLanguageTest,
+                         testing::Values(TLanguage::English, TLanguage::German),
+                         [](const testing::TestParamInfo<TLanguage>& language) {
+                           return language.param == TLanguage::German ? std::string("German")
+                                                                      : std::string("English");
+                         });
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <filesystem>
 
 #include "ui/TApplication.h"
@@ -20,6 +22,9 @@ int main(int argc, char** argv) {
   }
 #endif
   TApplication app(argc, argv);
+  // What the windows keep between runs goes to a folder of the run's own, never the user's.
+  const QTemporaryDir settings;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   // The tests work the file dialog's widgets, which Qt's own dialog has and the native one of
   // Windows has not.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);

@@ -143,7 +143,7 @@ const std::vector<TReasonCase>& Cases() {
        [] { return TemplateErrorText(TemplateError(kOneRow, {}, {}, "FF FF 00", "05 00")); },
        "the slave address \"05 00\" gives 2 bytes; the frame layout expects 3, and the "
        "transmitter would take none of the template's strings.",
-       "die Slave-Adresse „05 00“ ergibt 2 Bytes; der Rahmen erwartet 3, und der Sender würde "
+       "die Slave-Adresse „05 00“ ergibt 2 Bytes; das Telegramm erwartet 3, und der Sender würde "
        "keinen String der Vorlage annehmen."},
       {"TooManyCommands",
        [] {
@@ -170,7 +170,7 @@ const std::vector<TReasonCase>& Cases() {
        [] { return TemplateErrorText(TemplateError(kOneRow, {}, {}, "FF FF 00 01", "05 00 02")); },
        "the host address \"FF FF 00 01\" gives 4 bytes; the frame layout expects 3, and the "
        "transmitter would take none of the template's strings.",
-       "die Host-Adresse „FF FF 00 01“ ergibt 4 Bytes; der Rahmen erwartet 3, und der Sender "
+       "die Host-Adresse „FF FF 00 01“ ergibt 4 Bytes; das Telegramm erwartet 3, und der Sender "
        "würde keinen String der Vorlage annehmen."},
       {"GatewayAddressWithoutAPort",
        [] { return TemplateErrorText(*CheckGatewayAddress("/dev/tcp/192.168.1.50")); },
@@ -220,9 +220,9 @@ const std::vector<TReasonCase>& Cases() {
        "Wert 0 von „Tilting value“ liegt außerhalb von 1 bis 127"},
       {"AddressOfTwoBytes", [] { return AddressWarningText(TCalcInput::Slave, "05 00"); },
        "slave \"05 00\" gives 2 bytes; the frame layout expects 3",
-       "Slave „05 00“ ergibt 2 Bytes; der Rahmen erwartet 3"},
+       "Slave „05 00“ ergibt 2 Bytes; das Telegramm erwartet 3"},
       {"AddressOfOneByte", [] { return AddressSizeText(1); },
-       "gives 1 byte; the frame layout expects 3", "ergibt 1 Byte; der Rahmen erwartet 3"},
+       "gives 1 byte; the frame layout expects 3", "ergibt 1 Byte; das Telegramm erwartet 3"},
       {"Valid", [] { return VerdictHeading(DecodeFrame(BuiltIn(), kWorkedLoxone)); }, "Valid",
        "Gültig"},
       {"ValidWithWarnings",

@@ -397,7 +397,7 @@ class ListSerialPortsTest : public testing::Test {
   std::filesystem::path root_;
 };
 
-TEST_F(ListSerialPortsTest, ListsAdaptersAndUartsInNaturalOrderWithTheirStableNames) {
+TEST_F(ListSerialPortsTest, ListsAdaptersFirstThenUartsInNaturalOrderWithTheirStableNames) {
   for (const char* name : {"ttyUSB10", "ttyUSB2", "ttyACM0", "tty0", "ttyUSB", "console"}) {
     Device(name);
   }
@@ -408,11 +408,40 @@ TEST_F(ListSerialPortsTest, ListsAdaptersAndUartsInNaturalOrderWithTheirStableNa
   std::filesystem::create_symlink("../../ttyCH341USB0",
                                   root_ / "dev/serial/by-id/usb-1a86_USB_Serial-port0");
 
-  EXPECT_EQ(List(), (std::vector<TPortName>{{Dev("ttyACM0"), ""},
-                                            {Dev("ttyCH341USB0"), "usb-1a86_USB_Serial-port0"},
-                                            {Dev("ttyS0"), ""},
-                                            {Dev("ttyUSB2"), "usb-FTDI_A5-port0"},
-                                            {Dev("ttyUSB10"), ""}}));
+  EXPECT_EQ(List(), (std::vector<TPortName>{
+                        {Dev("ttyACM0"), "", "", true},
+                        {Dev("ttyCH341USB0"), "", "usb-1a86_USB_Serial-port0", true},
+                        {Dev("ttyUSB2"), "", "usb-FTDI_A5-port0", true},
+                        {Dev("ttyUSB10"), "", "", true},
+                        {Dev("ttyS0"), "", "", false},
+                    }));
+}
+
+// The maker and product of a USB adapter, as /sys has them: the terminal's device is the
+// interface of an ACM modem, or a port one below the interface of a serial converter.
+TEST_F(ListSerialPortsTest, DescribesAUsbAdapterByItsMakerAndProduct) {
+  const auto usbDevice = [this](const std::string& tty, const std::string& below,
+                                const std::string& maker, const std::string& product) {
+    Device(tty);
+    const std::filesystem::path device = root_ / "devices/usb1" / tty;
+    std::filesystem::create_directories(device / below);
+    std::ofstream(device / "idVendor") << "0403\n";
+    if (!maker.empty()) std::ofstream(device / "manufacturer") << maker << '\n';
+    std::ofstream(device / "product") << product << '\n';
+    std::filesystem::create_directories(root_ / "sys" / tty);
+    std::filesystem::create_directory_symlink(device / below, root_ / "sys" / tty / "device");
+  };
+  usbDevice("ttyUSB0", "1-1:1.0/ttyUSB0", "FTDI", "FT232R USB UART");
+  usbDevice("ttyACM0", "1-2:1.0", "", "USB-RS485 Converter");
+  usbDevice("ttyUSB1", "1-3:1.0/ttyUSB1", "Prolific", "Prolific USB-Serial Controller");
+  Uart("ttyS0", 4);
+
+  EXPECT_EQ(List(), (std::vector<TPortName>{
+                        {Dev("ttyACM0"), "USB-RS485 Converter", "", true},
+                        {Dev("ttyUSB0"), "FTDI FT232R USB UART", "", true},
+                        {Dev("ttyUSB1"), "Prolific USB-Serial Controller", "", true},
+                        {Dev("ttyS0"), "", "", false},
+                    }));
 }
 
 TEST_F(ListSerialPortsTest, NoPortsIsAnEmptyList) {

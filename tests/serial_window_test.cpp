@@ -9,11 +9,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -27,7 +30,9 @@
 #include "calc/FrameDecode.h"
 #include "port/MakePort.h"
 #include "port/TSerialPort.h"
+#include "tests/BuiltInCatalog.h"
 #include "tests/TableWindowFixture.h"
+#include "ui/BusWords.h"
 #include "ui/TSerialLog.h"
 #include "ui/TTableModel.h"
 #include "ui/TfrmSerial.h"
@@ -149,6 +154,32 @@ class SerialWindowTest : public TableWindowSteps {
     return found;
   }
 
+  // The rows of the log that hold a frame sent.
+  std::vector<int> SentRows() const {
+    std::vector<int> rows;
+    for (int row = 0; row < serial_->Log->rowCount(); ++row) {
+      if (serial_->Log->Line(row).Kind == TLogKind::Sent) rows.push_back(row);
+    }
+    return rows;
+  }
+
+  // Shows the lines that wait, and checks that the last is of "kind" and ends with "text".
+  void FlushAndExpectLastLine(TLogKind kind, const QString& text) {
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      serial_->FlushLog();
+      const int last = serial_->Log->rowCount() - 1;
+      return last >= 0 && serial_->Log->Line(last).Kind == kind;
+    }));
+    const TLogLine& line = serial_->Log->Line(serial_->Log->rowCount() - 1);
+    EXPECT_TRUE(line.What.endsWith(text)) << line.What.toStdString();
+  }
+
+  // Makes the line "row" of the log the current one, selected, as a click on it does.
+  void SelectLine(int row) {
+    const QModelIndex shown = serial_->LogFilter->mapFromSource(serial_->Log->index(row));
+    serial_->lvLog->setCurrentIndex(shown);
+  }
+
   std::unique_ptr<TBusPair> pair_ = std::make_unique<TBusPair>();
   TfrmSerial* serial_ = nullptr;
 };
@@ -173,13 +204,10 @@ TEST_F(SerialWindowTest, SendPutsExactlyTheMainWindowsBytesOnTheBus) {
   EXPECT_EQ(bus.Read(expected.size()), expected);
   // Nothing more than the three frames.
   EXPECT_TRUE(bus.Read(1, std::chrono::milliseconds(50)).empty());
-  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnSend->isEnabled(); }));
-  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->Log->rowCount() == 3; }))
-      << serial_->Log->rowCount() << " lines";
-  for (int row = 0; row < 3; ++row) {
-    EXPECT_EQ(serial_->Log->Line(row).Kind, TLogKind::Sent);
-    EXPECT_EQ(serial_->Log->Line(row).Bytes, frame);
-  }
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnSend->text() == "&Send"; }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return SentRows().size() == 3; }))
+      << SentRows().size() << " lines";
+  for (const int row : SentRows()) EXPECT_EQ(serial_->Log->Line(row).Bytes, frame);
   EXPECT_EQ(serial_->lblStatus->text(), QStringLiteral("3 frames sent."));
 }
 
@@ -207,9 +235,8 @@ TEST_F(SerialWindowTest, ReceivedFramesAndBytesShowDecodedInTheLog) {
   const int valid = WaitForLine(TLogKind::Valid);
   ASSERT_GE(valid, 0);
   EXPECT_EQ(serial_->Log->Line(valid).Bytes, frame);
-  const std::string summary = FrameSummary(DecodeFrameBytes(form_->Commands, frame));
-  EXPECT_EQ(serial_->Log->Line(valid).Text, QString::fromStdString(summary));
-  EXPECT_TRUE(serial_->Log->LineText(valid).contains(QString::fromStdString(summary)));
+  EXPECT_EQ(serial_->Log->Line(valid).Verdict, QStringLiteral("valid"));
+  EXPECT_EQ(serial_->Log->Line(valid).Slave, QStringLiteral("05 00 02"));
 
   // Garbage between frames is reported as such, never dropped.
   const std::vector<std::uint8_t> garbage = {0x01, 0x02, 0x03};
@@ -225,17 +252,17 @@ TEST_F(SerialWindowTest, ReceivedFramesAndBytesShowDecodedInTheLog) {
   const int problem = WaitForLine(TLogKind::Problem, unframed + 1);
   ASSERT_GE(problem, 0);
   EXPECT_EQ(serial_->Log->Line(problem).Bytes, wrong);
-  EXPECT_EQ(serial_->Log->Line(problem).Text,
-            QString::fromStdString(FrameSummary(DecodeFrameBytes(form_->Commands, wrong))));
-  EXPECT_TRUE(serial_->Log->Line(problem).Text.contains(QStringLiteral("not valid: checksum")));
+  EXPECT_EQ(serial_->Log->Line(problem).Verdict, QStringLiteral("not valid"));
+  EXPECT_TRUE(serial_->Log->Line(problem).Details.startsWith(QStringLiteral("checksum ")));
 
   // A frame that a pause cuts short is a problem, said as such.
   const std::vector<std::uint8_t> part(frame.begin(), frame.begin() + 7);
   ASSERT_TRUE(bus.Write(part));
-  const int incomplete = WaitForLine(TLogKind::Problem, problem + 1);
+  const int incomplete = WaitForLine(TLogKind::Incomplete, problem + 1);
   ASSERT_GE(incomplete, 0);
   EXPECT_EQ(serial_->Log->Line(incomplete).Bytes, part);
-  EXPECT_TRUE(serial_->Log->Line(incomplete).Text.startsWith(QStringLiteral("incomplete frame")));
+  EXPECT_EQ(serial_->Log->Line(incomplete).Verdict, QStringLiteral("incomplete"));
+  EXPECT_EQ(serial_->Log->Line(incomplete).Details, QStringLiteral("7 of 13 bytes"));
 
   // The colours of the kinds differ, and read on the log's background.
   const auto colour = [this](int row) {
@@ -259,7 +286,7 @@ TEST_F(SerialWindowTest, UseInCalculatorTakesAReceivedFrame) {
   const int row = WaitForLine(TLogKind::Valid);
   ASSERT_GE(row, 0);
   EXPECT_FALSE(serial_->btnUseInCalculator->isEnabled());
-  serial_->lvLog->setCurrentIndex(serial_->Log->index(row));
+  SelectLine(row);
   ASSERT_TRUE(serial_->btnUseInCalculator->isEnabled());
   QTest::mouseClick(serial_->btnUseInCalculator, Qt::LeftButton);
   EXPECT_EQ(form_->DataToSend, wanted);
@@ -348,8 +375,9 @@ TEST_F(SerialWindowTest, ClosingWhileAWriteWaitsEndsItAtOnce) {
   ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnOpen->isEnabled(); }))
       << serial_->lblStatus->text().toStdString();
   EXPECT_FALSE(serial_->IsPortOpen());
-  EXPECT_EQ(serial_->lblStatus->text(),
-            QStringLiteral("Port %1 closed.").arg(QString::fromStdString(pair_->A())));
+  // The frame whose write was stopped was not sent.
+  EXPECT_EQ(serial_->lblStatus->text(), QStringLiteral("Port %1 closed. 1 frame was not sent.")
+                                            .arg(QString::fromStdString(pair_->A())));
 
   ASSERT_TRUE(OpenPort(pair_->A()));
   ASSERT_TRUE(writing());
@@ -377,19 +405,21 @@ TEST_F(SerialWindowTest, TheLogKeepsItsNewestLinesAndSaysHowManyWentAndSavesThem
     TLogLine line;
     line.Kind = TLogKind::Unframed;
     line.Bytes = {static_cast<std::uint8_t>(i & 0xFF)};
-    line.Text = QString::number(i);
+    line.What = QString::number(i);
     lines.append(line);
   }
   serial_->Log->Append(lines.mid(0, 5000));
   serial_->Log->Append(lines.mid(5000));
   ASSERT_EQ(static_cast<std::size_t>(serial_->Log->rowCount()), kLogCapacity);
   EXPECT_EQ(serial_->Log->Dropped(), 100000 - kLogCapacity);
-  EXPECT_EQ(serial_->Log->Line(serial_->Log->rowCount() - 1).Text, QStringLiteral("99999"));
-  EXPECT_EQ(serial_->Log->Line(0).Text, QString::number(100000 - kLogCapacity));
+  EXPECT_EQ(serial_->Log->Line(serial_->Log->rowCount() - 1).What, QStringLiteral("99999"));
+  EXPECT_EQ(serial_->Log->Line(0).What, QString::number(100000 - kLogCapacity));
 
   // Copy takes the selected lines, in their order.
-  serial_->lvLog->selectionModel()->select(serial_->Log->index(5), QItemSelectionModel::Select);
-  serial_->lvLog->selectionModel()->select(serial_->Log->index(2), QItemSelectionModel::Select);
+  serial_->lvLog->selectionModel()->select(serial_->LogFilter->index(5, 0),
+                                           QItemSelectionModel::Select);
+  serial_->lvLog->selectionModel()->select(serial_->LogFilter->index(2, 0),
+                                           QItemSelectionModel::Select);
   serial_->btnCopyClick();
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             serial_->Log->LineText(2) + u'\n' + serial_->Log->LineText(5));
@@ -403,10 +433,307 @@ TEST_F(SerialWindowTest, TheLogKeepsItsNewestLinesAndSaysHowManyWentAndSavesThem
   ASSERT_TRUE(serial_->SaveLog(fileName));
   QFile file(fileName);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QStringList saved = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(static_cast<std::size_t>(saved.size()), kLogCapacity);
-  EXPECT_EQ(saved.back(), serial_->Log->LineText(serial_->Log->rowCount() - 1));
+  // A header (what, when, the port), how many lines went before, a blank line, the lines.
+  const QStringList saved = QString::fromUtf8(file.readAll()).split(u'\n');
+  const qsizetype blank = saved.indexOf(QString());
+  ASSERT_GT(blank, 0);
+  EXPECT_TRUE(saved[0].startsWith(QStringLiteral("Serial port log of "))) << saved[0].toStdString();
+  EXPECT_TRUE(saved[1].startsWith(QStringLiteral("Date: 20"))) << saved[1].toStdString();
+  EXPECT_TRUE(saved[2].startsWith(QStringLiteral("Port: "))) << saved[2].toStdString();
+  EXPECT_EQ(saved[blank - 1], QStringLiteral("The 80000 lines before these were dropped: the log "
+                                             "keeps the last 20000."));
+  ASSERT_EQ(saved.size() - blank - 2, static_cast<qsizetype>(kLogCapacity));
+  EXPECT_EQ(saved[saved.size() - 2], serial_->Log->LineText(serial_->Log->rowCount() - 1));
   QDir(folder).removeRecursively();
+}
+
+// A long send: "Send" becomes "Stop" and keeps the focus, says how far it has come; rows of the
+// table wait behind it, which both windows say; Stop drops the rest and says how many went; a
+// close while sending says how many were not sent.
+TEST_F(SerialWindowTest, ALongSendCanBeStoppedAndSaysHowFarItCame) {
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(ActivateWindow(serial_));
+  ASSERT_TRUE(OpenPort(pair_->A()));
+  TBusEnd bus(pair_->B());
+  const std::vector<std::uint8_t> frame = BytesOf(form_->DataToSend);
+  serial_->spinRepeat->setValue(1000);
+  serial_->spinGap->setValue(60000);
+  serial_->btnSend->setFocus();
+  QTest::keyClick(serial_->btnSend, Qt::Key_Space);
+  EXPECT_EQ(bus.Read(frame.size()), frame);
+  ASSERT_TRUE(QTest::qWaitFor([this] {
+    return serial_->lblSendReason->text() == "Sending: 1 of 1000 frames sent";
+  })) << serial_->lblSendReason->text().toStdString();
+  EXPECT_EQ(serial_->btnSend->text(), QStringLiteral("&Stop"));
+  EXPECT_TRUE(serial_->btnSend->isEnabled());
+  EXPECT_TRUE(serial_->btnSend->hasFocus());
+
+  table->grdStrings->selectRow(1);
+  table->grdStrings->selectionModel()->select(
+      table->Model->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QTest::mouseClick(table->btnSendRows, Qt::LeftButton);
+  const QString queued = QStringLiteral(
+      "2 rows of the table queued behind the send in progress: 999 frames go first; \"Stop\" "
+      "drops them all.");
+  EXPECT_EQ(serial_->lblStatus->text(), queued);
+  EXPECT_EQ(table->lblStatus->text(), queued);
+
+  QTest::keyClick(serial_->btnSend, Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnSend->text() == "&Send"; }));
+  EXPECT_EQ(serial_->lblStatus->text(),
+            QStringLiteral("Stopped: 1 of 1002 frames sent; the others were dropped."));
+  EXPECT_TRUE(serial_->btnSend->hasFocus());
+  EXPECT_TRUE(bus.Read(1, std::chrono::milliseconds(200)).empty());
+
+  // Closed while sending: the frames not sent are said, in the window and its log.
+  QTest::keyClick(serial_->btnSend, Qt::Key_Space);
+  EXPECT_EQ(bus.Read(frame.size()), frame);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnSend->text() == "&Stop"; }));
+  QTest::mouseClick(serial_->btnClosePort, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnOpen->isEnabled(); }));
+  EXPECT_TRUE(
+      serial_->lblStatus->text().endsWith(QStringLiteral("closed. 999 frames were not sent.")))
+      << serial_->lblStatus->text().toStdString();
+  FlushAndExpectLastLine(TLogKind::Port, QStringLiteral("closed; 999 frames were not sent."));
+}
+
+// The focus stays where the keyboard user works: Space on Send sends again; a failed Open hands
+// the port's field the focus, and Enter there opens the port.
+TEST_F(SerialWindowTest, TheFocusStaysOnSendAndAFailedOpenGoesBackToThePortField) {
+  ASSERT_TRUE(OpenPort(pair_->A()));
+  TBusEnd bus(pair_->B());
+  const std::vector<std::uint8_t> frame = BytesOf(form_->DataToSend);
+  serial_->spinGap->setValue(0);
+  serial_->btnSend->setFocus();
+  for (int time = 0; time < 2; ++time) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(bus.Read(frame.size()), frame) << "send " << time;
+    ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnSend->text() == "&Send"; }));
+    EXPECT_EQ(QApplication::focusWidget(), serial_->btnSend) << "send " << time;
+  }
+  QTest::mouseClick(serial_->btnClosePort, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnOpen->isEnabled(); }));
+
+  serial_->cbPort->setEditText(QString::fromStdString(pair_->A()) + QStringLiteral("x"));
+  serial_->btnOpen->setFocus();
+  QTest::keyClick(serial_->btnOpen, Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->lblPortState->text() == "Closed"; }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->cbPort->hasFocus(); }));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->IsPortOpen(); }))
+      << serial_->lblStatus->text().toStdString();
+  EXPECT_EQ(serial_->cbPort->currentText(), QString::fromStdString(pair_->A()));
+}
+
+// A frame that a pause cut short is not taken: the calculator would fill in bytes that never were
+// on the bus.
+TEST_F(SerialWindowTest, UseInCalculatorRefusesAnIncompleteFrameAndSaysWhy) {
+  ASSERT_TRUE(OpenPort(pair_->A()));
+  TBusEnd bus(pair_->B());
+  const QString before = form_->DataToSend;
+  form_->editSlave->setText(QStringLiteral("050003"));
+  const QString shown = form_->DataToSend;
+  const std::vector<std::uint8_t> frame = BytesOf(before);
+  ASSERT_TRUE(bus.Write(std::span(frame).first(7)));
+  const int row = WaitForLine(TLogKind::Incomplete);
+  ASSERT_GE(row, 0);
+  SelectLine(row);
+  QTest::mouseClick(serial_->btnUseInCalculator, Qt::LeftButton);
+  EXPECT_EQ(form_->DataToSend, shown);
+  EXPECT_TRUE(serial_->lblStatus->text().startsWith(
+      QStringLiteral("An incomplete frame is not taken into the calculator: 7 of 13 bytes came")))
+      << serial_->lblStatus->text().toStdString();
+}
+
+// The log file takes every line as it comes, flushed at once, after a header; a file that cannot
+// be written says so and stops.
+TEST_F(SerialWindowTest, TheLogFileTakesEveryLineAsItComesAndSaysWhenItFails) {
+  const QString folder =
+      QDir(QString::fromStdString(testing::TempDir())).filePath(QStringLiteral("serial-log-file"));
+  QDir(folder).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString fileName = QDir(folder).filePath(QStringLiteral("every-line.txt"));
+  ASSERT_TRUE(serial_->StartLogFile(fileName));
+  EXPECT_TRUE(serial_->chkLogFile->isChecked());
+  ASSERT_TRUE(OpenPort(pair_->A()));
+  TBusEnd bus(pair_->B());
+  ASSERT_TRUE(bus.Write(BytesOf(form_->DataToSend)));
+  const int valid = WaitForLine(TLogKind::Valid);
+  ASSERT_GE(valid, 0);
+  QFile file(fileName);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Serial port log of "))) << lines[0].toStdString();
+  EXPECT_TRUE(lines.contains(serial_->Log->LineText(valid)));
+  QDir(folder).removeRecursively();
+
+#ifndef _WIN32
+  // A full disk.
+  serial_->StartLogFile(QStringLiteral("/dev/full"));
+  EXPECT_FALSE(serial_->chkLogFile->isChecked());
+  EXPECT_TRUE(serial_->lblStatus->text().contains(QStringLiteral("No space left on device")))
+      << serial_->lblStatus->text().toStdString();
+#endif
+}
+
+TEST(SerialLogNameTest, CarriesTheDateAndTime) {
+  EXPECT_EQ(TfrmSerial::LogFileName(QDateTime(QDate(2026, 12, 13), QTime(14, 5, 9))),
+            QStringLiteral("serial-log-2026-12-13_14-05-09.txt"));
+}
+
+// A line of the log of "kind" saying "what", for the slave "slave".
+TLogLine Line(TLogKind kind, const QString& what, const QString& slave = {}) {
+  TLogLine line;
+  line.Kind = kind;
+  line.What = what;
+  line.Slave = slave;
+  return line;
+}
+
+// The log without a port: its lines as they come, scrolled, paused and filtered.
+class SerialLogViewTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    serial_ = std::make_unique<TfrmSerial>(BuiltIn());
+    serial_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(serial_.get()));
+  }
+  void Add(int from, int count) {
+    QList<TLogLine> lines;
+    for (int i = from; i < from + count; ++i)
+      lines.append(Line(TLogKind::Valid, QString::number(i)));
+    serial_->AddLogLines(lines);
+    serial_->FlushLog();
+  }
+  // The line at the top of the view.
+  QString TopLine() const {
+    return serial_->lvLog->indexAt(QPoint(0, 0)).data().toString().section(u' ', -1);
+  }
+  QString LastShownLine() const {
+    const QModelIndex last = serial_->LogFilter->index(serial_->LogFilter->rowCount() - 1, 0);
+    return serial_->lvLog->visualRect(last).intersects(serial_->lvLog->viewport()->rect())
+               ? last.data().toString().section(u' ', -1)
+               : QString();
+  }
+
+  std::unique_ptr<TfrmSerial> serial_;
+};
+
+TEST_F(SerialLogViewTest, FollowsTheNewestLineOnlyAtTheEndAndKeepsTheLinesReadInView) {
+  Add(0, static_cast<int>(kLogCapacity));
+  EXPECT_EQ(LastShownLine(), QString::number(kLogCapacity - 1));
+  // Scrolled up to read: new lines, which drop as many old ones, leave the same lines in view.
+  serial_->lvLog->scrollTo(serial_->LogFilter->index(10000, 0), QAbstractItemView::PositionAtTop);
+  ASSERT_EQ(TopLine(), QStringLiteral("10000"));
+  Add(static_cast<int>(kLogCapacity), 500);
+  EXPECT_EQ(TopLine(), QStringLiteral("10000"));
+  EXPECT_EQ(serial_->Log->Dropped(), 500u);
+  // Back at the end, the view follows again.
+  serial_->lvLog->scrollToBottom();
+  Add(static_cast<int>(kLogCapacity) + 500, 3);
+  EXPECT_EQ(LastShownLine(), QString::number(kLogCapacity + 502));
+}
+
+TEST_F(SerialLogViewTest, APauseKeepsNewLinesBackAndSaysHowManyWait) {
+  Add(0, 3);
+  QTest::mouseClick(serial_->btnPause, Qt::LeftButton);
+  ASSERT_TRUE(serial_->btnPause->isChecked());
+  Add(3, 5);
+  EXPECT_EQ(serial_->Log->rowCount(), 3);
+  EXPECT_TRUE(serial_->lblLogCount->text().endsWith(QStringLiteral("; paused: 5 new lines wait")))
+      << serial_->lblLogCount->text().toStdString();
+  QTest::mouseClick(serial_->btnPause, Qt::LeftButton);
+  EXPECT_EQ(serial_->Log->rowCount(), 8);
+  EXPECT_EQ(LastShownLine(), QStringLiteral("7"));
+  EXPECT_EQ(serial_->lblLogCount->text(), QStringLiteral("8 lines"));
+}
+
+TEST_F(SerialLogViewTest, TheFilterShowsOneKindOrOneSlaveWithThePortsLines) {
+  serial_->AddLogLines({Line(TLogKind::Port, "opened"), Line(TLogKind::Sent, "a", "05 00 02"),
+                        Line(TLogKind::Valid, "b", "05 00 02"),
+                        Line(TLogKind::Problem, "c", "05 00 03"), Line(TLogKind::Unframed, "d"),
+                        Line(TLogKind::Incomplete, "e", "05 00 03"),
+                        Line(TLogKind::PortFailed, "gone")});
+  serial_->FlushLog();
+  const auto shown = [this](const QString& item) {
+    const int index = serial_->cbFilter->findText(item);
+    EXPECT_GE(index, 0) << item.toStdString();
+    serial_->cbFilter->setCurrentIndex(index);
+    QStringList whats;
+    for (int row = 0; row < serial_->LogFilter->rowCount(); ++row)
+      whats.append(serial_->Log->Line(serial_->LogFilter->LogRow(row)).What);
+    return whats.join(u' ');
+  };
+  EXPECT_EQ(shown("Sent"), "opened a");
+  EXPECT_EQ(shown("Received"), "opened b c d e");
+  EXPECT_EQ(shown("Problems only"), "opened c d e gone");
+  EXPECT_EQ(shown("Slave 05 00 03"), "opened c e");
+  EXPECT_EQ(serial_->lblLogCount->text(), QStringLiteral("3 of 7 lines shown"));
+  EXPECT_EQ(shown("All lines"), "opened a b c d e gone");
+}
+
+// The port last opened and its settings come back in the next window, typed should it be gone.
+TEST_F(SerialWindowTest, ThePortAndSettingsLastOpenedComeBack) {
+  serial_->cbBaud->setCurrentIndex(serial_->cbBaud->findData(9600));
+  serial_->cbParity->setCurrentIndex(serial_->cbParity->findData(static_cast<int>(TParity::Even)));
+  ASSERT_TRUE(OpenPort(pair_->A()));
+  TfrmSerial next(BuiltIn());
+  EXPECT_EQ(next.cbPort->currentText(), QString::fromStdString(pair_->A()));
+  EXPECT_EQ(next.ChosenSettings().BaudRate, 9600);
+  EXPECT_EQ(next.ChosenSettings().Parity, TParity::Even);
+  QTest::mouseClick(serial_->btnClosePort, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnOpen->isEnabled(); }));
+  pair_->Stop();
+  TfrmSerial gone(BuiltIn());
+  EXPECT_EQ(gone.cbPort->currentText(), QString::fromStdString(pair_->A()));
+
+  // As another run finds them: the file holds every value as text.
+  const QString fileName =
+      QSettings(QSettings::IniFormat, QSettings::UserScope, "brelvik-calc", "serial-port")
+          .fileName();
+  QFile file(fileName);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(
+      QStringLiteral("[General]\nport=/dev/ttyUSB7\nbaudRate=19200\nparity=%1\nstopBits=%2\n")
+          .arg(static_cast<int>(TParity::Odd))
+          .arg(static_cast<int>(TStopBits::Two))
+          .toUtf8());
+  file.close();
+  TfrmSerial later(BuiltIn());
+  EXPECT_EQ(later.cbPort->currentText(), QStringLiteral("/dev/ttyUSB7"));
+  EXPECT_EQ(later.ChosenSettings().BaudRate, 19200);
+  EXPECT_EQ(later.ChosenSettings().Parity, TParity::Odd);
+  EXPECT_EQ(later.ChosenSettings().StopBits, TStopBits::Two);
+}
+
+// In English the window's words for a frame say what the command line's say, part for part.
+TEST(BusWordsTest, SayInEnglishWhatTheCommandLineSays) {
+  struct TCase {
+    const char* Name;
+    const char* Hex;
+  };
+  const TCase cases[] = {
+      {"valid", "7FF2FAFF0000FDFFFAFFFE085D"},
+      {"wrong_checksum", "7FF2FAFF0000FDFFFAFFFE085C"},
+      {"bytes_after_checksum", "7FF2FAFF0000FDFFFAFFFE085D0102"},
+      {"unknown_command", "85F2FAFF0000FDFFFAFFFE"},
+      {"too_short", "7FF2FA"},
+      {"value_outside_its_range", "8AF4FAFF0000FDFFFAFFFFFF0966"},
+  };
+  for (const TCase& entry : cases) {
+    SCOPED_TRACE(entry.Name);
+    const QByteArray hex = QByteArray::fromHex(entry.Hex);
+    const TDecodeResult decoded =
+        DecodeFrameBytes(BuiltIn(), std::vector<std::uint8_t>(hex.begin(), hex.end()));
+    const TLogLine line = SentLogLine(decoded, 0);
+    QString words = line.What;
+    if (!line.Addresses.isEmpty()) words += QStringLiteral(", ") + line.Addresses;
+    words += QStringLiteral(": ") + line.Verdict;
+    if (!line.Details.isEmpty()) words += QStringLiteral(": ") + line.Details;
+    EXPECT_EQ(words.toStdString(), FrameSummary(decoded));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QString>
 #include <QStringDecoder>
 #include <string_view>
@@ -11,4 +12,25 @@ inline QString ToQString(std::string_view text) {
   QStringDecoder decoder(QStringDecoder::Utf8,
                          QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
   return decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+// The keys that press the control "text" names by its access key (the letter after "&"), as the
+// system writes them: "Alt+S"; empty when it has none.
+inline QString AccessKeyName(const QString& text) {
+  return QKeySequence::mnemonic(text).toString(QKeySequence::NativeText);
+}
+
+// The name of the control "text" as a message quotes it: without the "&" of its access key.
+inline QString ControlName(const QString& text) {
+  QString name;
+  name.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != u'&') {
+      name += text[i];
+    } else if (i + 1 < text.size() && text[i + 1] == u'&') {
+      name += u'&';
+      ++i;
+    }
+  }
+  return name;
 }

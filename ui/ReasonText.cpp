@@ -71,10 +71,19 @@ QString AddressName(TCalcInput input, std::string_view text) {
                                    : ReasonText::tr("the slave address %1").arg(QuotedText(text));
 }
 
+// The system's reason of a port's failure, in the window's language where the words are the port
+// library's own, English on every system: asio's for the end of a stream whose other end went
+// away.
+QString SystemReason(const TPortError& error) {
+  // Not translated: asio's words for asio::error::eof, which the port hands over as they are.
+  if (error.Reason == "End of file") return ReasonText::tr("end of file");
+  return ToQString(error.Reason);
+}
+
 // The system's reason of a port's failure after a blank in parentheses, " (Permission denied)";
 // empty when it gives none.
 QString ReasonInParentheses(const TPortError& error) {
-  return error.Reason.empty() ? QString() : QStringLiteral(" (%1)").arg(ToQString(error.Reason));
+  return error.Reason.empty() ? QString() : QStringLiteral(" (%1)").arg(SystemReason(error));
 }
 
 // The message of "error" of a gateway on the network; empty for a kind that a port of any kind
@@ -142,7 +151,7 @@ QString PermissionText(const QString& port, const QString& reason) {
 // with.
 QString DeviceErrorText(const TPortError& error, const TSerialSettings& settings) {
   const QString port = ToQString(error.Port);
-  const QString reason = ToQString(error.Reason);
+  const QString reason = SystemReason(error);
   switch (error.Kind) {
     case TPortErrorKind::NoSuchPort:
       return ReasonText::tr("There is no port %1 (%2). %3").arg(port, reason, PortsText());
@@ -483,9 +492,10 @@ QString PortsText() {
   }
   QStringList names;
   for (const TPortName& port : ports) {
-    names.append(port.Description.empty() ? ToQString(port.Name)
-                                          : QStringLiteral("%1 (%2)").arg(
-                                                ToQString(port.Name), ToQString(port.Description)));
+    const std::string& about = port.Description.empty() ? port.StableName : port.Description;
+    names.append(about.empty()
+                     ? ToQString(port.Name)
+                     : QStringLiteral("%1 (%2)").arg(ToQString(port.Name), ToQString(about)));
   }
   return ReasonText::tr("The ports here: %1.").arg(names.join(QStringLiteral(", ")));
 }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include "calc/BusText.h"
 #include "calc/FrameDecode.h"
 #include "port/MakePort.h"
 #include "port/WriteFrame.h"
@@ -25,25 +24,6 @@ qint64 WallTime(TBusTime time) {
 }
 
 }  // namespace
-
-TLogLine LogLineOf(const TStreamEvent& event, qint64 time) {
-  TLogLine line;
-  switch (event.Kind) {
-    case TStreamEventKind::Frame:
-      line.Kind = event.Decoded.Valid() ? TLogKind::Valid : TLogKind::Problem;
-      break;
-    case TStreamEventKind::Incomplete:
-      line.Kind = TLogKind::Problem;
-      break;
-    case TStreamEventKind::Unframed:
-      line.Kind = TLogKind::Unframed;
-      break;
-  }
-  line.Time = time;
-  line.Bytes = event.Bytes;
-  line.Text = ToQString(StreamEventSummary(event));
-  return line;
-}
 
 TSerialWorker::TSerialWorker(const TListCommands& commands) : commands_(commands) {
   qRegisterMetaType<TLogLine>();
@@ -97,8 +77,9 @@ void TSerialWorker::Stop() {
 
 void TSerialWorker::Send(const std::vector<std::vector<std::uint8_t>>& frames, int repeat,
                          int gapMs) {
+  const int count = static_cast<int>(frames.size()) * std::max(repeat, 0);
   if (!port_ || !port_->IsOpen()) {
-    emit SendsDone(0);
+    emit SendsDone(0, count);
     return;
   }
   // A list that comes while another is being sent waits for it, one gap after its last frame.
@@ -107,13 +88,16 @@ void TSerialWorker::Send(const std::vector<std::vector<std::uint8_t>>& frames, i
   for (int round = 0; round < repeat; ++round) {
     for (const std::vector<std::uint8_t>& frame : frames) pending_.push_back(frame);
   }
+  total_ += count;
   ScheduleTurn();
 }
 
 void TSerialWorker::CancelSends() {
   if (pending_.empty() && sent_ == 0) return;
+  const int notSent = static_cast<int>(pending_.size());
   pending_.clear();
-  emit SendsDone(std::exchange(sent_, 0));
+  total_ = 0;
+  emit SendsDone(std::exchange(sent_, 0), notSent);
 }
 
 void TSerialWorker::ScheduleTurn() {
@@ -141,32 +125,35 @@ void TSerialWorker::Turn() {
 void TSerialWorker::SendDue() {
   // One frame a turn, so that a request in between is taken even without a gap.
   if (pending_.empty() || TBusClock::now() < nextDue_) return;
-  const std::vector<std::uint8_t> frame = std::move(pending_.front());
+  std::vector<std::uint8_t> frame = std::move(pending_.front());
   pending_.pop_front();
   const TFrameWrite write = WriteFrame(*port_, frame);
   if (write.Error) {
-    // Stopped: the Close that follows ends the sending.
+    // Not sent whole: counted with the frames not sent. Stopped: the Close that follows ends the
+    // sending.
+    pending_.push_front(std::move(frame));
     if (write.Error->Kind != TPortErrorKind::Interrupted) Fail(*write.Error);
     return;
   }
   ++sent_;
-  TLogLine line;
-  line.Kind = TLogKind::Sent;
-  line.Time = WallTime(write.Sent);
-  line.Bytes = frame;
-  line.Text = ToQString(FrameSummary(DecodeFrameBytes(commands_, frame)));
-  emit Logged({line});
+  emit Logged({SentLogLine(DecodeFrameBytes(commands_, frame), WallTime(write.Sent))});
+  emit Progress(sent_, total_);
   nextDue_ = write.Sent + gap_;
-  if (pending_.empty()) emit SendsDone(std::exchange(sent_, 0));
+  if (pending_.empty()) {
+    total_ = 0;
+    emit SendsDone(std::exchange(sent_, 0), 0);
+  }
 }
 
 void TSerialWorker::Fail(const TPortError& error) {
   const int sent = std::exchange(sent_, 0);
-  const bool sending = !pending_.empty() || sent > 0;
+  const int notSent = static_cast<int>(pending_.size());
+  const bool sending = notSent > 0 || sent > 0;
   pending_.clear();
+  total_ = 0;
   listener_.reset();
   port_->Close();
-  if (sending) emit SendsDone(sent);
+  if (sending) emit SendsDone(sent, notSent);
   emit Failed(error);
 }
 

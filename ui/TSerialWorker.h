@@ -4,10 +4,11 @@
 // a QThread of its own and owns the port (a TPort that MakePort makes for the address), which it
 // opens, writes the frames to send to, with their gaps, and listens to through a TBusListener
 // between the writes. The window asks through queued calls (TfrmSerial) and hears back through
-// signals that carry plain values: the lines for its log, and the port's state with a TPortError
-// when it failed. A turn listens a moment at most, so that a request is taken within it. Stop, the
-// one call from the window's thread, ends what the port is doing at once (opening, reading,
-// writing, waiting for bytes to leave), so that the Close asked for next is taken at once.
+// signals that carry plain values: the lines for its log, worded in the window's language
+// (ui/BusWords), how far a send has come, and the port's state with a TPortError when it failed. A
+// turn listens a moment at most, so that a request is taken within it. Stop, the one call from the
+// window's thread, ends what the port is doing at once (opening, reading, writing, waiting for
+// bytes to leave), so that the Close asked for next is taken at once.
 
 #include <QList>
 #include <QMetaType>
@@ -29,29 +30,11 @@
 #include "catalog/TListCommands.h"
 #include "port/TBusListener.h"
 #include "port/TPort.h"
-
-// What a line of the log stands for.
-enum class TLogKind : std::uint8_t {
-  Sent,      // A frame written to the port.
-  Valid,     // A frame received whose checksum holds and that decodes as valid.
-  Problem,   // A frame received that is not valid, or a frame a pause cut short.
-  Unframed,  // Received bytes that start no frame.
-};
-
-// One line of the log: when, the bytes, and what they are in one line.
-struct TLogLine {
-  TLogKind Kind = TLogKind::Sent;
-  qint64 Time = 0;                  // Milliseconds since 1970 (UTC).
-  std::vector<std::uint8_t> Bytes;  // As sent or received.
-  QString Text;                     // What FrameSummary or StreamEventSummary says of them.
-};
+#include "ui/BusWords.h"
 
 Q_DECLARE_METATYPE(TLogLine)
 Q_DECLARE_METATYPE(TPortError)
 Q_DECLARE_METATYPE(TSerialSettings)
-
-// Returns the line of the log for "event", received at "time" (milliseconds since 1970).
-TLogLine LogLineOf(const TStreamEvent& event, qint64 time);
 
 class TSerialWorker : public QObject {
   Q_OBJECT
@@ -71,7 +54,7 @@ class TSerialWorker : public QObject {
   // Sends each of "frames" in order, the whole list "repeat" times, "gapMs" milliseconds between
   // two frames; each sent is logged. Ends with SendsDone.
   void Send(const std::vector<std::vector<std::uint8_t>>& frames, int repeat, int gapMs);
-  // Drops the frames still waiting to be sent: SendsDone.
+  // Drops the frames still waiting to be sent: SendsDone with how many were not sent.
   void CancelSends();
   // Whether what arrives is logged; the port is read all the same, so that a vanished adapter is
   // seen.
@@ -88,8 +71,11 @@ class TSerialWorker : public QObject {
   // Opening failed, or the open port failed and is closed.
   void Failed(const TPortError& error);
   void Logged(const QList<TLogLine>& lines);
-  // The frames asked for have been sent, or dropped: "sent" of them were.
-  void SendsDone(int sent);
+  // One more frame has been sent: "sent" of the "total" asked for since the last SendsDone.
+  void Progress(int sent, int total);
+  // The frames asked for have been sent, or the rest dropped: "sent" of them were, "notSent" were
+  // not (a stop, a close, a failure).
+  void SendsDone(int sent, int notSent);
 
  private:
   // One turn of the worker: sends the frames due, then listens until the next is due, something
@@ -112,6 +98,7 @@ class TSerialWorker : public QObject {
   std::chrono::milliseconds gap_{0};
   TBusTime nextDue_;
   int sent_ = 0;
+  int total_ = 0;
   bool listening_ = true;
   bool turnScheduled_ = false;
 };

@@ -22,6 +22,7 @@
 #include "ui/QtText.h"
 #include "ui/TAddressEdit.h"
 #include "ui/TSerialLog.h"
+#include "ui/TfrmSerial.h"
 
 namespace {
 
@@ -193,20 +194,37 @@ QString TablePart() {
 }
 
 QString SerialPart() {
+  // The names and keys of the window's buttons, as the window has them.
+  const auto name = [](const QString& text) { return ControlName(text); };
+  const auto key = [](const QString& text) { return AccessKeyName(text); };
   return TfrmHelp::tr(
              "<h4>Serial port</h4><p>The plug in the black band (Ctrl+R) opens a window that "
              "sends to the transmitter through a USB-RS485 adapter and listens to the bus. Choose "
-             "the port (or type its name), the rate, parity and stop bits of the transmitter, and "
-             "\"Open\". \"Send\" (Alt+S) writes the main window's data to send, the repeat count "
-             "times with the gap between; it waits while the result area shows no frame or no "
-             "port is open, and says why. While \"Listen\" is on, every frame received is logged "
-             "on one line, decoded, in the colour of its verdict, and bytes that start no frame "
-             "in the warning colour. \"Use in calculator\" (Alt+U) takes a received frame into "
-             "the main window; \"Copy\" (Ctrl+C) and \"Save log...\" (Ctrl+S) keep the log, which "
-             "holds the newest %1 lines. A port that cannot be opened, or goes away, says why; "
-             "open it again once it is back. The table's \"Send selected rows\" sends through the "
-             "open port.</p>")
-      .arg(static_cast<qulonglong>(kLogCapacity));
+             "the port (USB adapters first, with their names; the port last opened is offered "
+             "again) or type its name, the rate, parity and stop bits of the transmitter, and "
+             "\"Open\" or Enter. \"%1\" (%2) writes the main window's data to send, the repeat "
+             "count times with the gap between; while it sends, it is \"%3\" (%4), which drops "
+             "the frames not sent yet, and the window says how many have gone. It waits while "
+             "the result area shows no frame or no port is open, and says why.</p>")
+             .arg(name(TfrmSerial::SendText()), key(TfrmSerial::SendText()),
+                  name(TfrmSerial::StopText()), key(TfrmSerial::StopText())) +
+         TfrmHelp::tr(
+             "<p>While \"Listen\" is on, every frame received is logged on one line: the time, "
+             "the direction, the verdict in its colour, the command and its values, the "
+             "addresses, then the bytes; bytes that start no frame in the warning colour, and what "
+             "the port did on lines of its own. Scrolled up, the log stays where it is while new "
+             "lines come; \"%1\" (%2) holds new lines back until it is pressed again, \"Show\" "
+             "shows one kind of line or one slave, and \"Write to file\" writes every line to a "
+             "file as it comes. \"%3\" (%4) takes a whole received frame into the main window; "
+             "\"Copy\" (%5) and \"Save log...\" (%6) keep the log, which holds the newest %7 "
+             "lines. A port that cannot be opened, or goes away, says why; open it again once it "
+             "is back. The table's \"Send selected rows\" sends through the open port, after a "
+             "send in progress.</p>")
+             .arg(name(TfrmSerial::PauseText()), key(TfrmSerial::PauseText()),
+                  name(TfrmSerial::UseInCalculatorText()), key(TfrmSerial::UseInCalculatorText()),
+                  QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText),
+                  QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText))
+             .arg(static_cast<qulonglong>(kLogCapacity));
 }
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGuiApplication>
@@ -56,6 +58,12 @@ namespace {
 constexpr QSize kClientSize(915, 479);
 constexpr int kHeaderHeight = 68;
 constexpr QPoint kHeaderImageAt(0, 4);
+// Where the line below the name in the header image stands in the image: its left end and its
+// baseline, and the height and colour of its letters, as the picture's name has them
+// (data/make-artwork.sh).
+constexpr QPoint kSubtitleAt(66, 47);
+constexpr int kSubtitlePixels = 13;
+constexpr QColor kSubtitleColor(176, 182, 188);
 constexpr QPoint kHostLabelAt(14, 91);
 constexpr QRect kHostPlace(104, 90, 121, 0);
 constexpr QPoint kSlaveLabelAt(14, 118);
@@ -328,6 +336,15 @@ void TfrmMain::MakeHeaderBand() {
   Image1->setPixmap(picture);
   Image1->move(Scaled(kHeaderImageAt.x()), Scaled(kHeaderImageAt.y()));
   Image1->adjustSize();
+  // What the tool is for, in the window's language, below the name in the picture.
+  lblSubtitle = new QLabel(tr("Command Calculator for Loxone"), Image1);
+  QFont subtitleFont = lblSubtitle->font();
+  subtitleFont.setPixelSize(Scaled(kSubtitlePixels));
+  lblSubtitle->setFont(subtitleFont);
+  SetColor(lblSubtitle, QPalette::WindowText, kSubtitleColor);
+  lblSubtitle->adjustSize();
+  lblSubtitle->move(Scaled(kSubtitleAt.x()),
+                    Scaled(kSubtitleAt.y()) - QFontMetrics(subtitleFont).ascent());
   btnDecode = MakeHeaderButton(CheckStringIcon(), tr("Check a Loxone string (Ctrl+D)"),
                                QKeySequence(Qt::CTRL | Qt::Key_D), 0);
   btnTable = MakeHeaderButton(TableIcon(), tr("Strings for all channels (Ctrl+T)"),
@@ -952,7 +969,7 @@ void TfrmMain::btnTableClick() {
             [this, inputs] { frmTable_->FollowMain(inputs()); });
     connect(frmTable_, &TfrmTable::SendRowsRequested, this,
             [this](const std::vector<std::vector<std::uint8_t>>& rows) {
-              if (frmSerial_ != nullptr) frmSerial_->SendFrames(rows);
+              if (frmSerial_ != nullptr) frmTable_->ShowSendOutcome(frmSerial_->SendFrames(rows));
             });
     ShowSerialPortToTable();
   }

@@ -100,6 +100,8 @@ class TfrmMain : public QWidget {
   QLabel* lblStatus;
   QFrame* Panel1;
   QLabel* Image1;
+  // What the tool is for, below the name in Image1.
+  QLabel* lblSubtitle;
   TAddressEdit* editHost;
   TAddressEdit* editSlave;
   QLabel* cxLabel6;

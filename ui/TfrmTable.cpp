@@ -673,9 +673,14 @@ void TfrmTable::btnSendRowsClick() {
   std::vector<std::vector<std::uint8_t>> frames;
   frames.reserve(static_cast<std::size_t>(rows.size()));
   for (const QModelIndex& row : rows) frames.push_back(Model->RowAt(row.row()).Bytes);
-  emit SendRowsRequested(frames);
+  // Said first: the serial port window may say more (ShowSendOutcome).
   SetStatus(tr("%n row(s) handed to the serial port window to send.", nullptr,
                static_cast<int>(rows.size())));
+  emit SendRowsRequested(frames);
+}
+
+void TfrmTable::ShowSendOutcome(const QString& text) {
+  if (!text.isEmpty()) SetStatus(text);
 }
 
 void TfrmTable::ShowSendPort(bool open, const QString& reason) {

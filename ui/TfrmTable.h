@@ -59,6 +59,9 @@ class TfrmTable : public QDialog {
   void btnSendRowsClick();
   // Whether the serial port window has a port open, and why not ("reason").
   void ShowSendPort(bool open, const QString& reason);
+  // Says what the serial port window made of the rows handed to it, "text", when it says more
+  // than that they were handed on.
+  void ShowSendOutcome(const QString& text);
   // Shows "names" in the table, in a column of their own; without any name, the table is as
   // without names.
   void SetChannelNames(const TChannelNames& names);

@@ -17,6 +17,114 @@
     </message>
 </context>
 <context>
+    <name>BusWords</name>
+    <message>
+        <source>unknown command %1</source>
+        <translation>unbekannter Befehl %1</translation>
+    </message>
+    <message>
+        <source>channel %1</source>
+        <translation>Kanal %1</translation>
+    </message>
+    <message>
+        <source>host %1, slave %2</source>
+        <translation>Host %1, Slave %2</translation>
+    </message>
+    <message>
+        <source>host %1</source>
+        <translation>Host %1</translation>
+    </message>
+    <message>
+        <source>not valid</source>
+        <translation>ungültig</translation>
+    </message>
+    <message numerus="yes">
+        <source>valid, with %n warning(s)</source>
+        <translation>
+            <numerusform>gültig, mit %n Warnung</numerusform>
+            <numerusform>gültig, mit %n Warnungen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>valid</source>
+        <translation>gültig</translation>
+    </message>
+    <message numerus="yes">
+        <source>the frame has only %n byte(s); its codes and addresses alone take %1</source>
+        <translation>
+            <numerusform>das Telegramm hat nur %n Byte; seine Codes und Adressen allein belegen %1</numerusform>
+            <numerusform>das Telegramm hat nur %n Bytes; seine Codes und Adressen allein belegen %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>unknown message code %1: no command has it</source>
+        <translation>unbekannter Nachrichtencode %1: kein Befehl hat ihn</translation>
+    </message>
+    <message>
+        <source>length code %1, but %2 has %3</source>
+        <translation>Längencode %1, aber %2 hat %3</translation>
+    </message>
+    <message>
+        <source>third byte %1, but every frame has %2 there</source>
+        <translation>drittes Byte %1, aber jedes Telegramm hat dort %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n parameter byte(s), but %1 takes %2</source>
+        <translation>
+            <numerusform>%n Parameterbyte, aber %1 nimmt %2</numerusform>
+            <numerusform>%n Parameterbytes, aber %1 nimmt %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no checksum after the frame; its bytes add up to %1</source>
+        <translation>keine Prüfsumme nach dem Telegramm; seine Bytes ergeben %1</translation>
+    </message>
+    <message>
+        <source>checksum %1, but the frame&apos;s bytes add up to %2</source>
+        <translation>Prüfsumme %1, aber die Bytes des Telegramms ergeben %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s) after the checksum (%1): the controller&apos;s own checksum option may be switched on</source>
+        <translation>
+            <numerusform>%n Byte nach der Prüfsumme (%1): Die eigene Prüfsummen-Option der Steuerung ist vielleicht eingeschaltet</numerusform>
+            <numerusform>%n Bytes nach der Prüfsumme (%1): Die eigene Prüfsummen-Option der Steuerung ist vielleicht eingeschaltet</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>incomplete</source>
+        <translation>unvollständig</translation>
+    </message>
+    <message>
+        <source>no frame</source>
+        <translation>kein Telegramm</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n byte(s)</source>
+        <translation>
+            <numerusform>%1 von %n Byte</numerusform>
+            <numerusform>%1 von %n Bytes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s)</source>
+        <translation>
+            <numerusform>%n Byte</numerusform>
+            <numerusform>%n Bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>after the checksum of the frame before: the controller&apos;s own checksum option may be switched on</source>
+        <translation>nach der Prüfsumme des Telegramms davor: Die eigene Prüfsummen-Option der Steuerung ist vielleicht eingeschaltet</translation>
+    </message>
+    <message numerus="yes">
+        <source>no frame starts with them</source>
+        <translation>
+            <numerusform>kein Telegramm beginnt damit</numerusform>
+            <numerusform>kein Telegramm beginnt damit</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Files</name>
     <message>
         <source>&quot;%1&quot; is a folder</source>
@@ -124,8 +232,8 @@
     <message numerus="yes">
         <source>gives %n byte(s); the frame layout expects %1</source>
         <translation>
-            <numerusform>ergibt %n Byte; der Rahmen erwartet %1</numerusform>
-            <numerusform>ergibt %n Bytes; der Rahmen erwartet %1</numerusform>
+            <numerusform>ergibt %n Byte; das Telegramm erwartet %1</numerusform>
+            <numerusform>ergibt %n Bytes; das Telegramm erwartet %1</numerusform>
         </translation>
     </message>
     <message>
@@ -495,6 +603,10 @@
         <source>Port %1 failed%2; the port is closed.</source>
         <translation>Schnittstelle %1 ist ausgefallen%2; die Schnittstelle ist geschlossen.</translation>
     </message>
+    <message>
+        <source>end of file</source>
+        <translation>Dateiende</translation>
+    </message>
 </context>
 <context>
     <name>TAddressEdit</name>
@@ -530,6 +642,10 @@
     <message>
         <source>received</source>
         <translation>empfangen</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>Port</translation>
     </message>
 </context>
 <context>
@@ -916,7 +1032,7 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
     </message>
     <message>
         <source>&lt;h3&gt;%1&lt;/h3&gt;&lt;p&gt;It composes the frame of one command for the Veltram Brelvik RS485 radio transmitter and shows it as the Loxone string to paste into the Loxone Config.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;%1&lt;/h3&gt;&lt;p&gt;Er setzt den Rahmen eines Befehls für den Funksender Veltram Brelvik RS485 zusammen und zeigt ihn als Loxone-String, der in die Loxone Config eingefügt wird.&lt;/p&gt;</translation>
+        <translation>&lt;h3&gt;%1&lt;/h3&gt;&lt;p&gt;Er setzt das Telegramm eines Befehls für den Funksender Veltram Brelvik RS485 zusammen und zeigt es als Loxone-String, der in die Loxone Config eingefügt wird.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;h4&gt;The fields&lt;/h4&gt;&lt;table&gt;</source>
@@ -928,7 +1044,7 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
     </message>
     <message>
         <source>The host address that the frame carries: three bytes as pairs of hexadecimal digits, %1 at the start.</source>
-        <translation>Die Host-Adresse, die der Rahmen trägt: drei Bytes als Paare hexadezimaler Ziffern, zu Beginn %1.</translation>
+        <translation>Die Host-Adresse, die das Telegramm trägt: drei Bytes als Paare hexadezimaler Ziffern, zu Beginn %1.</translation>
     </message>
     <message>
         <source>Slave</source>
@@ -988,7 +1104,7 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
     </message>
     <message>
         <source>The bytes of the frame as composed.</source>
-        <translation>Die Bytes des Rahmens, wie zusammengesetzt.</translation>
+        <translation>Die Bytes des Telegramms, wie zusammengesetzt.</translation>
     </message>
     <message>
         <source>Every raw byte inverted (FF minus the byte): what goes on the line.</source>
@@ -1032,7 +1148,7 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
     </message>
     <message>
         <source>&lt;h4&gt;The manual&lt;/h4&gt;&lt;p&gt;&quot;Manual&quot; below opens the manual, installed with the program, which describes every window in full. The command line &lt;code&gt;brelvik-frame&lt;/code&gt;, installed with the calculator, computes the same frames, tables and templates and reads strings back; %1&lt;/p&gt;</source>
-        <translation>&lt;h4&gt;Das Handbuch&lt;/h4&gt;&lt;p&gt;„Handbuch“ unten öffnet das mit dem Programm installierte Handbuch, das jedes Fenster ausführlich beschreibt. Die Kommandozeile &lt;code&gt;brelvik-frame&lt;/code&gt;, mit dem Rechner installiert, berechnet dieselben Rahmen, Tabellen und Vorlagen und liest Strings zurück; %1&lt;/p&gt;</translation>
+        <translation>&lt;h4&gt;Das Handbuch&lt;/h4&gt;&lt;p&gt;„Handbuch“ unten öffnet das mit dem Programm installierte Handbuch, das jedes Fenster ausführlich beschreibt. Die Kommandozeile &lt;code&gt;brelvik-frame&lt;/code&gt;, mit dem Rechner installiert, berechnet dieselben Telegramme, Tabellen und Vorlagen und liest Strings zurück; %1&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&amp;Manual</source>
@@ -1082,10 +1198,6 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
         <translation>Handbuch</translation>
     </message>
     <message>
-        <source>&lt;h4&gt;Serial port&lt;/h4&gt;&lt;p&gt;The plug in the black band (Ctrl+R) opens a window that sends to the transmitter through a USB-RS485 adapter and listens to the bus. Choose the port (or type its name), the rate, parity and stop bits of the transmitter, and &quot;Open&quot;. &quot;Send&quot; (Alt+S) writes the main window&apos;s data to send, the repeat count times with the gap between; it waits while the result area shows no frame or no port is open, and says why. While &quot;Listen&quot; is on, every frame received is logged on one line, decoded, in the colour of its verdict, and bytes that start no frame in the warning colour. &quot;Use in calculator&quot; (Alt+U) takes a received frame into the main window; &quot;Copy&quot; (Ctrl+C) and &quot;Save log...&quot; (Ctrl+S) keep the log, which holds the newest %1 lines. A port that cannot be opened, or goes away, says why; open it again once it is back. The table&apos;s &quot;Send selected rows&quot; sends through the open port.&lt;/p&gt;</source>
-        <translation>&lt;h4&gt;Serielle Schnittstelle&lt;/h4&gt;&lt;p&gt;Der Stecker im schwarzen Band (Strg+R) öffnet ein Fenster, das über einen USB-RS485-Adapter an den Sender sendet und den Bus abhört. Wählen Sie die Schnittstelle (oder tippen Sie ihren Namen), Baudrate, Parität und Stoppbits des Senders und „Öffnen“. „Senden“ (Alt+S) schreibt die Sendedaten des Hauptfensters, so oft wie die Wiederholungen angeben, mit der Pause dazwischen; es wartet, solange der Ergebnisbereich keinen Rahmen zeigt oder keine Schnittstelle offen ist, und sagt, warum. Solange „Abhören“ an ist, wird jeder empfangene Rahmen in einer Zeile protokolliert, entschlüsselt, in der Farbe seines Ergebnisses, und Bytes, die keinen Rahmen beginnen, in der Warnfarbe. „Im Rechner verwenden“ (Alt+U) übernimmt einen empfangenen Rahmen ins Hauptfenster; „Kopieren“ (Strg+C) und „Protokoll speichern...“ (Strg+S) bewahren das Protokoll, das die neuesten %1 Zeilen hält. Eine Schnittstelle, die sich nicht öffnen lässt oder verschwindet, sagt, warum; öffnen Sie sie wieder, sobald sie zurück ist. „Ausgewählte Zeilen senden“ der Tabelle sendet über die offene Schnittstelle.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>it is &lt;code&gt;brelvik-frame.exe&lt;/code&gt; in the program&apos;s folder, &lt;code&gt;%1&lt;/code&gt;, which the installer adds to &lt;code&gt;PATH&lt;/code&gt; unless its &quot;Add to PATH&quot; is unticked. In a new Command Prompt, &lt;code&gt;brelvik-frame --help&lt;/code&gt; then lists its commands and &lt;code&gt;brelvik-frame COMMAND --help&lt;/code&gt; describes each; with the folder not on &lt;code&gt;PATH&lt;/code&gt;, &lt;code&gt;&quot;%2&quot; --help&lt;/code&gt; does.</source>
         <translation>es ist &lt;code&gt;brelvik-frame.exe&lt;/code&gt; im Ordner des Programms, &lt;code&gt;%1&lt;/code&gt;, den das Installationsprogramm zu &lt;code&gt;PATH&lt;/code&gt; hinzufügt, sofern „Zum PATH hinzufügen“ nicht abgewählt ist. In einer neuen Eingabeaufforderung listet &lt;code&gt;brelvik-frame --help&lt;/code&gt; dann seine Befehle auf, und &lt;code&gt;brelvik-frame BEFEHL --help&lt;/code&gt; beschreibt jeden; steht der Ordner nicht in &lt;code&gt;PATH&lt;/code&gt;, tut es &lt;code&gt;&quot;%2&quot; --help&lt;/code&gt;.</translation>
     </message>
@@ -1104,6 +1216,14 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
     <message>
         <source>&lt;p&gt;&quot;Save as CSV...&quot; (Ctrl+S) writes the whole table as &lt;code&gt;brelvik-frame table --format csv&lt;/code&gt; does. &quot;Channel names...&quot; (Alt+N) opens a field for the name of each channel, shown in the table and its files; Alt and a channel&apos;s last digit go to its field, &quot;Open...&quot; and &quot;Save...&quot; read and write a channel-names file, OK and Apply show the names. &quot;Save as Loxone template...&quot; (Alt+L) writes a template of the Loxone Config, one command per row titled with the channel names, after a dialog for its kind and the device&apos;s title: a device of the RS485 Extension, with the Baud rate, parity and stop bits, which must be the transmitter&apos;s, or a Virtual Output, which sends the same strings to a gateway from RS485 to the network at the address typed, /dev/tcp/HOST/PORT or /dev/udp/HOST/PORT.&lt;/p&gt;</source>
         <translation>&lt;p&gt;„Als CSV speichern...“ (Strg+S) schreibt die ganze Tabelle, wie &lt;code&gt;brelvik-frame table --format csv&lt;/code&gt; es tut. „Kanalnamen...“ (Alt+N) öffnet ein Feld für den Namen jedes Kanals, der in der Tabelle und ihren Dateien erscheint; Alt und die letzte Ziffer eines Kanals springen in sein Feld, „Öffnen...“ und „Speichern...“ lesen und schreiben eine Kanalnamen-Datei, OK und Übernehmen zeigen die Namen. „Als Loxone-Vorlage speichern...“ (Alt+L) schreibt eine Vorlage der Loxone Config, einen Befehl je Zeile, benannt nach den Kanalnamen, nach einem Dialog für ihre Verbindung und den Titel des Geräts: ein Gerät der RS485 Extension, mit Baudrate, Parität und Stoppbits, die denen des Senders entsprechen müssen, oder ein Virtueller Ausgang, der dieselben Strings an ein Gateway von RS485 ins Netzwerk unter der eingegebenen Adresse sendet, /dev/tcp/HOST/PORT oder /dev/udp/HOST/PORT.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;Serial port&lt;/h4&gt;&lt;p&gt;The plug in the black band (Ctrl+R) opens a window that sends to the transmitter through a USB-RS485 adapter and listens to the bus. Choose the port (USB adapters first, with their names; the port last opened is offered again) or type its name, the rate, parity and stop bits of the transmitter, and &quot;Open&quot; or Enter. &quot;%1&quot; (%2) writes the main window&apos;s data to send, the repeat count times with the gap between; while it sends, it is &quot;%3&quot; (%4), which drops the frames not sent yet, and the window says how many have gone. It waits while the result area shows no frame or no port is open, and says why.&lt;/p&gt;</source>
+        <translation>&lt;h4&gt;Serielle Schnittstelle&lt;/h4&gt;&lt;p&gt;Der Stecker im schwarzen Band (Strg+R) öffnet ein Fenster, das über einen USB-RS485-Adapter an den Sender sendet und den Bus abhört. Wählen Sie die Schnittstelle (USB-Adapter zuerst, mit ihren Namen; die zuletzt geöffnete wird wieder angeboten) oder tippen Sie ihren Namen, die Baudrate, Parität und Stoppbits des Senders, und „Öffnen“ oder die Eingabetaste. „%1“ (%2) sendet die Sendedaten des Hauptfensters, so oft wie die Wiederholungen angeben, mit dem Abstand dazwischen; während des Sendens heißt die Schaltfläche „%3“ (%4) und verwirft die noch nicht gesendeten Telegramme, und das Fenster sagt, wie viele schon gesendet sind. Sie wartet, solange der Ergebnisbereich kein Telegramm zeigt oder keine Schnittstelle offen ist, und sagt warum.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;While &quot;Listen&quot; is on, every frame received is logged on one line: the time, the direction, the verdict in its colour, the command and its values, the addresses, then the bytes; bytes that start no frame in the warning colour, and what the port did on lines of its own. Scrolled up, the log stays where it is while new lines come; &quot;%1&quot; (%2) holds new lines back until it is pressed again, &quot;Show&quot; shows one kind of line or one slave, and &quot;Write to file&quot; writes every line to a file as it comes. &quot;%3&quot; (%4) takes a whole received frame into the main window; &quot;Copy&quot; (%5) and &quot;Save log...&quot; (%6) keep the log, which holds the newest %7 lines. A port that cannot be opened, or goes away, says why; open it again once it is back. The table&apos;s &quot;Send selected rows&quot; sends through the open port, after a send in progress.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Solange „Abhören“ eingeschaltet ist, wird jedes empfangene Telegramm in einer Zeile protokolliert: die Zeit, die Richtung, das Ergebnis in seiner Farbe, der Befehl mit seinen Werten, die Adressen, dann die Bytes; Bytes, mit denen kein Telegramm beginnt, in der Warnfarbe, und was die Schnittstelle tat, in eigenen Zeilen. Nach oben gescrollt, bleibt das Protokoll stehen, während neue Zeilen kommen; „%1“ (%2) hält neue Zeilen zurück, bis die Schaltfläche wieder gedrückt wird, „Zeigen“ zeigt eine Art von Zeilen oder einen Slave, und „In Datei schreiben“ schreibt jede Zeile sofort in eine Datei. „%3“ (%4) übernimmt ein ganzes empfangenes Telegramm ins Hauptfenster; „Kopieren“ (%5) und „Protokoll speichern...“ (%6) bewahren das Protokoll, das die neuesten %7 Zeilen hält. Eine Schnittstelle, die sich nicht öffnen lässt oder verschwindet, sagt warum; öffnen Sie sie wieder, sobald sie zurück ist. „Ausgewählte Zeilen senden“ der Tabelle sendet über die offene Schnittstelle, nach einem laufenden Senden.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -1130,7 +1250,7 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
     </message>
     <message>
         <source>The host address that the frame carries (%1 at the start).</source>
-        <translation>Die Host-Adresse, die der Rahmen trägt (zu Beginn %1).</translation>
+        <translation>Die Host-Adresse, die das Telegramm trägt (zu Beginn %1).</translation>
     </message>
     <message>
         <source>Slave</source>
@@ -1167,7 +1287,7 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
     <message>
         <source>The frame of the command: raw data, every byte inverted (actual data), the checksum, the data to send and the Loxone string.
 A right click copies the Loxone string or the data to send.</source>
-        <translation>Der Rahmen des Befehls: Rohdaten, jedes Byte invertiert (gesendete Daten), die Prüfsumme, die Sendedaten und der Loxone-String.
+        <translation>Das Telegramm des Befehls: Rohdaten, jedes Byte invertiert (gesendete Daten), die Prüfsumme, die Sendedaten und der Loxone-String.
 Ein Rechtsklick kopiert den Loxone-String oder die Sendedaten.</translation>
     </message>
     <message>
@@ -1206,7 +1326,7 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
     </message>
     <message>
         <source>The number typed lies outside %1 to %2: the frame takes %3, which the field shows once the typing ends.</source>
-        <translation>Die getippte Zahl liegt außerhalb von %1 bis %2: Der Rahmen nimmt %3, was das Feld zeigt, sobald die Eingabe endet.</translation>
+        <translation>Die getippte Zahl liegt außerhalb von %1 bis %2: Das Telegramm nimmt %3, was das Feld zeigt, sobald die Eingabe endet.</translation>
     </message>
     <message>
         <source>%1 lies outside %2 to %3</source>
@@ -1272,6 +1392,10 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
         <source>Serial port: send and listen</source>
         <translation>Serielle Schnittstelle: senden und abhören</translation>
     </message>
+    <message>
+        <source>Command Calculator for Loxone</source>
+        <translation>Befehlsrechner für Loxone</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSerial</name>
@@ -1285,7 +1409,7 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
     </message>
     <message>
         <source>Stop &amp;bits:</source>
-        <translation>Stopp&amp;bits:</translation>
+        <translation>St&amp;oppbits:</translation>
     </message>
     <message>
         <source>Repea&amp;t:</source>
@@ -1293,7 +1417,7 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
     </message>
     <message>
         <source>&amp;Gap:</source>
-        <translation>Pa&amp;use:</translation>
+        <translation>&amp;Abstand:</translation>
     </message>
     <message>
         <source>Serial port</source>
@@ -1301,15 +1425,11 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
     </message>
     <message>
         <source>&amp;Port:</source>
-        <translation>&amp;Schnittstelle:</translation>
+        <translation>S&amp;chnittstelle:</translation>
     </message>
     <message>
         <source>The serial port of the USB-RS485 adapter: chosen from the ports the system lists, or typed (/dev/ttyUSB0, /dev/serial/by-id/..., COM3)</source>
         <translation>Die serielle Schnittstelle des USB-RS485-Adapters: aus den Schnittstellen gewählt, die das System auflistet, oder getippt (/dev/ttyUSB0, /dev/serial/by-id/..., COM3)</translation>
-    </message>
-    <message>
-        <source>Re&amp;fresh</source>
-        <translation>Akt&amp;ualisieren</translation>
     </message>
     <message>
         <source>List the serial ports of the system again</source>
@@ -1361,7 +1481,7 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
     </message>
     <message>
         <source>How many times &quot;Send&quot; sends the frame</source>
-        <translation>Wie oft „Senden“ den Rahmen sendet</translation>
+        <translation>Wie oft „Senden“ das Telegramm sendet</translation>
     </message>
     <message>
         <source> ms</source>
@@ -1369,47 +1489,23 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
     </message>
     <message>
         <source>The pause between two frames sent, in milliseconds</source>
-        <translation>Die Pause zwischen zwei gesendeten Rahmen, in Millisekunden</translation>
-    </message>
-    <message>
-        <source>&amp;Listen</source>
-        <translation>&amp;Abhören</translation>
+        <translation>Der Abstand zwischen zwei gesendeten Telegrammen, in Millisekunden</translation>
     </message>
     <message>
         <source>Log every frame and byte that the port receives from the bus, decoded</source>
-        <translation>Jeden Rahmen und jedes Byte, das die Schnittstelle vom Bus empfängt, entschlüsselt protokollieren</translation>
-    </message>
-    <message>
-        <source>The frames sent and received, newest last; a received frame in the colour of its verdict, unframed bytes in the warning colour</source>
-        <translation>Die gesendeten und empfangenen Rahmen, der neueste zuletzt; ein empfangener Rahmen in der Farbe seines Ergebnisses, Bytes ohne Rahmen in der Warnfarbe</translation>
+        <translation>Jedes Telegramm und jedes Byte, das die Schnittstelle vom Bus empfängt, entschlüsselt protokollieren</translation>
     </message>
     <message>
         <source>&amp;Use in calculator</source>
         <translation>Im Rechner &amp;verwenden</translation>
     </message>
     <message>
-        <source>Set the main window&apos;s addresses, command and values to those of the selected received frame (Alt+U)</source>
-        <translation>Adressen, Befehl und Werte des Hauptfensters auf die des ausgewählten empfangenen Rahmens setzen (Alt+V)</translation>
-    </message>
-    <message>
         <source>&amp;Copy</source>
         <translation>&amp;Kopieren</translation>
     </message>
     <message>
-        <source>Copy the selected lines of the log (Ctrl+C)</source>
-        <translation>Die ausgewählten Zeilen des Protokolls kopieren (Strg+C)</translation>
-    </message>
-    <message>
         <source>Save log...</source>
         <translation>Protokoll speichern...</translation>
-    </message>
-    <message>
-        <source>Save the whole log as a text file (Ctrl+S)</source>
-        <translation>Das ganze Protokoll als Textdatei speichern (Strg+S)</translation>
-    </message>
-    <message>
-        <source>Cle&amp;ar</source>
-        <translation>&amp;Leeren</translation>
     </message>
     <message>
         <source>Empty the log</source>
@@ -1429,20 +1525,20 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
     </message>
     <message>
         <source>Sending 1 frame...</source>
-        <translation>1 Rahmen wird gesendet...</translation>
+        <translation>1 Telegramm wird gesendet...</translation>
     </message>
     <message numerus="yes">
         <source>Sending %n frame(s), %1 ms apart...</source>
         <translation>
-            <numerusform>%n Rahmen wird gesendet, %1 ms Abstand...</numerusform>
-            <numerusform>%n Rahmen werden gesendet, %1 ms Abstand...</numerusform>
+            <numerusform>%n Telegramm wird gesendet, %1 ms Abstand...</numerusform>
+            <numerusform>%n Telegramme werden gesendet, %1 ms Abstand...</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n frame(s) sent.</source>
         <translation>
-            <numerusform>%n Rahmen gesendet.</numerusform>
-            <numerusform>%n Rahmen gesendet.</numerusform>
+            <numerusform>%n Telegramm gesendet.</numerusform>
+            <numerusform>%n Telegramme gesendet.</numerusform>
         </translation>
     </message>
     <message>
@@ -1497,16 +1593,6 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
         <source>The port is closed: open it first.</source>
         <translation>Die Schnittstelle ist geschlossen: Öffnen Sie sie zuerst.</translation>
     </message>
-    <message>
-        <source>Sending...</source>
-        <translation>Wird gesendet...</translation>
-    </message>
-    <message>
-        <source>Send the main window&apos;s data to send, %1
-the repeat count times with the gap between (Alt+S)</source>
-        <translation>Die Sendedaten des Hauptfensters senden, %1
-so oft wie die Wiederholungen angeben, mit der Pause dazwischen (Alt+S)</translation>
-    </message>
     <message numerus="yes">
         <source>%n line(s)</source>
         <translation>
@@ -1520,7 +1606,7 @@ so oft wie die Wiederholungen angeben, mit der Pause dazwischen (Alt+S)</transla
     </message>
     <message>
         <source>The frame is in the calculator.</source>
-        <translation>Der Rahmen ist im Rechner.</translation>
+        <translation>Das Telegramm ist im Rechner.</translation>
     </message>
     <message>
         <source>Select the lines to copy first.</source>
@@ -1551,6 +1637,207 @@ so oft wie die Wiederholungen angeben, mit der Pause dazwischen (Alt+S)</transla
             <numerusform>%n Zeile unter %1 gespeichert.</numerusform>
             <numerusform>%n Zeilen unter %1 gespeichert.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Sho&amp;w:</source>
+        <translation>&amp;Zeigen:</translation>
+    </message>
+    <message>
+        <source>Refres&amp;h</source>
+        <translation>Aktualisie&amp;ren</translation>
+    </message>
+    <message>
+        <source>Liste&amp;n</source>
+        <translation>Ab&amp;hören</translation>
+    </message>
+    <message>
+        <source>The frames sent and received and what the port did, newest last; a received frame in the colour of its verdict, unframed bytes in the warning colour. Scrolled up, the log stays where it is while new lines come.</source>
+        <translation>Die gesendeten und empfangenen Telegramme und was die Schnittstelle tat, das neueste zuletzt; ein empfangenes Telegramm in der Farbe seines Ergebnisses, Bytes ohne Telegramm in der Warnfarbe. Nach oben gescrollt, bleibt das Protokoll stehen, während neue Zeilen kommen.</translation>
+    </message>
+    <message>
+        <source>All lines</source>
+        <translation>Alle Zeilen</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Gesendete</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>Empfangene</translation>
+    </message>
+    <message>
+        <source>Problems only</source>
+        <translation>Nur Probleme</translation>
+    </message>
+    <message>
+        <source>Which lines the log shows: all, the frames sent, those received, the problems only, or the frames of one slave address; the port&apos;s own lines stand in each</source>
+        <translation>Welche Zeilen das Protokoll zeigt: alle, die gesendeten Telegramme, die empfangenen, nur die Probleme oder die Telegramme einer Slave-Adresse; die Zeilen der Schnittstelle selbst stehen in jeder Auswahl</translation>
+    </message>
+    <message>
+        <source>P&amp;ause</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>Write to &amp;file</source>
+        <translation>In &amp;Datei schreiben</translation>
+    </message>
+    <message>
+        <source>Write every line to a file as it comes, beyond the lines the window keeps</source>
+        <translation>Jede Zeile sofort in eine Datei schreiben, auch über die Zeilen hinaus, die das Fenster behält</translation>
+    </message>
+    <message>
+        <source>F&amp;ile...</source>
+        <translation>Date&amp;i...</translation>
+    </message>
+    <message>
+        <source>Choose the file every line is written to</source>
+        <translation>Die Datei wählen, in die jede Zeile geschrieben wird</translation>
+    </message>
+    <message>
+        <source>Set the main window&apos;s addresses, command and values to those of the selected received frame (%1)</source>
+        <translation>Adressen, Befehl und Werte des Hauptfensters auf die des ausgewählten empfangenen Telegramms setzen (%1)</translation>
+    </message>
+    <message>
+        <source>C&amp;lear</source>
+        <translation>&amp;Leeren</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Stoppen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) of the table queued behind the send in progress</source>
+        <translation>
+            <numerusform>%n Zeile der Tabelle wartet hinter dem laufenden Senden</numerusform>
+            <numerusform>%n Zeilen der Tabelle warten hinter dem laufenden Senden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>: %n frame(s) go first; &quot;%1&quot; drops them all.</source>
+        <translation>
+            <numerusform>: %n Telegramm geht vor; „%1“ verwirft alle.</numerusform>
+            <numerusform>: %n Telegramme gehen vor; „%1“ verwirft alle.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %1 of %n frame(s) sent; the others were dropped.</source>
+        <translation>
+            <numerusform>Gestoppt: %1 von %n Telegramm gesendet; die übrigen wurden verworfen.</numerusform>
+            <numerusform>Gestoppt: %1 von %n Telegrammen gesendet; die übrigen wurden verworfen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n frame(s) were not sent.</source>
+        <translation>
+            <numerusform>%n Telegramm wurde nicht gesendet.</numerusform>
+            <numerusform>%n Telegramme wurden nicht gesendet.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 opened, %2</source>
+        <translation>%1 geöffnet, %2</translation>
+    </message>
+    <message>
+        <source>%1 closed</source>
+        <translation>%1 geschlossen</translation>
+    </message>
+    <message>
+        <source>Slave %1</source>
+        <translation>Slave %1</translation>
+    </message>
+    <message>
+        <source>Port: none opened yet; settings %1</source>
+        <translation>Schnittstelle: noch keine geöffnet; Einstellungen %1</translation>
+    </message>
+    <message>
+        <source>Port: %1, %2</source>
+        <translation>Schnittstelle: %1, %2</translation>
+    </message>
+    <message>
+        <source>Serial port log of %1</source>
+        <translation>Protokoll der seriellen Schnittstelle von %1</translation>
+    </message>
+    <message>
+        <source>Date: %1</source>
+        <translation>Datum: %1</translation>
+    </message>
+    <message>
+        <source>Lines are no longer written to %1.</source>
+        <translation>Zeilen werden nicht mehr in %1 geschrieben.</translation>
+    </message>
+    <message>
+        <source>The log could not be written to &quot;%1&quot;: %2.</source>
+        <translation>Das Protokoll konnte nicht in „%1“ geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>Every new line is written to %1.</source>
+        <translation>Jede neue Zeile wird in %1 geschrieben.</translation>
+    </message>
+    <message>
+        <source>Write every line to a file</source>
+        <translation>Jede Zeile in eine Datei schreiben</translation>
+    </message>
+    <message>
+        <source>Writing the log to %1 failed: %2. The lines since are not in the file.</source>
+        <translation>Das Schreiben des Protokolls in %1 ist fehlgeschlagen: %2. Die Zeilen seither stehen nicht in der Datei.</translation>
+    </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>Wird gestoppt...</translation>
+    </message>
+    <message numerus="yes">
+        <source>Sending: %1 of %n frame(s) sent</source>
+        <translation>
+            <numerusform>Senden: %1 von %n Telegramm gesendet</numerusform>
+            <numerusform>Senden: %1 von %n Telegrammen gesendet</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1. Stop sending and drop the frames not sent yet (%2)</source>
+        <translation>%1. Das Senden stoppen und die noch nicht gesendeten Telegramme verwerfen (%2)</translation>
+    </message>
+    <message>
+        <source>Send the main window&apos;s data to send, %1
+the repeat count times with the gap between (%2)</source>
+        <translation>Die Sendedaten des Hauptfensters senden, %1,
+so oft wie die Wiederholungen angeben, mit dem Abstand dazwischen (%2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n line(s) shown</source>
+        <translation>
+            <numerusform>%1 von %n Zeile gezeigt</numerusform>
+            <numerusform>%1 von %n Zeilen gezeigt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; paused: %n new line(s) wait</source>
+        <translation>
+            <numerusform>; pausiert: %n neue Zeile wartet</numerusform>
+            <numerusform>; pausiert: %n neue Zeilen warten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The %1 lines before these were dropped: the log keeps the last %2.
+</source>
+        <translation>Die %1 Zeilen vor diesen wurden verworfen: Das Protokoll behält die letzten %2.
+</translation>
+    </message>
+    <message>
+        <source>Stop showing new lines to read the log; they are kept and shown when pressed again (%1)</source>
+        <translation>Neue Zeilen nicht mehr zeigen, um das Protokoll zu lesen; sie werden behalten und gezeigt, wenn die Schaltfläche wieder gedrückt wird (%1)</translation>
+    </message>
+    <message>
+        <source>An incomplete frame is not taken into the calculator: %1 came, and the calculator would fill in the others, giving a frame that never was on the bus. Take a whole frame, or type the values in the main window.</source>
+        <translation>Ein unvollständiges Telegramm wird nicht in den Rechner übernommen: %1 kamen an, und der Rechner würde die übrigen ergänzen, was ein Telegramm ergäbe, das nie auf dem Bus war. Übernehmen Sie ein ganzes Telegramm, oder geben Sie die Werte im Hauptfenster ein.</translation>
+    </message>
+    <message>
+        <source>Copy the selected lines of the log (%1)</source>
+        <translation>Die ausgewählten Zeilen des Protokolls kopieren (%1)</translation>
+    </message>
+    <message>
+        <source>Save the whole log as a text file (%1)</source>
+        <translation>Das ganze Protokoll als Textdatei speichern (%1)</translation>
     </message>
 </context>
 <context>
@@ -1701,7 +1988,7 @@ so oft wie die Wiederholungen angeben, mit der Pause dazwischen (Alt+S)</transla
     </message>
     <message>
         <source>Send the frames of the selected rows in the order shown through the port of the Serial port window, with its gap between them (Alt+D)</source>
-        <translation>Die Rahmen der ausgewählten Zeilen in der gezeigten Reihenfolge über die Schnittstelle des Fensters Serielle Schnittstelle senden, mit deren Pause dazwischen (Alt+D)</translation>
+        <translation>Die Telegramme der ausgewählten Zeilen in der gezeigten Reihenfolge über die Schnittstelle des Fensters Serielle Schnittstelle senden, mit deren Abstand dazwischen (Alt+D)</translation>
     </message>
     <message>
         <source>Save the whole table as a template of the Loxone Config, for the RS485 Extension or for a Virtual Output to a gateway, one command per row, titled with the channel names (Alt+L)</source>

@@ -1,5 +1,58 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name>BusWords</name>
+    <message numerus="yes">
+        <source>valid, with %n warning(s)</source>
+        <translation>
+            <numerusform>valid, with %n warning</numerusform>
+            <numerusform>valid, with %n warnings</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>the frame has only %n byte(s); its codes and addresses alone take %1</source>
+        <translation>
+            <numerusform>the frame has only %n byte; its codes and addresses alone take %1</numerusform>
+            <numerusform>the frame has only %n bytes; its codes and addresses alone take %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n parameter byte(s), but %1 takes %2</source>
+        <translation>
+            <numerusform>%n parameter byte, but %1 takes %2</numerusform>
+            <numerusform>%n parameter bytes, but %1 takes %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s) after the checksum (%1): the controller&apos;s own checksum option may be switched on</source>
+        <translation>
+            <numerusform>%n byte after the checksum (%1): the controller&apos;s own checksum option may be switched on</numerusform>
+            <numerusform>%n bytes after the checksum (%1): the controller&apos;s own checksum option may be switched on</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n byte(s)</source>
+        <translation>
+            <numerusform>%1 of %n byte</numerusform>
+            <numerusform>%1 of %n bytes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s)</source>
+        <translation>
+            <numerusform>%n byte</numerusform>
+            <numerusform>%n bytes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>no frame starts with them</source>
+        <translation>
+            <numerusform>no frame starts with it</numerusform>
+            <numerusform>no frame starts with them</numerusform>
+        </translation>
+    </message>
+</context>
 <context>
     <name>ReasonText</name>
     <message numerus="yes">
@@ -54,10 +107,10 @@
 <context>
     <name>TfrmChannelNames</name>
     <message numerus="yes">
-        <source>%n channel(s) named in "%1".</source>
+        <source>%n channel(s) named in &quot;%1&quot;.</source>
         <translation>
-            <numerusform>%n channel named in "%1".</numerusform>
-            <numerusform>%n channels named in "%1".</numerusform>
+            <numerusform>%n channel named in &quot;%1&quot;.</numerusform>
+            <numerusform>%n channels named in &quot;%1&quot;.</numerusform>
         </translation>
     </message>
 </context>
@@ -120,6 +173,55 @@
         <translation>
             <numerusform>%n line saved to %1.</numerusform>
             <numerusform>%n lines saved to %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) of the table queued behind the send in progress</source>
+        <translation>
+            <numerusform>%n row of the table queued behind the send in progress</numerusform>
+            <numerusform>%n rows of the table queued behind the send in progress</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>: %n frame(s) go first; &quot;%1&quot; drops them all.</source>
+        <translation>
+            <numerusform>: %n frame goes first; &quot;%1&quot; drops them all.</numerusform>
+            <numerusform>: %n frames go first; &quot;%1&quot; drops them all.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %1 of %n frame(s) sent; the others were dropped.</source>
+        <translation>
+            <numerusform>Stopped: %1 of %n frame sent; the others were dropped.</numerusform>
+            <numerusform>Stopped: %1 of %n frames sent; the others were dropped.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n frame(s) were not sent.</source>
+        <translation>
+            <numerusform>%n frame was not sent.</numerusform>
+            <numerusform>%n frames were not sent.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Sending: %1 of %n frame(s) sent</source>
+        <translation>
+            <numerusform>Sending: %1 of %n frame sent</numerusform>
+            <numerusform>Sending: %1 of %n frames sent</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n line(s) shown</source>
+        <translation>
+            <numerusform>%1 of %n line shown</numerusform>
+            <numerusform>%1 of %n lines shown</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; paused: %n new line(s) wait</source>
+        <translation>
+            <numerusform>; paused: %n new line waits</numerusform>
+            <numerusform>; paused: %n new lines wait</numerusform>
         </translation>
     </message>
 </context>
