@@ -87,7 +87,9 @@ std::string PasswordOfFile(const std::string& path) {
 // the command line, where a list of processes shows it. Throws TUsageError for both, or for a
 // password without a user.
 std::optional<std::string> PasswordOf(const TBridgeRequest& request) {
-  const char* variable = std::getenv(kMqttPasswordVariable);
+  // Read while the command sets up, before the MQTT client's thread exists; nothing in the
+  // program changes its environment.
+  const char* variable = std::getenv(kMqttPasswordVariable);  // NOLINT(concurrency-mt-unsafe)
   // An empty variable, as a commented file of the service leaves it, gives none.
   const bool inEnvironment = variable != nullptr && *variable != '\0';
   if (inEnvironment && request.MqttPasswordFile) {

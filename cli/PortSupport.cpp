@@ -57,6 +57,7 @@ constexpr std::string_view kIndent = "             ";
 
 std::vector<std::string> BaudRateChoices() {
   std::vector<std::string> choices;
+  choices.reserve(kLoxoneBaudRates.size());
   for (const std::int32_t rate : kLoxoneBaudRates) choices.push_back(std::to_string(rate));
   return choices;
 }
@@ -301,11 +302,11 @@ std::unique_ptr<TPort> MakePortOf(const TPortOptions& options, std::ostream& err
 
 std::string PortErrorText(const TPortError& error, const TPort& port) {
   const std::string quoted = Echo(error.Port);
-  const std::string text = IsNetworkAddress(port.Address())
-                               ? GatewayErrorText(error, quoted, port.Settings())
-                               : std::string();
+  std::string text = IsNetworkAddress(port.Address())
+                         ? GatewayErrorText(error, quoted, port.Settings())
+                         : std::string();
   if (!text.empty()) return text;
-  const std::string device = DeviceErrorText(error, quoted, port.Settings());
+  std::string device = DeviceErrorText(error, quoted, port.Settings());
   if (!device.empty()) return device;
   return WithReason(std::string(ActionText(error.Action)) + " port " + quoted, error.Reason);
 }

@@ -8,7 +8,8 @@
 # MQTT broker's own client library for the bridge, and for its tests the broker, its clients and
 # openssl, which makes the certificates of a TLS broker.
 # With "fuzz", also what the fuzz targets need: clang++ and its libFuzzer and sanitizer runtimes;
-# with "tidy", clang-tidy for scripts/tidy.sh.
+# with "tidy", clang-tidy for scripts/tidy.sh and clang++ of its version, whose preprocessor says
+# whether a file changed since it passed.
 # Qt Linguist's tools (lupdate, lrelease) make the windows' German texts, and Qt's own German texts
 # (qt6-translations-l10n) are those of its dialogs; the locale's source makes the German locale
 # of the end-to-end test in German.
@@ -29,7 +30,7 @@ packages=(
 
 case "${1:-}" in
   fuzz) packages+=(clang libclang-rt-dev) ;;
-  tidy) packages+=(clang-tidy) ;;
+  tidy) packages+=(clang-tidy clang) ;;
   windows)
     packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools googletest xz-utils
                nsis zip unzip wine wine64)

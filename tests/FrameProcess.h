@@ -1,8 +1,9 @@
 #pragma once
 
 // brelvik-frame as a process of its own, whose output arrives while it runs: listen, bridge.
-// POSIX only; BRELVIK_FRAME_PATH names the program. And the lines of listen and send without
-// their times, which vary.
+// POSIX only; BRELVIK_FRAME_PATH names the program, relative to the folder of the program that
+// starts it (BuiltFramePath, tests/CliRun.h). And the lines of listen and send without their
+// times, which vary.
 
 #include <poll.h>
 #include <signal.h>
@@ -43,7 +44,7 @@ class TFrameProcess {
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, err[0]);
-    args.insert(args.begin(), BRELVIK_FRAME_PATH);
+    args.insert(args.begin(), BuiltFramePath());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

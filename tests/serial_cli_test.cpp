@@ -403,7 +403,7 @@ TEST_P(PermissionTest, SaysWhyTheUserMayNotOpenThePort) {
   }
   ASSERT_EQ(chmod(target.c_str(), 0660), 0);
   // setpriv drops to nobody without the groups of root.
-  const std::string program = BRELVIK_FRAME_PATH;
+  const std::string program = BuiltFramePath();
   const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + program +
                               " listen --port " + pair_.A() + " 2>&1; echo \"exit $?\"";
   FILE* shell = popen(command.c_str(), "r");

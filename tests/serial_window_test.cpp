@@ -482,7 +482,8 @@ TEST_F(SerialWindowTest, TheLogKeepsItsNewestLinesAndSaysHowManyWentAndSavesThem
             serial_->Log->LineText(2) + u'\n' + serial_->Log->LineText(5));
 
   const QString folder =
-      QDir(QString::fromStdString(testing::TempDir())).filePath(QStringLiteral("serial-log-test"));
+      QDir(QString::fromStdString(testing::TempDir()))
+          .filePath(QStringLiteral("serial-log-test-%1").arg(QCoreApplication::applicationPid()));
   QDir(folder).removeRecursively();
   ASSERT_TRUE(QDir().mkpath(folder));
   const QString fileName = QDir(folder).filePath(QStringLiteral("log.txt"));

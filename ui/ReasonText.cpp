@@ -543,10 +543,10 @@ QString PortSettingText(const TPortError& error, const TSerialSettings& settings
 
 QString PortErrorText(const TPortError& error, const TSerialSettings& settings, bool network) {
   if (network) {
-    const QString text = GatewayErrorText(error, settings);
+    QString text = GatewayErrorText(error, settings);
     if (!text.isEmpty()) return text;
   }
-  const QString text = DeviceErrorText(error, settings);
+  QString text = DeviceErrorText(error, settings);
   if (!text.isEmpty()) return text;
   return ReasonText::tr("Port %1 failed%2; the port is closed.")
       .arg(ToQString(error.Port), ReasonInParentheses(error));

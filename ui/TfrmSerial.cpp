@@ -360,7 +360,7 @@ void TfrmSerial::ConnectWorker() {
   thread_->start();
 }
 
-void TfrmSerial::Open() {
+void TfrmSerial::OpenBesideMain() {
   if (!isVisible()) {
     PlaceBeside(this, parentWidget(), kLeastSize);
     show();
@@ -539,10 +539,10 @@ QString TfrmSerial::SendFrames(const std::vector<std::vector<std::uint8_t>>& fra
   StartSending(frames, 1);
   if (ahead == 0) return {};
   // Said here and to the table: the rows go only once the send in progress is done or stopped.
-  const QString text = tr("%n row(s) of the table queued behind the send in progress", nullptr,
-                          static_cast<int>(frames.size())) +
-                       tr(": %n frame(s) go first; \"%1\" drops them all.", nullptr, ahead)
-                           .arg(ControlName(StopText()));
+  QString text = tr("%n row(s) of the table queued behind the send in progress", nullptr,
+                    static_cast<int>(frames.size())) +
+                 tr(": %n frame(s) go first; \"%1\" drops them all.", nullptr, ahead)
+                     .arg(ControlName(StopText()));
   SetStatus(text);
   return text;
 }

@@ -53,7 +53,7 @@ class TfrmSerial : public QDialog {
 
   // Shows the window beside the main window (the parent) when it opens, and brings it to the
   // front.
-  void Open();
+  void OpenBesideMain();
   // Takes what the main window's result area shows: its data to send, "bytes" as "dataToSend"
   // writes them, or why it has none.
   void FollowMain(const std::vector<std::uint8_t>& bytes, const QString& dataToSend,

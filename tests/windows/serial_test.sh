@@ -33,27 +33,34 @@ gateway=$(mktemp -d /tmp/brelvik-gateway.XXXXXX)
 trap 'stop_pair; stop_gateway; rm -rf "$pair" "$gateway" "$WINEPREFIX/dosdevices/com5"' EXIT
 start_pair
 
+# shellcheck source=SCRIPTDIR/../lib/display.sh
+. "$(dirname "$0")/../lib/display.sh"
 failures=0
+# Unlike display.sh's, counts the failure and goes on.
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 without_times() { sed -E 's/^ *[0-9]+ ms  //' "$1"; }
 
 # send: the bytes on the other end and the output, for every command.
 commands=$("$linux" list | awk 'NR > 1 { print $1 }')
+# Succeeds once the file $1 holds at least $2 bytes.
+has_bytes() { [ "$(stat -c %s "$1")" -ge "$2" ]; }
 for command in $commands; do
+  "$linux" encode --json --slave "05 00 03" "$command" |
+    awk '/"data_to_send"/ { gsub(/[",]/, ""); $1 = ""; print substr($0, 2) }' >"$out/expected"
+  size=$(wc -w <"$out/expected")
   for side in linux windows; do
     timeout 20 cat <"$pair/b" >"$out/send-$command.$side.bytes" &
     reader=$!
     if [ $side = linux ]; then port=$pair/a program=("$linux"); else port=COM5 program=(wine "$windows"); fi
     "${program[@]}" send "$command" --slave "05 00 03" --port "$port" >"$out/send-$command.$side" \
       2>&1 || fail "send $command on $side: exit $?"
-    sleep 0.2
+    # Until the frame has come through the pair.
+    wait_seconds=5 wait_for has_bytes "$out/send-$command.$side.bytes" "$size" || true
     kill "$reader" 2>/dev/null || true
     wait "$reader" 2>/dev/null || true
   done
   cmp -s "$out/send-$command.linux.bytes" "$out/send-$command.windows.bytes" ||
     fail "send $command: other bytes on the bus under Wine"
-  "$linux" encode --json --slave "05 00 03" "$command" |
-    awk '/"data_to_send"/ { gsub(/[",]/, ""); $1 = ""; print substr($0, 2) }' >"$out/expected"
   od -An -tx1 -v "$out/send-$command.linux.bytes" | tr a-f A-F | tr -s ' \n' ' ' |
     sed 's/^ //; s/ $/\n/' | cmp -s - "$out/expected" || fail "send $command: not encode's bytes"
   diff <(without_times "$out/send-$command.linux") <(without_times "$out/send-$command.windows") \
@@ -101,7 +108,9 @@ wine "$windows" listen --port COM5 >"$out/vanish.windows" 2>"$out/vanish.windows
 listener=$!
 for _ in $(seq 400); do grep -qs "Listening on" "$out/vanish.windows.err" && break; sleep 0.05; done
 printf '%b' "$worked" >"$pair/b"
-sleep 1
+# Until listen has printed the frame.
+wait_seconds=20 wait_for grep -q '7F F2 FA FF 00 00 FD FF FA FF FE 08 5D$' "$out/vanish.windows" ||
+  fail "listen on COM5 did not show the frame"
 stop_pair
 status=0
 wait "$listener" || status=$?
