@@ -1,108 +1,85 @@
-// Times listen from the last byte of a frame written to the other end of a pair of
-// pseudo-terminals to the line of that frame on listen's standard output (goal: a median under
-// 20 ms). A program to run, not a test:
+// Times listen from the last byte of a frame written to the bus's end of a pair of
+// pseudo-terminals to the line of that frame on listen's standard output, with listen's port at
+// the pair's other end and through ser2net in front of it, by RFC 2217 and by raw TCP (goal: a
+// median under 20 ms each); then a burst of frames back to back through RFC 2217, every one of
+// which listen must decode, in order. A program to run, not a test (needs socat and ser2net):
 //
-//   build/default/bench/listen_latency [FRAMES] [BRELVIK_FRAME]
+//   build/default/bench/listen_latency [FRAMES] [BURST]
 //
-// socat joins the pair (tests/PtyPair.h); brelvik-frame listen runs on one end with its output
-// on a pipe, and each frame goes to the other end alone, after a pause of 50 ms.
+// socat joins the pair and ser2net serves it (tests/BusLine.h); brelvik-frame listen runs with its
+// output on a pipe (tests/FrameProcess.h), and each frame goes to the bus alone, after a pause of
+// 50 ms.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "calc/FrameCalc.h"
 #include "catalog/BuiltInCommands.h"
-#include "tests/PtyPair.h"
+#include "tests/BusLine.h"
+#include "tests/FrameProcess.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// Reads "pipe" until the text read holds "needle" after "from"; false after "timeout".
-bool ReadUntil(int pipe, std::string& text, std::size_t from, const std::string& needle,
-               std::chrono::milliseconds timeout) {
-  const auto until = Clock::now() + timeout;
-  while (text.find(needle, from) == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-    pollfd ready{pipe, POLLIN, 0};
-    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
-    char buffer[4096];
-    const ssize_t got = read(pipe, buffer, sizeof buffer);
-    if (got <= 0) return false;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  return true;
+// The values of CTRL_TILT for frame "i": channel, direction and steps, none the same as the next.
+std::vector<TParamValue> TiltValues(int i) { return {i % 16, i % 2, 1 + i % 127}; }
+
+// The frame of CTRL_TILT with TiltValues(i).
+TCalcResult TiltFrame(const TListCommands& commands, int i) {
+  return CalcFrame(commands.Find("CTRL_TILT"), kDefaultHost, kDefaultSlave, TiltValues(i));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const int frames = argc > 1 ? std::atoi(argv[1]) : 200;
-  std::string program = argc > 2 ? argv[2] : BRELVIK_FRAME_PATH;
-  TPtyPair pair;
-  if (!pair.Ready()) {
-    std::fprintf(stderr, "socat did not make the pair of pseudo-terminals\n");
-    return 1;
+// Starts listen with "options" on "line"; none when it did not start.
+std::unique_ptr<TFrameProcess> StartListen(const TBusLine& line, const Args& options) {
+  Args args = {"listen", "--port", line.Port()};
+  args.insert(args.end(), options.begin(), options.end());
+  auto listen = std::make_unique<TFrameProcess>(args);
+  if (!listen->Listening() || !line.Reaches()) {
+    std::fprintf(stderr, "listen on %s did not start: %s%s\n", line.Port().c_str(),
+                 listen->Err.c_str(), line.Log().c_str());
+    return nullptr;
   }
-  int out[2];
-  int err[2];
-  if (pipe(out) != 0 || pipe(err) != 0) return 1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addclose(&actions, err[0]);
-  std::string port = pair.A();
-  char* args[] = {program.data(), const_cast<char*>("listen"), const_cast<char*>("--port"),
-                  port.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, args, environ) != 0) return 1;
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  close(err[1]);
-  // listen says where it listens once the port is open.
-  std::string said;
-  if (!ReadUntil(err[0], said, 0, "Listening on", 10s)) {
-    std::fprintf(stderr, "listen did not start: %s\n", said.c_str());
-    return 1;
-  }
+  return listen;
+}
 
-  TListCommands commands;
-  AddBuiltInCommands(commands);
-  TPtyEnd bus(pair.B());
+// Prints the median latency of "frames" frames through a line of "kind"; whether it met the goal.
+bool TimeLatency(const TListCommands& commands, TLineKind kind, const char* way, int frames) {
+  TBusLine line(kind);
+  if (!line.Ready()) {
+    std::fprintf(stderr, "%s: the pair or ser2net did not start: %s\n", way, line.Log().c_str());
+    return false;
+  }
+  const auto listen = StartListen(line, {});
+  if (!listen) return false;
   std::vector<double> latencies;
-  std::string text;
   for (int i = 0; i < frames; ++i) {
-    const TCommand& command = *commands.Find("CTRL_TILT");
-    const std::vector<TParamValue> values = {i % 16, i % 2, 1 + i % 127};
-    const TCalcResult frame = CalcFrame(&command, kDefaultHost, kDefaultSlave, values);
+    const TCalcResult frame = TiltFrame(commands, i);
     std::this_thread::sleep_for(50ms);
-    const std::size_t from = text.size();
-    if (!bus.Write(frame.Bytes)) break;
+    const std::size_t from = listen->Out.size();
+    if (!line.Bus().Write(frame.Bytes)) break;
     const auto written = Clock::now();
-    if (!ReadUntil(out[0], text, from, frame.Frame.DataToSend + '\n', 5s)) {
-      std::fprintf(stderr, "frame %d did not show\n", i);
+    const std::string needle = frame.Frame.DataToSend + '\n';
+    if (!listen->ReadUntil([&] { return listen->Out.find(needle, from) != std::string::npos; },
+                           5s)) {
+      std::fprintf(stderr, "%s: frame %d did not show\n", way, i);
       break;
     }
     latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - written).count());
   }
-  kill(pid, SIGINT);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (latencies.empty()) return 1;
+  listen->Signal(SIGINT);
+  listen->Wait();
+  if (latencies.size() != static_cast<std::size_t>(frames)) return false;
   std::ranges::sort(latencies);
   const auto at = [&](double share) {
     return latencies[std::min(
@@ -110,8 +87,54 @@ int main(int argc, char** argv) {
         static_cast<std::size_t>(share * static_cast<double>(latencies.size())))];
   };
   std::printf(
-      "%zu frames: median %.2f ms, 90th percentile %.2f ms, max %.2f ms (goal: median "
+      "%-22s %zu frames: median %.2f ms, 90th percentile %.2f ms, max %.2f ms (goal: median "
       "under 20 ms)\n",
-      latencies.size(), at(0.5), at(0.9), latencies.back());
-  return at(0.5) < 20.0 ? 0 : 1;
+      way, latencies.size(), at(0.5), at(0.9), latencies.back());
+  return at(0.5) < 20.0;
+}
+
+// Writes "count" frames back to back through RFC 2217 and prints how long listen took for them;
+// whether it decoded every one, valid and in order.
+bool TimeBurst(const TListCommands& commands, int count) {
+  TBusLine line(TLineKind::Rfc2217);
+  if (!line.Ready()) return false;
+  const auto listen = StartListen(line, {"--json", "--count", std::to_string(count)});
+  if (!listen) return false;
+  std::vector<std::uint8_t> burst;
+  for (int i = 0; i < count; ++i) {
+    const std::vector<std::uint8_t> frame = TiltFrame(commands, i).Bytes;
+    burst.insert(burst.end(), frame.begin(), frame.end());
+  }
+  const auto start = Clock::now();
+  if (!line.Bus().Write(burst)) return false;
+  const int exitCode = listen->Wait(60s);
+  const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  std::istringstream lines(listen->Out);
+  int index = 0;
+  bool inOrder = exitCode == 0;
+  for (std::string text; inOrder && std::getline(lines, text); ++index) {
+    const nlohmann::json frame = nlohmann::json::parse(text, nullptr, false);
+    inOrder = !frame.is_discarded() && frame.value("event", "") == "frame" &&
+              frame.value("valid", false) &&
+              frame["values"] == nlohmann::json({index % 16, index % 2, 1 + index % 127});
+  }
+  inOrder = inOrder && index == count;
+  std::printf("%-22s %d frames (%zu bytes) back to back: %d decoded in %.0f ms, %s\n",
+              "listen, RFC 2217", count, burst.size(), index, took,
+              inOrder ? "every one valid and in order" : "LOST OR OUT OF ORDER");
+  return inOrder;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::atoi(argv[1]) : 200;
+  const int burst = argc > 2 ? std::atoi(argv[2]) : 10000;
+  TListCommands commands;
+  AddBuiltInCommands(commands);
+  bool good = TimeLatency(commands, TLineKind::Pty, "listen, pseudo-terminal", frames);
+  good = TimeLatency(commands, TLineKind::Rfc2217, "listen, RFC 2217", frames) && good;
+  good = TimeLatency(commands, TLineKind::Socket, "listen, raw TCP", frames) && good;
+  good = TimeBurst(commands, burst) && good;
+  return good ? 0 : 1;
 }

@@ -15,7 +15,6 @@
 #include "ui/Language.h"
 #include "ui/StartOptions.h"
 #include "ui/TApplication.h"
-#include "ui/TfrmCommandCatalog.h"
 #include "ui/TfrmMain.h"
 #else
 #include <QApplication>
@@ -61,7 +60,6 @@ int main(int argc, char** argv) {
   if (options.ExitCode) return *options.ExitCode;
   InstallLanguage(options.Language);
   TfrmMain window;
-  window.SetCommandCatalog(new TfrmCommandCatalog(&window));
 #else
   QApplication app(argc, argv);
   QWidget window;

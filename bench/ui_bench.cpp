@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -194,7 +195,8 @@ void ReportCheckWindow(int argc, char** argv) {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 51;
-  const std::string dir = BRELVIK_PROBE_DIR;
+  // The probes are built beside this program.
+  const std::string dir = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
 
   // The programs take turns, and each turn gives one ratio per language: a slow moment of the
   // machine weighs on both sides of the ratio alike.
@@ -211,7 +213,7 @@ int main(int argc, char** argv) {
     label.push_back(TimeStartup(labelProbe));
     english.push_back(TimeStartup(calculatorProbe, "--language", "en"));
     german.push_back(TimeStartup(calculatorProbe, "--language", "de"));
-    englishRatios.push_back(english.back() / minimal.back());
+    englishRatios.push_back(english.back() / label.back());
     germanRatios.push_back(german.back() / label.back());
   }
   const double minimalMs = Median(minimal);
@@ -221,12 +223,12 @@ int main(int argc, char** argv) {
   std::printf("  Brelvik calculator in English    %8.2f ms\n", Median(english));
   std::printf("  Brelvik calculator in German     %8.2f ms\n", Median(german));
   std::printf(
-      "  English to the minimal window, median ratio of the pairs  %5.2f   (goal: at most "
-      "1.30)\n",
+      "  English to the one-label window, median ratio of the pairs %5.2f   (goal: at most "
+      "1.15)\n",
       Median(englishRatios));
   std::printf(
-      "  German to the one-label window, median ratio of the pairs %5.2f   (goal: at most "
-      "1.20)\n",
+      "  German to the one-label window, median ratio of the pairs  %5.2f   (goal: at most "
+      "1.15)\n",
       Median(germanRatios));
 
   const std::vector<double> keystrokes = TimeKeystrokes(argc, argv, 1000);

@@ -23,8 +23,9 @@ struct TChannelParameter {
 inline constexpr TChannelParameter kChannelParameter = {"RTS channel selection", 0, 15};
 
 // The number of channels, numbered as the channel parameter counts them.
-inline constexpr std::size_t kChannelCount =
-    static_cast<std::size_t>(kChannelParameter.Last - kChannelParameter.First + 1);
+static_assert(kChannelParameter.First >= 0 && kChannelParameter.Last >= kChannelParameter.First);
+inline constexpr std::size_t kChannelCount = static_cast<std::size_t>(kChannelParameter.Last) -
+                                             static_cast<std::size_t>(kChannelParameter.First) + 1;
 
 // Whether "property" is the channel parameter, known by its name.
 inline bool IsChannelParameter(const TProperty& property) {

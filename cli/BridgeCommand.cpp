@@ -22,7 +22,6 @@
 #include "cli/InputFiles.h"
 #include "cli/JsonOutput.h"
 #include "cli/MqttClient.h"
-#include "port/MakePort.h"
 #include "port/TBusListener.h"
 #include "port/WriteFrame.h"
 
@@ -88,7 +87,9 @@ std::string PasswordOfFile(const std::string& path) {
 // the command line, where a list of processes shows it. Throws TUsageError for both, or for a
 // password without a user.
 std::optional<std::string> PasswordOf(const TBridgeRequest& request) {
-  const char* variable = std::getenv(kMqttPasswordVariable);
+  // Read while the command sets up, before the MQTT client's thread exists; nothing in the
+  // program changes its environment.
+  const char* variable = std::getenv(kMqttPasswordVariable);  // NOLINT(concurrency-mt-unsafe)
   // An empty variable, as a commented file of the service leaves it, gives none.
   const bool inEnvironment = variable != nullptr && *variable != '\0';
   if (inEnvironment && request.MqttPasswordFile) {
@@ -114,26 +115,6 @@ void CheckCaFile(const TBridgeRequest& request, const TBrokerAddress& broker) {
   // Certificates of authorities are a few kilobytes each; a bundle of the whole world is 220 kB.
   constexpr std::size_t kMaxCaBytes = std::size_t{1} << 22;
   ReadSmallFile(*request.MqttCa, "--mqtt-ca " + Echo(*request.MqttCa), kMaxCaBytes);
-}
-
-// The port of --port, closed; throws TUsageError for an address that cannot be read, or of a kind
-// that cannot be opened here.
-std::unique_ptr<TPort> BridgePort(const TPortOptions& options) {
-  const std::variant<TPortAddress, TAddressError> read = ReadPortAddress(options.Port);
-  if (const TAddressError* error = std::get_if<TAddressError>(&read)) {
-    throw TUsageError("--port " + Echo(options.Port) + ' ' + DescribePortAddressFault(*error));
-  }
-  const TPortAddress& address = std::get<TPortAddress>(read);
-  if (address.Kind == TAddressKind::Udp) {
-    throw TUsageError("--port " + Echo(options.Port) +
-                      ": UDP is for a Virtual Output of the Miniserver; the bridge takes a "
-                      "serial port, rfc2217://HOST:PORT or socket://HOST:PORT");
-  }
-  std::unique_ptr<TPort> port = MakePort(address);
-  if (!port) {
-    throw TUsageError("--port " + Echo(options.Port) + ": this kind of port cannot be opened here");
-  }
-  return port;
 }
 
 // Everything the bridge works with, read and checked before anything opens.
@@ -714,7 +695,7 @@ void SetupBridge(CLI::App& app, TCliContext& context) {
 
 int RunBridge(const TListCommands& commands, const TBridgeRequest& request, std::ostream& err) {
   TBridgeSetup setup = ReadSetup(commands, request);
-  const std::unique_ptr<TPort> port = BridgePort(request.Line);
+  const std::unique_ptr<TPort> port = MakePortOf(request.Line, err);
   // A stop, however early, ends the bridge as its end does.
   const TStopOnInterrupt stop(*port);
   TBridge bridge(commands, request, std::move(setup), *port, err);

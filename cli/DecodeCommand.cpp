@@ -2,13 +2,13 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
-#include <cstring>
 #include <istream>
 #include <memory>
 #include <new>
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <system_error>
 
 #include "calc/DecodeInput.h"
 #include "calc/FrameDecode.h"
@@ -91,10 +91,11 @@ bool TInputReader::ReadLine() {
   } catch (const std::bad_alloc&) {
     throw TOutOfMemory("reading standard input", linesRead_ + 1);
   } catch (const std::exception& error) {
-    failure_ = errno != 0 ? std::strerror(errno) : error.what();
+    failure_ = errno != 0 ? std::generic_category().message(errno) : error.what();
     return false;
   }
-  if (in_.bad() || !in_.eof()) failure_ = errno != 0 ? std::strerror(errno) : "read error";
+  if (in_.bad() || !in_.eof())
+    failure_ = errno != 0 ? std::generic_category().message(errno) : "read error";
   return false;
 }
 

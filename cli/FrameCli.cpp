@@ -3,13 +3,13 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "calc/ResultText.h"
@@ -309,7 +309,8 @@ int RunCommandLine(std::vector<std::string> args, std::istream& in, std::ostream
     const int cause = errno;
     ReportError(err,
                 std::string("cannot write the output") +
-                    (cause != 0 ? std::string(": ") + std::strerror(cause) : std::string()),
+                    (cause != 0 ? std::string(": ") + std::generic_category().message(cause)
+                                : std::string()),
                 chosen);
     return kExitWriteError;
   }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 #include <utility>
 
 #ifndef _WIN32
@@ -29,7 +29,7 @@ std::string NotARegularFile(const std::filesystem::file_status& status) {
     case file_type::none:
       return {};
     case file_type::directory:
-      return std::strerror(EISDIR);
+      return std::generic_category().message(EISDIR);
     case file_type::fifo:
       return "it is a FIFO, not a regular file";
     case file_type::character:
@@ -62,10 +62,10 @@ std::unique_ptr<std::FILE, int (*)(std::FILE*)> OpenRegularFile(const std::strin
 #else
   // Opened without waiting, and looked at again, in case another file took its place meanwhile.
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) throw refuse(std::strerror(errno));
+  if (descriptor < 0) throw refuse(std::generic_category().message(errno));
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) {
-    const std::string reason = std::strerror(errno);
+    const std::string reason = std::generic_category().message(errno);
     ::close(descriptor);
     throw refuse(reason);
   }
@@ -77,7 +77,7 @@ std::unique_ptr<std::FILE, int (*)(std::FILE*)> OpenRegularFile(const std::strin
   std::FILE* file = ::fdopen(descriptor, "rb");
   if (file == nullptr) ::close(descriptor);
 #endif
-  if (file == nullptr) throw refuse(std::strerror(errno));
+  if (file == nullptr) throw refuse(std::generic_category().message(errno));
   return {file, &std::fclose};
 }
 
@@ -94,7 +94,8 @@ std::string ReadSmallFile(const std::string& path, const std::string& subject, s
     if (count < wanted) break;
   }
   if (std::ferror(file.get())) {
-    throw TCliError(kExitReadError, "cannot read the " + subject + ": " + std::strerror(errno));
+    throw TCliError(kExitReadError,
+                    "cannot read the " + subject + ": " + std::generic_category().message(errno));
   }
   return text;
 }

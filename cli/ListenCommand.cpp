@@ -89,7 +89,8 @@ void SetupListen(CLI::App& app, TCliContext& context) {
       "gives per frame the members of decode --json but \"form\", with \"time\" and\n"
       "\"event\" (frame, incomplete or unframed) first. Each line is flushed at once.\n"
       "Ends on Ctrl+C, --count, --timeout, SIGTERM or SIGHUP (the terminal closed),\n"
-      "or when the port goes away.\n\n"
+      "or when the port goes away or the gateway closes the connection. Through\n"
+      "raw TCP (socket://, /dev/tcp/) the gateway keeps the settings of its line.\n\n"
       "Examples:\n"
       "  brelvik-frame listen --port " +
       port +
@@ -99,7 +100,8 @@ void SetupListen(CLI::App& app, TCliContext& context) {
       " --baud 19200 --count 10\n"
       "  brelvik-frame listen --port " +
       port + " --json --timeout 60" + keep +
-      "\n\n"
+      "\n"
+      "  brelvik-frame listen --port rfc2217://192.168.1.50:2217\n\n"
       "Exit codes:\n"
       "  0   ended by Ctrl+C, SIGTERM, SIGHUP, --count or --timeout\n"
       "  2   usage error\n" +
@@ -114,7 +116,7 @@ void SetupListen(CLI::App& app, TCliContext& context) {
 
 int RunListen(const TListCommands& commands, const TListenRequest& request, std::ostream& out,
               std::ostream& err) {
-  const std::unique_ptr<TPort> port = MakePortOf(request.Line);
+  const std::unique_ptr<TPort> port = MakePortOf(request.Line, err);
   // Ctrl+C ends the run as its end does from before anything is said or opened.
   const TStopOnInterrupt stop(*port);
   if (!OpenPort(*port, request.Line)) return kExitSuccess;

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -93,7 +93,7 @@ void TMqttClient::TImpl::Configure() {
   client = mosquitto_new(nullptr, true, this);
   if (client == nullptr) {
     throw TCliError(kExitOutOfMemory,
-                    "cannot set up the MQTT client: " + std::string(std::strerror(errno)));
+                    "cannot set up the MQTT client: " + std::generic_category().message(errno));
   }
   mosquitto_threaded_set(client, true);
   // A command goes out at once, not gathered with the next.
@@ -215,7 +215,7 @@ int TMqttClient::TImpl::ConnectAndLoop() {
 }
 
 std::string TMqttClient::TImpl::FailureText(int result, int savedErrno) const {
-  if (result == MOSQ_ERR_ERRNO) return std::strerror(savedErrno);
+  if (result == MOSQ_ERR_ERRNO) return std::generic_category().message(savedErrno);
   if (result == MOSQ_ERR_EAI) return "its host name cannot be looked up";
   if (result == MOSQ_ERR_CONN_REFUSED && refusal) {
     return std::string("it refused the connection: ") + mosquitto_connack_string(*refusal);

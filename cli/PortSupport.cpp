@@ -5,7 +5,10 @@
 #include <csignal>
 #include <cstdio>
 #include <ostream>
+#include <string_view>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "calc/BusText.h"
 #include "calc/ResultText.h"
@@ -25,12 +28,36 @@
 
 namespace {
 
+// The forms of a port that send and listen take, for a message.
+constexpr std::string_view kPortForms =
+    "give a serial port (/dev/ttyUSB0, COM3), rfc2217://HOST:PORT, socket://HOST:PORT or "
+    "/dev/tcp/HOST/PORT";
+
+// Writes to "err" the one line of warning about the settings of the line that "options" give
+// explicitly, which "port" does not set.
+void WarnAboutLineOptions(const TPortOptions& options, const TPort& port, std::ostream& err) {
+  std::vector<std::string> given;
+  if (options.Baud) given.emplace_back("--baud");
+  if (options.Parity) given.emplace_back("--parity");
+  if (options.StopBits) given.emplace_back("--stop-bits");
+  if (given.empty()) return;
+  std::string names;
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    if (i > 0) names += i + 1 == given.size() ? " and " : ", ";
+    names += given[i];
+  }
+  err << kProgramName << ": warning: " << names << (given.size() == 1 ? " does" : " do")
+      << " not reach the line through raw TCP: gateway " << Echo(port.Address().Text)
+      << " keeps the settings of its own configuration; rfc2217://HOST:PORT sets them" << std::endl;
+}
+
 // The column of the bytes and of what they are, after the time.
 constexpr int kTimeWidth = 8;
 constexpr std::string_view kIndent = "             ";
 
 std::vector<std::string> BaudRateChoices() {
   std::vector<std::string> choices;
+  choices.reserve(kLoxoneBaudRates.size());
   for (const std::int32_t rate : kLoxoneBaudRates) choices.push_back(std::to_string(rate));
   return choices;
 }
@@ -218,54 +245,68 @@ extern "C" void RequestStop(int) {
 void AddPortOptions(CLI::App& subcommand, TPortOptions& options) {
   subcommand
       .add_option("--port", options.Port,
-                  "The serial port of the USB-RS485 adapter: on Linux e.g. /dev/ttyUSB0 or "
-                  "/dev/serial/by-id/..., on Windows e.g. COM3")
+                  "The port: the serial port of the USB-RS485 adapter (on Linux e.g. /dev/ttyUSB0 "
+                  "or /dev/serial/by-id/..., on Windows e.g. COM3), or a gateway from RS485 to "
+                  "the network: rfc2217://HOST:PORT (RFC 2217, as ser2net serves it), "
+                  "socket://HOST:PORT or /dev/tcp/HOST/PORT (raw TCP)")
       ->type_name("PORT")
       ->required();
   subcommand
       .add_option("--baud", options.Baud,
-                  "The baud rate, that of the transmitter: one that the RS485 Extension offers")
+                  "The baud rate, that of the transmitter: one that the RS485 Extension offers; "
+                  "through raw TCP the gateway keeps its own")
       ->type_name("N")
       ->check(CLI::IsMember(BaudRateChoices()))
-      ->capture_default_str();
+      ->default_str(std::to_string(kDefaultBaudRate));
   subcommand.add_option("--parity", options.Parity, "The parity, that of the transmitter")
       ->check(CLI::IsMember(Choices(kParityNames)))
-      ->capture_default_str();
+      ->default_str(std::string(kParityNames[0]));
   subcommand.add_option("--stop-bits", options.StopBits, "The stop bits, those of the transmitter")
       ->type_name("N")
       ->check(CLI::IsMember(Choices(kStopBitsNames)))
-      ->capture_default_str();
+      ->default_str(std::string(kStopBitsNames[0]));
 }
 
 TSerialSettings SettingsOf(const TPortOptions& options) {
   TSerialSettings settings;
-  settings.BaudRate = static_cast<std::int32_t>(std::stol(options.Baud));
-  settings.Parity = ParityOfName(options.Parity).value_or(TParity::None);
-  settings.StopBits = StopBitsOfName(options.StopBits).value_or(TStopBits::One);
+  if (options.Baud) settings.BaudRate = static_cast<std::int32_t>(std::stol(*options.Baud));
+  settings.Parity = ParityOfName(options.Parity.value_or("")).value_or(TParity::None);
+  settings.StopBits = StopBitsOfName(options.StopBits.value_or("")).value_or(TStopBits::One);
   return settings;
 }
 
-TPortAddress AddressOf(const TPortOptions& options) { return DeviceAddress(options.Port); }
+TPortAddress AddressOf(const TPortOptions& options) {
+  std::variant<TPortAddress, TAddressError> read = ReadPortAddress(options.Port);
+  if (const TAddressError* error = std::get_if<TAddressError>(&read)) {
+    throw TUsageError("--port " + Echo(options.Port) + ' ' + DescribePortAddressFault(*error) +
+                      ": " + std::string(kPortForms));
+  }
+  return std::get<TPortAddress>(std::move(read));
+}
 
-std::unique_ptr<TPort> MakePortOf(const TPortOptions& options) {
+std::unique_ptr<TPort> MakePortOf(const TPortOptions& options, std::ostream& err) {
   const TPortAddress address = AddressOf(options);
   std::unique_ptr<TPort> port = MakePort(address);
-  if (port) return port;
-  if (address.Kind == TAddressKind::Udp) {
+  if (!port && address.Kind == TAddressKind::Udp) {
     throw TUsageError("--port " + Echo(options.Port) +
-                      ": UDP is for a Virtual Output of the Miniserver; send and listen take a "
-                      "serial port, rfc2217://HOST:PORT or socket://HOST:PORT");
+                      " is UDP, which only a Virtual Output of the Miniserver sends to, hearing "
+                      "nothing back: " +
+                      std::string(kPortForms));
   }
-  throw TUsageError("--port " + Echo(options.Port) + ": this kind of port cannot be opened here");
+  if (!port) {
+    throw TUsageError("--port " + Echo(options.Port) + ": this kind of port cannot be opened here");
+  }
+  if (!port->SetsLine()) WarnAboutLineOptions(options, *port, err);
+  return port;
 }
 
 std::string PortErrorText(const TPortError& error, const TPort& port) {
   const std::string quoted = Echo(error.Port);
-  const std::string text = IsNetworkAddress(port.Address())
-                               ? GatewayErrorText(error, quoted, port.Settings())
-                               : std::string();
+  std::string text = IsNetworkAddress(port.Address())
+                         ? GatewayErrorText(error, quoted, port.Settings())
+                         : std::string();
   if (!text.empty()) return text;
-  const std::string device = DeviceErrorText(error, quoted, port.Settings());
+  std::string device = DeviceErrorText(error, quoted, port.Settings());
   if (!device.empty()) return device;
   return WithReason(std::string(ActionText(error.Action)) + " port " + quoted, error.Reason);
 }
@@ -330,7 +371,13 @@ bool OpenPort(TPort& port, const TPortOptions& options) {
 }
 
 void SetRtsWhileSending(TPort& port, std::ostream& err) {
-  if (const std::optional<TPortError> error = port.SetRtsWhileSending(true)) {
+  const std::optional<TPortError> error = port.SetRtsWhileSending(true);
+  if (error && IsNetworkAddress(port.Address())) {
+    err << kProgramName << ": warning: gateway " << Echo(port.Address().Text)
+        << " has no request-to-send line: the gateway switches the direction of its RS485 line "
+           "itself; sending without it"
+        << std::endl;
+  } else if (error) {
     err << kProgramName << ": warning: " << PortErrorText(*error, port) << "; sending without it"
         << std::endl;
   } else if (port.RtsControl() == TRtsControl::Manual) {

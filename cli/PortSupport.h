@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -19,12 +20,13 @@
 #include "cli/CliSupport.h"
 #include "port/TPort.h"
 
-// --port and the settings of the line, as typed.
+// --port and the settings of the line, as typed; a setting not given is none, and its default
+// holds.
 struct TPortOptions {
   std::string Port;
-  std::string Baud = std::to_string(kDefaultBaudRate);
-  std::string Parity = std::string(kParityNames[0]);
-  std::string StopBits = std::string(kStopBitsNames[0]);
+  std::optional<std::string> Baud;
+  std::optional<std::string> Parity;    // One of kParityNames.
+  std::optional<std::string> StopBits;  // One of kStopBitsNames.
 };
 
 // Adds --port (required), --baud, --parity and --stop-bits to "subcommand", read into "options".
@@ -33,12 +35,14 @@ void AddPortOptions(CLI::App& subcommand, TPortOptions& options);
 // The settings of the line that "options" give; CLI11 has checked them.
 TSerialSettings SettingsOf(const TPortOptions& options);
 
-// The address of the port of "options".
+// The address of the port of "options"; throws TUsageError that says what is wrong with one that
+// cannot be read.
 TPortAddress AddressOf(const TPortOptions& options);
 
-// Returns the port of "options", closed; throws TUsageError for an address of no kind of port
-// that can be opened.
-std::unique_ptr<TPort> MakePortOf(const TPortOptions& options);
+// Returns the port of "options", closed; throws TUsageError for an address that cannot be read or
+// of no kind of port that can be opened. Writes to "err" the one line of warning when settings of
+// the line were given for a port that does not set it (raw TCP, whose gateway keeps its own).
+std::unique_ptr<TPort> MakePortOf(const TPortOptions& options, std::ostream& err);
 
 // Returns the message of "error" of "port", in one line with the system's reason, e.g.
 // "cannot open \"/dev/ttyUSB0\": Permission denied; ..." with what to do about it.
@@ -59,7 +63,8 @@ std::string PortExitCodesHelp();
 bool OpenPort(TPort& port, const TPortOptions& options);
 
 // Has "port" set request-to-send while it sends, as --rts asks; writes to "err" the one line of
-// warning when it cannot, and sends without it, or when only this program times the line.
+// warning when it cannot (a gateway on the network switches its line itself), and sends without
+// it, or when only this program times the line.
 void SetRtsWhileSending(TPort& port, std::ostream& err);
 
 // Ends a run on Ctrl+C (SIGINT), SIGTERM and SIGHUP (a terminal closed) while it lives, from

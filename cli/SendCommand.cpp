@@ -179,7 +179,8 @@ void SetupSend(CLI::App& app, TCliContext& context) {
       " --repeat 3 --gap 250\n"
       "  brelvik-frame send --bytes " +
       HelpDecodeExample(context.Platform) + " --port " + port +
-      "\n\n"
+      "\n"
+      "  brelvik-frame send CTRL_POSITION 2 STOP --port rfc2217://192.168.1.50:2217\n\n"
       "Exit codes:\n"
       "  0   sent, or ended by Ctrl+C\n"
       "  1   the inputs cannot be encoded\n"
@@ -195,7 +196,7 @@ int RunSend(const TListCommands& commands, const TSendRequest& request, std::ost
             std::ostream& err) {
   const std::vector<std::uint8_t> frame = FrameOf(commands, request, err);
   const TDecodeResult decoded = DecodeFrameBytes(commands, frame);
-  const std::unique_ptr<TPort> port = MakePortOf(request.Line);
+  const std::unique_ptr<TPort> port = MakePortOf(request.Line, err);
   const TStopOnInterrupt stop(*port);
   if (!OpenPort(*port, request.Line)) return kExitSuccess;
   TSender sender(commands, request, *port, out, err);

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <ostream>
+#include <system_error>
 
 #include "calc/ChannelNames.h"
 #include "calc/LoxoneTemplate.h"
@@ -199,6 +200,7 @@ std::string TableFooter(TPlatform platform) {
 // The baud rates that --baud takes, as it takes them.
 std::vector<std::string> BaudRateChoices() {
   std::vector<std::string> choices;
+  choices.reserve(kLoxoneBaudRates.size());
   for (const std::int32_t rate : kLoxoneBaudRates) choices.push_back(std::to_string(rate));
   return choices;
 }

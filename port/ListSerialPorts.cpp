@@ -269,6 +269,7 @@ std::vector<TPortName> ListSerialPortsIn(const std::string& devFolder,
     if (port.StableName.starts_with("usb-")) port.Usb = true;
   }
   std::vector<TPortName> ports;
+  ports.reserve(found.size());
   for (auto& [path, port] : found) {
     port.Name = path;
     const TUsbDescription usb = DescribeUsb(ttyClassFolder, fs::path(path).filename().string());

@@ -9,8 +9,9 @@
 #include "calc/PortAddress.h"
 #include "port/TPort.h"
 
-// Returns a closed port for "address": a TSerialPort for a device of this machine; none for a
-// kind that no class serves.
+// Returns a closed port for "address": a TSerialPort for a device of this machine, a TRfc2217Port
+// for rfc2217://, a TTcpPort for socket:// and /dev/tcp/; none for /dev/udp/, which only a Virtual
+// Output of the Miniserver sends to.
 std::unique_ptr<TPort> MakePort(const TPortAddress& address);
 
 // Returns the address of the device "name" of this machine ("/dev/ttyUSB0", "COM3"), as the list

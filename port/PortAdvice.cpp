@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <iterator>
 #include <string_view>
+#include <vector>
 #endif
 
 #ifndef _WIN32
@@ -16,6 +18,9 @@ namespace {
 
 // The group that may open adapters on Debian and Ubuntu.
 constexpr char kSerialGroup[] = "dialout";
+// The most room for a group's entry: a group of thousands of members needs more than the first
+// kilobyte, and nothing should need more than this.
+constexpr std::size_t kGroupBufferLimit = std::size_t{1} << 20;
 
 // Returns the first folder on the way to "port" that the user may not enter, or empty.
 std::string ClosedFolder(const std::string& port) {
@@ -35,7 +40,14 @@ std::string ClosedFolder(const std::string& port) {
 std::string DeviceGroup(const std::string& port) {
   struct stat status {};
   if (::stat(port.c_str(), &status) != 0 || status.st_gid == 0) return kSerialGroup;
-  const struct group* owner = ::getgrgid(status.st_gid);
+  // getgrgid_r, unlike getgrgid, leaves the entries that another thread reads as they are.
+  struct group entry {};
+  struct group* owner = nullptr;
+  std::vector<char> buffer(1024);
+  while (::getgrgid_r(status.st_gid, &entry, buffer.data(), buffer.size(), &owner) == ERANGE &&
+         buffer.size() < kGroupBufferLimit) {
+    buffer.resize(buffer.size() * 2);
+  }
   if (owner == nullptr || std::string_view(owner->gr_name) == "tty") return kSerialGroup;
   return owner->gr_name;
 }

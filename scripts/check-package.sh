@@ -46,15 +46,19 @@ fi
 dpkg-query -W -f='${Conffiles}\n' brelvik-calc | grep -q '^ /etc/default/brelvik-bridge '
 man -P cat brelvik-frame 2>/dev/null | grep 'brelvik-frame bridge \[OPTIONS\]' >/dev/null
 
-# Starts the program the desktop entry names and waits for its window.
+# Starts the program the desktop entry names on an X display of its own (tests/lib/display.sh,
+# which takes a free one even while other tests start theirs) and waits for its window.
+# shellcheck source=SCRIPTDIR/../tests/lib/display.sh
+. tests/lib/display.sh
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
-xvfb-run --auto-servernum sh -c "
-  $exec_line & pid=\$!
-  for i in \$(seq 100); do
-    if xdotool search --onlyvisible --name '^Brelvik Command Calculator for Loxone$' >/dev/null 2>&1; then
-      kill \$pid; exit 0
-    fi
-    sleep 0.1
-  done
-  kill \$pid; exit 1"
+calc_pid=''
+cleanup() {
+  [ -z "$calc_pid" ] || kill "$calc_pid" 2>/dev/null || true
+  stop_display
+}
+trap cleanup EXIT
+start_display || fail "no X display for the window"
+$exec_line </dev/null >/dev/null 2>&1 &
+calc_pid=$!
+wait_window '^Brelvik Command Calculator for Loxone$' >/dev/null || fail "$exec_line showed no window"
 echo "package $package: installed and working"

@@ -2,7 +2,8 @@
 # Tests the Windows build of scripts/build-windows.sh under Wine: the core, command-line and window
 # test suites, brelvik-frame.exe byte for byte against the Linux build and in cmd and a console
 # window (/?, the help's examples, Unicode paths and text, a double click), its send and listen
-# through COM5 on a pair of pseudo-terminals against the Linux build's, brelvik-calc.exe on an X
+# through COM5 on a pair of pseudo-terminals against the Linux build's and through ser2net on
+# 127.0.0.1 by RFC 2217 and raw TCP, brelvik-calc.exe on an X
 # display through the real clipboard (screenshots and start-up times in
 # build/windows/test-results), brelvik-calc.exe with a German locale, in German with Qt's German
 # save dialog, and the installer in a fresh Wine prefix, silently in and out.
@@ -80,7 +81,7 @@ echo "brelvik-frame in cmd and a console window: $(seconds_since "$step")"
 step=$(date +%s%N)
 tests/windows/serial_test.sh build/default/cli/brelvik-frame "$folder/brelvik-frame.exe" \
   "$results/serial"
-echo "send and listen through COM5: $(seconds_since "$step")"
+echo "send and listen through COM5 and through ser2net: $(seconds_since "$step")"
 
 step=$(date +%s%N)
 tests/windows/window_test.sh build/default/ui/brelvik-calc "$folder/brelvik-calc.exe" \

@@ -1,7 +1,9 @@
 #pragma once
 
 // brelvik-frame as a process of its own, whose output arrives while it runs: listen, bridge.
-// POSIX only; BRELVIK_FRAME_PATH names the program.
+// POSIX only; BRELVIK_FRAME_PATH names the program, relative to the folder of the program that
+// starts it (BuiltFramePath, tests/CliRun.h). And the lines of listen and send without their
+// times, which vary.
 
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <regex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -19,6 +22,12 @@
 #include "tests/CliRun.h"
 
 extern char** environ;
+
+// The lines of listen's or send's text without the time before the bytes, which varies.
+inline std::string WithoutTimes(const std::string& text) {
+  static const std::regex kTime("(^|\n) *[0-9]+ ms  ");
+  return std::regex_replace(text, kTime, "$1");
+}
 
 // brelvik-frame as its own process, its stdout and stderr on pipes read while it runs.
 class TFrameProcess {
@@ -35,7 +44,7 @@ class TFrameProcess {
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, err[0]);
-    args.insert(args.begin(), BRELVIK_FRAME_PATH);
+    args.insert(args.begin(), BuiltFramePath());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

@@ -314,11 +314,13 @@ const UsageCase kUsageCases[] = {
      "cannot open the channel names \"/nonexistent/names.txt\": No such file or directory"},
     {"PortOfAVirtualOutput",
      {"--mqtt", "mqtt://pi:1883", "--port", "/dev/udp/192.168.1.50/4001"},
-     "--port \"/dev/udp/192.168.1.50/4001\": UDP is for a Virtual Output of the Miniserver; the "
-     "bridge takes a serial port, rfc2217://HOST:PORT or socket://HOST:PORT"},
+     "--port \"/dev/udp/192.168.1.50/4001\" is UDP, which only a Virtual Output of the Miniserver "
+     "sends to, hearing nothing back: give a serial port (/dev/ttyUSB0, COM3), "
+     "rfc2217://HOST:PORT, socket://HOST:PORT or /dev/tcp/HOST/PORT"},
     {"PortWithoutItsPort",
      {"--mqtt", "mqtt://pi:1883", "--port", "rfc2217://gateway"},
-     "--port \"rfc2217://gateway\" names no port"},
+     "--port \"rfc2217://gateway\" names no port: give a serial port (/dev/ttyUSB0, COM3), "
+     "rfc2217://HOST:PORT, socket://HOST:PORT or /dev/tcp/HOST/PORT"},
 };
 
 class BridgeUsageTest : public testing::TestWithParam<UsageCase> {};

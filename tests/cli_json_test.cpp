@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,8 +38,10 @@ class JsonBytesTest : public testing::TestWithParam<JsonCase> {};
 TEST_P(JsonBytesTest, AreWrittenExactly) {
   const JsonCase& c = GetParam();
   Args args = c.Arguments;
-  const std::filesystem::path names =
-      std::filesystem::path(testing::TempDir()) / "brelvik-json-names.txt";
+  // A name of this run's own: runs at the same time do not share the file.
+  static const std::filesystem::path names =
+      std::filesystem::path(testing::TempDir()) /
+      ("brelvik-json-names-" + std::to_string(std::random_device()()) + ".txt");
   if (!c.Names.empty()) {
     std::ofstream(names, std::ios::binary) << c.Names;
     args.push_back("--channel-names");

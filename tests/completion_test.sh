@@ -24,6 +24,16 @@ expect() {
   fi
 }
 
+# expect_line "offered words" LINE word...: the same for the words that bash makes of LINE, typed up
+# to its end.
+expect_line() {
+  local expected=$1 line=$2
+  shift 2
+  COMP_LINE=$line COMP_POINT=${#line}
+  expect "$expected" "$@"
+  unset COMP_LINE COMP_POINT
+}
+
 # The bridge to MQTT is there where libmosquitto is.
 if brelvik-frame help bridge >/dev/null 2>&1; then
   expect "list show encode decode table send listen bridge help" brelvik-frame ""
@@ -85,6 +95,18 @@ expect "115200" brelvik-frame send --baud 11
 # A port nobody lists, such as a pseudo-terminal, by its file name.
 touch "$names/ttyBUS"
 expect "$names/ttyBUS" brelvik-frame listen --port "$names/tty"
+# A gateway's address, which bash splits at each ":" (COMP_WORDBREAKS): the words after it are
+# taken as they come after any port, and what is completed after a ":" keeps no more than it.
+expect_line "CTRL_POSITION" "brelvik-frame send --port rfc2217://gw:2217 CTRL_P" \
+  brelvik-frame send --port rfc2217 : //gw : 2217 CTRL_P
+expect_line "--baud --count --help --json --parity --port --stop-bits --timeout" \
+  "brelvik-frame listen --port socket://[fe80::1]:4001 --" \
+  brelvik-frame listen --port socket : //[fe80 : : 1] : 4001 --
+expect_line "" "brelvik-frame listen --port rfc2217://gw:" brelvik-frame listen --port rfc2217 : //gw :
+expect_line "" "brelvik-frame listen --port rfc2217://gw:22" \
+  brelvik-frame listen --port rfc2217 : //gw : 22
+touch "$names/tty:BUS"
+expect_line "BUS" "brelvik-frame listen --port $names/tty:B" brelvik-frame listen --port "$names/tty" : B
 expect "" brelvik-frame decode ""
 expect "decode" brelvik-frame help d
 expect "" brelvik-frame help encode ""

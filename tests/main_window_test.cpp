@@ -1057,7 +1057,8 @@ TEST_F(ManualTest, NotFoundItSaysWhereItWasLookedFor) {
 // The manual that the build copies beside the program, in each language, is what "Manual"
 // hands to the system's viewer for that program.
 TEST(BuiltManualTest, TheProgramOpensItsManualInEachLanguage) {
-  const QString program = QStringLiteral(BRELVIK_CALC_DIR);
+  const QString program = QDir::cleanPath(
+      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(BRELVIK_CALC_DIR)));
   QTextBrowser viewer;
   QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "setSource");
   for (const QString& language : {QStringLiteral("en"), QStringLiteral("de")}) {

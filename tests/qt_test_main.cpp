@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <filesystem>
 
 #include "ui/TApplication.h"
 
@@ -12,8 +13,13 @@ int main(int argc, char** argv) {
 #ifdef BRELVIK_OFFSCREEN_SCREEN
   // The screen the tests are written for, 1280 by 1024 at 96 dpi on Qt's offscreen platform, run
   // from ctest or by hand alike; QT_QPA_PLATFORM, where set, picks another (tests/CMakeLists.txt).
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + BRELVIK_OFFSCREEN_SCREEN);
+  // Its file is given relative to this program's folder.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+    const std::filesystem::path screen =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / BRELVIK_OFFSCREEN_SCREEN;
+    qputenv("QT_QPA_PLATFORM",
+            QByteArray("offscreen:configfile=") + screen.lexically_normal().string().c_str());
+  }
 #endif
   TApplication app(argc, argv);
   // What the windows keep between runs goes to a folder of the run's own, never the user's.

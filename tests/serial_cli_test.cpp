@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -23,6 +22,7 @@
 #include "port/MakePort.h"
 #include "port/TSerialPort.h"
 #include "tests/BuiltInCatalog.h"
+#include "tests/BusLine.h"
 #include "tests/CaseName.h"
 #include "tests/CliRun.h"
 #include "tests/FrameProcess.h"
@@ -54,12 +54,6 @@ Bytes Joined(std::initializer_list<Bytes> parts) {
 Bytes Part(const Bytes& bytes, std::size_t begin, std::size_t end) {
   return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(begin),
                bytes.begin() + static_cast<std::ptrdiff_t>(std::min(end, bytes.size())));
-}
-
-// The lines of listen's or send's text without the time before the bytes, which varies.
-std::string WithoutTimes(const std::string& text) {
-  static const std::regex kTime("(^|\n) *[0-9]+ ms  ");
-  return std::regex_replace(text, kTime, "$1");
 }
 
 // A pair of pseudo-terminals, with the test's end B open as the bus.
@@ -409,7 +403,7 @@ TEST_P(PermissionTest, SaysWhyTheUserMayNotOpenThePort) {
   }
   ASSERT_EQ(chmod(target.c_str(), 0660), 0);
   // setpriv drops to nobody without the groups of root.
-  const std::string program = BRELVIK_FRAME_PATH;
+  const std::string program = BuiltFramePath();
   const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + program +
                               " listen --port " + pair_.A() + " 2>&1; echo \"exit $?\"";
   FILE* shell = popen(command.c_str(), "r");
@@ -487,31 +481,65 @@ bool WritePieces(TPtyEnd& bus, const std::vector<TBusPiece>& pieces,
   return asMeant;
 }
 
-// Runs listen with "options" at 1200 baud on the pair, writes kMixedStream and returns its
-// output once it ends after the four frames; tried again when the machine was too busy to keep
-// the short pauses short.
-std::string ListenToTheMixedStream(const Args& options) {
+// The ways to the bus that listen is tested through: the same output through each.
+struct TLineCase {
+  const char* Name;
+  TLineKind Kind;
+  // The start of the message when the port goes away; PORT stands for the port.
+  const char* GoneAway;
+};
+
+const TLineCase kLineCases[] = {
+    {"Pty", TLineKind::Pty, "brelvik-frame: port \"PORT\" went away: "},
+    {"Rfc2217", TLineKind::Rfc2217,
+     "brelvik-frame: the connection to gateway \"PORT\" ended: the gateway closed the connection; "
+     "did it restart, or drop the connection?\n"},
+    {"Socket", TLineKind::Socket,
+     "brelvik-frame: the connection to gateway \"PORT\" ended: the gateway closed the "
+     "connection; "},
+    {"LoxoneDevTcp", TLineKind::DevTcp,
+     "brelvik-frame: the connection to gateway \"PORT\" ended: the gateway closed the "
+     "connection; "},
+};
+
+// listen as its own process, on lines of each kind.
+class ListenLineTest : public testing::TestWithParam<TLineCase> {};
+
+// Starts listen with "options" on "line", and waits until it listens and the bus reaches it.
+std::unique_ptr<TFrameProcess> StartListen(const TBusLine& line, const Args& options) {
+  EXPECT_TRUE(line.Ready()) << line.Log();
+  Args args = {"listen", "--port", line.Port()};
+  args.insert(args.end(), options.begin(), options.end());
+  auto listen = std::make_unique<TFrameProcess>(args);
+  EXPECT_TRUE(listen->Listening()) << listen->Err;
+  EXPECT_TRUE(line.Reaches()) << line.Log();
+  return listen;
+}
+
+// Runs listen with "options" on a line of "kind", at 1200 baud where the port sets the line,
+// writes kMixedStream and returns its output once it ends after the four frames; tried again when
+// the machine was too busy to keep the short pauses short.
+std::string ListenToTheMixedStream(TLineKind kind, const Args& options) {
   for (int attempt = 0; attempt < 3; ++attempt) {
-    TPtyPair pair;
-    TPtyEnd bus(pair.B());
-    Args args = {"listen", "--port", pair.A(), "--baud", "1200", "--count", "4"};
+    TBusLine line(kind);
+    Args args = {"--count", "4"};
+    if (line.SetsLine()) args.insert(args.end(), {"--baud", "1200"});
     args.insert(args.end(), options.begin(), options.end());
-    TFrameProcess listen(args);
-    EXPECT_TRUE(listen.Listening()) << listen.Err;
-    const bool asMeant = WritePieces(bus, kMixedStream, 10ms);
-    EXPECT_EQ(listen.Wait(), 0) << listen.Err;
-    if (asMeant) return listen.Out;
+    const auto listen = StartListen(line, args);
+    const bool asMeant = WritePieces(line.Bus(), kMixedStream, 10ms);
+    EXPECT_EQ(listen->Wait(), 0) << listen->Err;
+    if (asMeant) return listen->Out;
   }
   ADD_FAILURE() << "the machine was too busy for pauses of 1 ms three times over";
   return {};
 }
 
-TEST(ListenProcessTest, DecodesAMixedStreamAsItArrives) {
-  EXPECT_EQ(WithoutTimes(ListenToTheMixedStream({})), kMixedText);
+TEST_P(ListenLineTest, DecodesAMixedStreamAsItArrives) {
+  EXPECT_EQ(WithoutTimes(ListenToTheMixedStream(GetParam().Kind, {})), kMixedText);
 }
 
-TEST(ListenProcessTest, JsonGivesOneObjectPerLine) {
-  std::istringstream lines(ListenToTheMixedStream({"--json"}));
+TEST_P(ListenLineTest, JsonGivesOneObjectPerLine) {
+  std::istringstream lines(ListenToTheMixedStream(GetParam().Kind, {"--json"}));
   std::vector<nlohmann::json> objects;
   for (std::string line; std::getline(lines, line);) objects.push_back(nlohmann::json::parse(line));
   ASSERT_EQ(objects.size(), 6u);
@@ -537,44 +565,42 @@ TEST(ListenProcessTest, JsonGivesOneObjectPerLine) {
   EXPECT_LE(objects[0]["time"], objects[5]["time"]);
 }
 
-// An adapter unplugged mid-run: every frame read before is printed, then the error, exit 74.
-TEST(ListenProcessTest, ThePortGoingAwayExitsWith74AfterEveryFrame) {
-  TPtyPair pair;
-  TPtyEnd bus(pair.B());
-  TFrameProcess listen({"listen", "--port", pair.A()});
-  ASSERT_TRUE(listen.Listening()) << listen.Err;
-  bus.Write(Joined({kWorkedBytes, kStop}));
-  ASSERT_TRUE(listen.OutLines(4)) << listen.Out;
-  bus.Write(Part(kTilt, 0, 5));
-  std::this_thread::sleep_for(100ms);
-  pair.Stop();
-  EXPECT_EQ(listen.Wait(), 74);
-  EXPECT_EQ(std::ranges::count(listen.Out, '\n'), 6) << listen.Out;
-  EXPECT_NE(WithoutTimes(listen.Out).find(ByteGroupText(kStop) + "\n"), std::string::npos);
-  EXPECT_NE(listen.Err.find("brelvik-frame: port \"" + pair.A() + "\" went away: "),
-            std::string::npos)
-      << listen.Err;
+// An adapter unplugged, a gateway restarted mid-run: every frame read before is printed, then the
+// error, exit 74.
+TEST_P(ListenLineTest, ThePortGoingAwayExitsWith74AfterEveryFrame) {
+  TBusLine line(GetParam().Kind);
+  const auto listen = StartListen(line, {});
+  line.Bus().Write(Joined({kWorkedBytes, kStop}));
+  ASSERT_TRUE(listen->OutLines(4)) << listen->Out;
+  line.Bus().Write(Part(kTilt, 0, 5));
+  std::this_thread::sleep_for(line.Network() ? 300ms : 100ms);
+  line.Unplug();
+  EXPECT_EQ(listen->Wait(), 74);
+  EXPECT_EQ(std::ranges::count(listen->Out, '\n'), 6) << listen->Out;
+  EXPECT_NE(WithoutTimes(listen->Out).find(ByteGroupText(kStop) + "\n"), std::string::npos);
+  std::string gone = GetParam().GoneAway;
+  gone.replace(gone.find("PORT"), 4, line.Port());
+  EXPECT_NE(listen->Err.find(gone), std::string::npos) << listen->Err;
+  // "Listening on ...", the message and the hint to the help.
+  EXPECT_EQ(std::ranges::count(listen->Err, '\n'), 3) << listen->Err;
 }
 
 // 1000 frames back to back: every one decoded, in order, none lost.
-TEST(ListenProcessTest, ABurstOf1000FramesLosesNone) {
+TEST_P(ListenLineTest, ABurstOf1000FramesLosesNone) {
   constexpr int kFrames = 1000;
-  TPtyPair pair;
-  TPtyEnd bus(pair.B());
-  TFrameProcess listen(
-      {"listen", "--port", pair.A(), "--json", "--count", std::to_string(kFrames)});
-  ASSERT_TRUE(listen.Listening()) << listen.Err;
+  TBusLine line(GetParam().Kind);
+  const auto listen = StartListen(line, {"--json", "--count", std::to_string(kFrames)});
   Bytes burst;
   for (int i = 0; i < kFrames; ++i) {
     const Bytes frame = Encoded("CTRL_TILT", {i % 16, i % 2, 1 + i % 127});
     burst.insert(burst.end(), frame.begin(), frame.end());
   }
-  ASSERT_TRUE(bus.Write(burst));
-  ASSERT_EQ(listen.Wait(), 0) << listen.Err;
-  std::istringstream lines(listen.Out);
+  ASSERT_TRUE(line.Bus().Write(burst));
+  ASSERT_EQ(listen->Wait(), 0) << listen->Err;
+  std::istringstream lines(listen->Out);
   int index = 0;
-  for (std::string line; std::getline(lines, line); ++index) {
-    const nlohmann::json frame = nlohmann::json::parse(line);
+  for (std::string text; std::getline(lines, text); ++index) {
+    const nlohmann::json frame = nlohmann::json::parse(text);
     ASSERT_LT(index, kFrames);
     ASSERT_EQ(frame["event"], "frame") << index;
     ASSERT_EQ(frame["valid"], true) << index;
@@ -582,6 +608,8 @@ TEST(ListenProcessTest, ABurstOf1000FramesLosesNone) {
   }
   EXPECT_EQ(index, kFrames);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListenLineTest, testing::ValuesIn(kLineCases), kCaseName);
 
 // Each frame is flushed as it comes: a reader sees it at once, and one that goes away ends the
 // run.

@@ -2,6 +2,10 @@
 // as its port, the test writes and reads the other as the bus would. On Linux the test makes the
 // pair; under Wine, scripts/test-windows.sh makes it and maps its ends to two COM ports, which
 // BRELVIK_SERIAL_PAIR names ("COM5,COM6"), and the test works the other end as a serial port too.
+// The same through a gateway on the network: ser2net in front of such a pair, which the test
+// starts on Linux (tests/BusLine.h), and the script under Wine, where BRELVIK_SERIAL_GATEWAY names
+// its address and the COM port of the other end ("rfc2217://127.0.0.1:PORT,COM7"). And the port
+// field, which reads what is typed as a device's name or a gateway's address.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +26,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <QToolButton>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -31,7 +36,9 @@
 #include "port/MakePort.h"
 #include "port/TSerialPort.h"
 #include "tests/BuiltInCatalog.h"
+#include "tests/CaseName.h"
 #include "tests/TableWindowFixture.h"
+#include "tests/TestVectors.h"
 #include "ui/BusWords.h"
 #include "ui/TSerialLog.h"
 #include "ui/TTableModel.h"
@@ -40,6 +47,8 @@
 #ifdef _WIN32
 #include <algorithm>
 #else
+#include "tests/Blackhole.h"
+#include "tests/BusLine.h"
 #include "tests/PtyPair.h"
 #endif
 
@@ -97,34 +106,66 @@ class TBusEnd {
   TSerialPort port_;
   bool open_ = false;
 };
+
+// The gateway that BRELVIK_SERIAL_GATEWAY names, and the other end of its line, opened as a serial
+// port; not ready without it.
+class TGatewayLine {
+ public:
+  TGatewayLine() {
+    const QStringList parts = qEnvironmentVariable("BRELVIK_SERIAL_GATEWAY").split(u',');
+    if (parts.size() != 2) return;
+    port_ = parts[0].toStdString();
+    bus_ = std::make_unique<TBusEnd>(parts[1].toStdString());
+  }
+  bool Ready() const { return bus_ && bus_->IsOpen(); }
+  std::string Port() const { return port_; }
+  TBusEnd& Bus() { return *bus_; }
+  // Once open through RFC 2217, the line is set and what it carries reaches the port.
+  static bool Reaches() { return true; }
+  // The gateway is the script's: the test cannot end it.
+  static constexpr bool kCanStop = false;
+  void Unplug() {}
+
+ private:
+  std::string port_;
+  std::unique_ptr<TBusEnd> bus_;
+};
 #else
 class TBusPair : public TPtyPair {
  public:
   static constexpr bool kCanStop = true;
 };
 using TBusEnd = TPtyEnd;
+
+// ser2net in front of a pair, reached through RFC 2217.
+class TGatewayLine : public TBusLine {
+ public:
+  TGatewayLine() : TBusLine(TLineKind::Rfc2217) {}
+  static constexpr bool kCanStop = true;
+};
 #endif
+
+// Forgets the port and settings that the window keeps between runs, so that a window starts as
+// at a first run, whatever a test before opened.
+void ForgetSerialSettings() {
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "brelvik-calc", "serial-port").clear();
+}
 
 std::vector<std::uint8_t> BytesOf(const QString& hexPairs) {
   const QByteArray bytes = QByteArray::fromHex(hexPairs.toLatin1());
   return {bytes.begin(), bytes.end()};
 }
 
-// The main window with its serial port window open on one end of a socat pair ("bus_" is the
-// other end), a command chosen so that there is a frame to send.
-class SerialWindowTest : public TableWindowSteps {
+// The main window with its serial port window open, a command chosen so that there is a frame to
+// send.
+class SerialWindowSteps : public TableWindowSteps {
  protected:
   void SetUp() override {
     TableWindowSteps::SetUp();
-    if (!pair_->Ready()) {
-#ifdef _WIN32
-      GTEST_SKIP() << "BRELVIK_SERIAL_PAIR names no pair of COM ports";
-#else
-      FAIL() << "socat made no pseudo-terminal pair";
-#endif
-    }
+    if (HasFatalFailure()) return;
     Choose(QStringLiteral("CTRL_POSITION"));
     ASSERT_FALSE(form_->DataToSend.isEmpty());
+    ForgetSerialSettings();
     QTest::keyClick(form_.get(), Qt::Key_R, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !form_->btnSerial->isDown(); }));
     serial_ = form_->SerialWindow();
@@ -180,8 +221,24 @@ class SerialWindowTest : public TableWindowSteps {
     serial_->lvLog->setCurrentIndex(shown);
   }
 
-  std::unique_ptr<TBusPair> pair_ = std::make_unique<TBusPair>();
   TfrmSerial* serial_ = nullptr;
+};
+
+// The serial port window on one end of a socat pair, whose other end the test works as the bus.
+class SerialWindowTest : public SerialWindowSteps {
+ protected:
+  void SetUp() override {
+    if (!pair_->Ready()) {
+#ifdef _WIN32
+      GTEST_SKIP() << "BRELVIK_SERIAL_PAIR names no pair of COM ports";
+#else
+      FAIL() << "socat made no pseudo-terminal pair";
+#endif
+    }
+    SerialWindowSteps::SetUp();
+  }
+
+  std::unique_ptr<TBusPair> pair_ = std::make_unique<TBusPair>();
 };
 
 TEST_F(SerialWindowTest, SendPutsExactlyTheMainWindowsBytesOnTheBus) {
@@ -425,7 +482,8 @@ TEST_F(SerialWindowTest, TheLogKeepsItsNewestLinesAndSaysHowManyWentAndSavesThem
             serial_->Log->LineText(2) + u'\n' + serial_->Log->LineText(5));
 
   const QString folder =
-      QDir(QString::fromStdString(testing::TempDir())).filePath(QStringLiteral("serial-log-test"));
+      QDir(QString::fromStdString(testing::TempDir()))
+          .filePath(QStringLiteral("serial-log-test-%1").arg(QCoreApplication::applicationPid()));
   QDir(folder).removeRecursively();
   ASSERT_TRUE(QDir().mkpath(folder));
   const QString fileName = QDir(folder).filePath(QStringLiteral("log.txt"));
@@ -734,5 +792,202 @@ TEST(BusWordsTest, SayInEnglishWhatTheCommandLineSays) {
     EXPECT_EQ(words.toStdString(), FrameSummary(decoded));
   }
 }
+
+// The serial port window on a gateway on the network, its other end the bus.
+class SerialGatewayWindowTest : public SerialWindowSteps {
+ protected:
+  void SetUp() override {
+    if (!gateway_.Ready()) {
+#ifdef _WIN32
+      GTEST_SKIP() << "BRELVIK_SERIAL_GATEWAY names no gateway";
+#else
+      FAIL() << "ser2net did not start: " << gateway_.Log();
+#endif
+    }
+    SerialWindowSteps::SetUp();
+  }
+
+  TGatewayLine gateway_;
+};
+
+// Opened through RFC 2217 as a serial port is: the same log of what the line carries, "Send" and
+// the table's "Send selected rows" put exactly their frames on the line.
+TEST_F(SerialGatewayWindowTest, OpensAGatewayLogsWhatItHearsAndSends) {
+  ASSERT_TRUE(OpenPort(gateway_.Port())) << serial_->lblStatus->text().toStdString();
+  EXPECT_EQ(serial_->lblPortState->text(),
+            QStringLiteral("Open: %1, 9600 8N1").arg(QString::fromStdString(gateway_.Port())));
+  serial_->FlushLog();
+  ASSERT_GT(serial_->Log->rowCount(), 0);
+  EXPECT_TRUE(serial_->Log->LineText(0).contains(QStringLiteral("opened, 9600 8N1")))
+      << serial_->Log->LineText(0).toStdString();
+  EXPECT_FALSE(serial_->lblPortFault->isVisible());
+  ASSERT_TRUE(gateway_.Reaches());
+
+  // A frame holding 0xFF, which Telnet doubles on the way, and bytes that start no frame.
+  const std::vector<std::uint8_t> frame = BytesOf(form_->DataToSend);
+  ASSERT_NE(std::find(frame.begin(), frame.end(), 0xFF), frame.end());
+  ASSERT_TRUE(gateway_.Bus().Write(frame));
+  const int valid = WaitForLine(TLogKind::Valid);
+  ASSERT_GE(valid, 0);
+  EXPECT_EQ(serial_->Log->Line(valid).Bytes, frame);
+  const std::vector<std::uint8_t> garbage = {0xFF, 0x01};
+  ASSERT_TRUE(gateway_.Bus().Write(garbage));
+  const int unframed = WaitForLine(TLogKind::Unframed, valid + 1);
+  ASSERT_GE(unframed, 0);
+  EXPECT_EQ(serial_->Log->Line(unframed).Bytes, garbage);
+
+  ASSERT_TRUE(serial_->btnSend->isEnabled());
+  QTest::mouseClick(serial_->btnSend, Qt::LeftButton);
+  EXPECT_EQ(gateway_.Bus().Read(frame.size()), frame);
+  ASSERT_GE(WaitForLine(TLogKind::Sent), 0);
+
+  TfrmTable* table = OpenTable();
+  ASSERT_NE(table, nullptr);
+  table->grdStrings->selectRow(2);
+  ASSERT_TRUE(table->btnSendRows->isEnabled());
+  const std::vector<std::uint8_t> row =
+      BytesOf(QString::fromStdString(table->Model->RowAt(2).Frame.DataToSend));
+  QTest::mouseClick(table->btnSendRows, Qt::LeftButton);
+  EXPECT_EQ(gateway_.Bus().Read(row.size()), row);
+}
+
+// A gateway that restarts closes the connection: the port is closed, as an adapter unplugged is,
+// and the window says so.
+TEST_F(SerialGatewayWindowTest, TheGatewayGoingAwayClosesThePortAndSaysSo) {
+  if (!TGatewayLine::kCanStop) GTEST_SKIP() << "the gateway is the script's";
+  ASSERT_TRUE(OpenPort(gateway_.Port())) << serial_->lblStatus->text().toStdString();
+  gateway_.Unplug();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !serial_->IsPortOpen(); }));
+  EXPECT_EQ(
+      serial_->lblStatus->text(),
+      QStringLiteral("The connection to gateway %1 ended (the gateway closed the connection): "
+                     "did it restart, or drop the connection? The port is closed; open it "
+                     "again once the gateway is back.")
+          .arg(QString::fromStdString(gateway_.Port())));
+  EXPECT_FALSE(serial_->btnSend->isEnabled());
+  EXPECT_TRUE(serial_->cbPort->isEnabled());
+  EXPECT_TRUE(serial_->btnOpen->isEnabled());
+}
+
+#ifndef _WIN32
+// Raw TCP: the line as the gateway sets it, the fields of the line disabled; frames both ways.
+TEST(SerialRawGatewayWindowTest, OpensRawTcpWithTheGatewaysSettings) {
+  TBusLine line(TLineKind::Socket);
+  ASSERT_TRUE(line.Ready()) << line.Log();
+  ForgetSerialSettings();
+  TfrmSerial serial(BuiltIn());
+  serial.show();
+  serial.cbPort->setEditText(QString::fromStdString(line.Port()));
+  EXPECT_FALSE(serial.cbBaud->isEnabled());
+  QTest::mouseClick(serial.btnOpen, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return serial.IsPortOpen(); }))
+      << serial.lblStatus->text().toStdString();
+  EXPECT_EQ(serial.lblPortState->text(), QStringLiteral("Open: %1, the line as the gateway sets it")
+                                             .arg(QString::fromStdString(line.Port())));
+  ASSERT_TRUE(line.Reaches());
+  ASSERT_TRUE(line.Bus().Write(kWorkedBytes));
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    serial.FlushLog();
+    const int last = serial.Log->rowCount() - 1;
+    return last >= 0 && serial.Log->Line(last).Kind == TLogKind::Valid;
+  }));
+  EXPECT_EQ(serial.Log->Line(serial.Log->rowCount() - 1).Bytes, kWorkedBytes);
+  // The port's own line says what the gateway keeps.
+  EXPECT_TRUE(serial.Log->LineText(0).contains(QStringLiteral("the line as the gateway sets it")))
+      << serial.Log->LineText(0).toStdString();
+  serial.SendFrames({kWorkedBytes});
+  EXPECT_EQ(line.Bus().Read(kWorkedBytes.size()), kWorkedBytes);
+}
+
+// A gateway that never answers the connection: "Close port" stops the opening at once, long
+// before the connect time of 5 s, and the port is closed as asked.
+TEST(SerialRawGatewayWindowTest, ClosePortStopsASlowConnectAtOnce) {
+  TBlackhole hole;
+  ASSERT_NE(hole.Port(), 0);
+  ForgetSerialSettings();
+  TfrmSerial serial(BuiltIn());
+  serial.show();
+  const QString address = QStringLiteral("rfc2217://127.0.0.1:%1").arg(hole.Port());
+  serial.cbPort->setEditText(address);
+  QTest::mouseClick(serial.btnOpen, Qt::LeftButton);
+  EXPECT_EQ(serial.lblPortState->text(), QStringLiteral("Opening..."));
+  ASSERT_TRUE(serial.btnClosePort->isEnabled());
+  QTest::qWait(200);
+  QTest::mouseClick(serial.btnClosePort, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return serial.btnOpen->isEnabled(); }, 2000))
+      << serial.lblStatus->text().toStdString();
+  EXPECT_FALSE(serial.IsPortOpen());
+  EXPECT_EQ(serial.lblStatus->text(), QStringLiteral("Port %1 closed.").arg(address));
+}
+#endif
+
+// What the port field holds, as typed: a device, a gateway's address, or what is wrong with it.
+struct TPortFieldCase {
+  const char* Name;
+  const char* Text;
+  const char* Fault;  // What stands below the field; empty for none.
+  bool Opens;         // Whether "Open" is enabled.
+  bool SetsLine;      // Whether the fields of the line are enabled.
+};
+
+const TPortFieldCase kPortFieldCases[] = {
+    {"Device", "/dev/ttyUSB0", "", true, true},
+    {"Rfc2217", "rfc2217://192.168.1.50:2217", "", true, true},
+    {"Socket", " socket://gw.local:4001 ", "", true, false},
+    {"LoxoneDevTcp", "/dev/tcp/192.168.1.50/4001", "", true, false},
+    {"Empty", "", "", false, true},
+    {"NoPort", "rfc2217://192.168.1.50",
+     "The address \"rfc2217://192.168.1.50\" names no port: give a serial port (/dev/ttyUSB0, "
+     "COM3), rfc2217://HOST:PORT, socket://HOST:PORT or /dev/tcp/HOST/PORT.",
+     false, true},
+    {"PortOutOfRange", "socket://192.168.1.50:65536",
+     "The address \"socket://192.168.1.50:65536\" has \"65536\" for its port, outside 1 to "
+     "65535: give a serial port (/dev/ttyUSB0, COM3), rfc2217://HOST:PORT, socket://HOST:PORT or "
+     "/dev/tcp/HOST/PORT.",
+     false, true},
+    {"UnknownScheme", "tcp://192.168.1.50:4001",
+     "The address \"tcp://192.168.1.50:4001\" starts with \"tcp://\", which names no kind of "
+     "port: give a serial port (/dev/ttyUSB0, COM3), rfc2217://HOST:PORT, socket://HOST:PORT or "
+     "/dev/tcp/HOST/PORT.",
+     false, true},
+    {"Udp", "/dev/udp/192.168.1.50/4001",
+     "\"/dev/udp/192.168.1.50/4001\" is UDP, which only a Virtual Output of the Miniserver sends "
+     "to, hearing nothing back: give rfc2217://HOST:PORT, socket://HOST:PORT or "
+     "/dev/tcp/HOST/PORT.",
+     false, true},
+};
+
+class SerialPortFieldTest : public SerialWindowSteps,
+                            public testing::WithParamInterface<TPortFieldCase> {};
+
+// Read as it is typed: what is wrong stands below the field, which is marked, and "Open" waits
+// until it is mended; raw TCP disables the fields of the line and says why in their tooltips.
+TEST_P(SerialPortFieldTest, ReadsWhatIsTyped) {
+  const TPortFieldCase& param = GetParam();
+  const QString lineTip = serial_->cbBaud->toolTip();
+  serial_->cbPort->setEditText(QString::fromUtf8(param.Text));
+  EXPECT_EQ(serial_->lblPortFault->text(), QString::fromUtf8(param.Fault));
+  EXPECT_EQ(serial_->lblPortFault->isVisible(), param.Fault[0] != '\0');
+  EXPECT_EQ(serial_->btnOpen->isEnabled(), param.Opens);
+  for (const QComboBox* field : {serial_->cbBaud, serial_->cbParity, serial_->cbStopBits}) {
+    EXPECT_EQ(field->isEnabled(), param.SetsLine);
+    EXPECT_EQ(field->toolTip().startsWith(QStringLiteral("Raw TCP does not carry")),
+              !param.SetsLine);
+  }
+  // Clicked all the same, a wrong address opens nothing.
+  if (!param.Opens) {
+    serial_->btnOpenClick();
+    EXPECT_EQ(serial_->lblPortState->text(), QStringLiteral("Closed"));
+  }
+
+  // Mended: nothing stands below the field, and the fields of the line are back.
+  serial_->cbPort->setEditText(QStringLiteral("COM3"));
+  EXPECT_FALSE(serial_->lblPortFault->isVisible());
+  EXPECT_TRUE(serial_->btnOpen->isEnabled());
+  EXPECT_TRUE(serial_->cbBaud->isEnabled());
+  EXPECT_EQ(serial_->cbBaud->toolTip(), lineTip);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SerialPortFieldTest, testing::ValuesIn(kPortFieldCases), kCaseName);
 
 }  // namespace

@@ -9,14 +9,12 @@
 #include "catalog/TCommand.h"
 
 // The data of the item that stands for "command"; of none for nullptr.
-inline QVariant CommandItemData(const TCommand* command) {
-  return QVariant::fromValue(reinterpret_cast<quintptr>(command));
-}
+inline QVariant CommandItemData(const TCommand* command) { return QVariant::fromValue(command); }
 
 // The command that item "index" of "chooser" stands for; nullptr for none or no such item.
 inline const TCommand* CommandOfItem(const QComboBox& chooser, int index) {
   if (index < 0 || index >= chooser.count()) return nullptr;
-  return reinterpret_cast<const TCommand*>(chooser.itemData(index).value<quintptr>());
+  return chooser.itemData(index).value<const TCommand*>();
 }
 
 // The item of "chooser" that stands for "command", or -1.

@@ -8,9 +8,9 @@
 #include <QSaveFile>
 #include <QThread>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 #include <utility>
 
 #ifndef _WIN32
@@ -117,7 +117,7 @@ QString OpenRegularFile(const QString& fileName, QFile& file) {
   std::error_code ignored;
   // Looked at before it is opened: opening a FIFO waits for a writer, opening a device may do
   // anything.
-  const QString refused = NotRegular(
+  QString refused = NotRegular(
       fileName, KindOf(std::filesystem::status(FileSystemPath(fileName), ignored).type()));
   if (!refused.isEmpty()) return refused;
 #ifdef _WIN32
@@ -127,10 +127,10 @@ QString OpenRegularFile(const QString& fileName, QFile& file) {
   // Opened without waiting, and looked at again, in case another file took its place meanwhile.
   const int descriptor =
       ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return QString::fromLocal8Bit(std::strerror(errno));
+  if (descriptor < 0) return QString::fromLocal8Bit(std::generic_category().message(errno).c_str());
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) {
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    QString reason = QString::fromLocal8Bit(std::generic_category().message(errno).c_str());
     ::close(descriptor);
     return reason;
   }
@@ -163,7 +163,7 @@ QString SaveWhole(const QString& fileName, const std::string& bytes) {
   while (left > 0) {
     const qint64 written = file.write(data, left);
     if (written <= 0) {
-      const QString reason = file.errorString();
+      QString reason = file.errorString();
       file.cancelWriting();
       return reason;
     }
@@ -194,7 +194,7 @@ QString SaveOrWarn(QWidget* window, const QString& fileName, const std::string& 
 QString ReadHead(const QString& fileName, qint64 most, std::string& bytes) {
   bytes.clear();
   QFile file;
-  if (const QString refused = OpenRegularFile(fileName, file); !refused.isEmpty()) return refused;
+  if (QString refused = OpenRegularFile(fileName, file); !refused.isEmpty()) return refused;
   // A file that grows while it is read is read in pieces up to "most".
   std::string piece;
   while (static_cast<qint64>(bytes.size()) < most) {

@@ -374,6 +374,20 @@ QString PortAddressFaultText(const TAddressError& error) {
   return {};
 }
 
+QString PortAddressText(std::string_view text, const TAddressError& error) {
+  return ReasonText::tr(
+             "The address %1 %2: give a serial port (/dev/ttyUSB0, COM3), rfc2217://HOST:PORT, "
+             "socket://HOST:PORT or /dev/tcp/HOST/PORT.")
+      .arg(QuotedText(text), PortAddressFaultText(error));
+}
+
+QString UdpPortText(std::string_view text) {
+  return ReasonText::tr(
+             "%1 is UDP, which only a Virtual Output of the Miniserver sends to, hearing nothing "
+             "back: give rfc2217://HOST:PORT, socket://HOST:PORT or /dev/tcp/HOST/PORT.")
+      .arg(QuotedText(text));
+}
+
 QString TemplateErrorText(const TTemplateError& error) {
   switch (error.Fault) {
     case TTemplateFault::GatewayAddress:
@@ -529,10 +543,10 @@ QString PortSettingText(const TPortError& error, const TSerialSettings& settings
 
 QString PortErrorText(const TPortError& error, const TSerialSettings& settings, bool network) {
   if (network) {
-    const QString text = GatewayErrorText(error, settings);
+    QString text = GatewayErrorText(error, settings);
     if (!text.isEmpty()) return text;
   }
-  const QString text = DeviceErrorText(error, settings);
+  QString text = DeviceErrorText(error, settings);
   if (!text.isEmpty()) return text;
   return ReasonText::tr("Port %1 failed%2; the port is closed.")
       .arg(ToQString(error.Port), ReasonInParentheses(error));

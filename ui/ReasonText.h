@@ -66,6 +66,14 @@ QString NamesErrorText(const TNamesError& error, const QString& file);
 // \"65536\" for its port, outside 1 to 65535".
 QString PortAddressFaultText(const TAddressError& error);
 
+// Why the port field's text "text" names no port, as "error" finds: "The address
+// \"rfc2217://gw\" names no port: give a serial port ..., rfc2217://HOST:PORT, ...".
+QString PortAddressText(std::string_view text, const TAddressError& error);
+
+// Why the port field's text "text", an address of UDP, names no port that opens: a Virtual
+// Output's alone.
+QString UdpPortText(std::string_view text);
+
 // Why a template was refused, as a window says it.
 QString TemplateErrorText(const TTemplateError& error);
 

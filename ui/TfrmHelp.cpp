@@ -218,10 +218,14 @@ QString SerialPart(const THelpKeys& keys) {
   const auto key = [](const QString& text) { return AccessKeyName(text); };
   return TfrmHelp::tr(
              "<h4>Serial port</h4><p>The plug in the black band (%5) opens a window that "
-             "sends to the transmitter through a USB-RS485 adapter and listens to the bus. Choose "
-             "the port (USB adapters first, with their names; the port last opened is offered "
-             "again) or type its name, the rate, parity and stop bits of the transmitter, and "
-             "\"Open\" or Enter. \"%1\" (%2) writes the main window's data to send, the repeat "
+             "sends to the transmitter through a USB-RS485 adapter or a gateway from RS485 to the "
+             "network and listens to the bus. Choose the port (USB adapters first, with their "
+             "names; the port last opened is offered again), or type its name or the gateway's "
+             "address: rfc2217://HOST:PORT for RFC 2217, as ser2net and most gateways serve it, "
+             "socket://HOST:PORT or Loxone's /dev/tcp/HOST/PORT for raw TCP, where the gateway "
+             "keeps the settings of its line. Then the rate, parity and stop bits of the "
+             "transmitter, and \"Open\" or Enter; \"Close port\" also stops an opening that "
+             "waits. \"%1\" (%2) writes the main window's data to send, the repeat "
              "count times with the gap between; while it sends, it is \"%3\" (%4), which drops "
              "the frames not sent yet, and the window says how many have gone. It waits while "
              "the result area shows no frame or no port is open, and says why.</p>")
@@ -237,8 +241,9 @@ QString SerialPart(const THelpKeys& keys) {
              "shows one kind of line or one slave, and \"Write to file\" writes every line to a "
              "file as it comes. \"%3\" (%4) takes a whole received frame into the main window; "
              "\"Copy\" (%5) and \"Save log...\" (%6) keep the log, which holds the newest %7 "
-             "lines. A port that cannot be opened, or goes away, says why; open it again once it "
-             "is back. The table's %8 sends through the open port, after a send in progress.</p>")
+             "lines. A port that cannot be opened, or goes away (an adapter unplugged, a gateway "
+             "that closed the connection), says why; open it again once it is back. The table's "
+             "%8 sends through the open port, after a send in progress.</p>")
              .arg(name(TfrmSerial::PauseText()), key(TfrmSerial::PauseText()),
                   name(TfrmSerial::UseInCalculatorText()), key(TfrmSerial::UseInCalculatorText()),
                   ShortcutName(QKeySequence::Copy), ShortcutName(QKeySequence::Save))

@@ -930,7 +930,7 @@ void TfrmMain::UpdateTabOrder() {
 }
 
 void TfrmMain::cxButton1Click() {
-  if (frmCommandCatalog_ == nullptr) return;
+  if (frmCommandCatalog_ == nullptr) frmCommandCatalog_ = new TfrmCommandCatalog(this);
   frmCommandCatalog_->Commands = &Commands;
   frmCommandCatalog_->Chosen = ChosenCommand();
   if (frmCommandCatalog_->exec() != kModalOk) return;
@@ -1066,7 +1066,7 @@ void TfrmMain::btnSerialClick() {
     connect(frmSerial_, &TfrmSerial::UseInCalculator, this, &TfrmMain::UseDecoded);
     connect(frmSerial_, &TfrmSerial::PortStateChanged, this, &TfrmMain::ShowSerialPortToTable);
   }
-  frmSerial_->Open();
+  frmSerial_->OpenBesideMain();
 }
 
 void TfrmMain::ShowSerialPortToTable() {

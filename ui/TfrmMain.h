@@ -51,7 +51,8 @@ class TfrmMain : public QWidget, public TPlaceableMain {
   explicit TfrmMain(QWidget* parent = nullptr);
   ~TfrmMain() override;
 
-  // The command browser that the "..." button opens; not owned, may be null.
+  // The command browser that the "..." button opens, in place of the one it makes at its first
+  // opening; not owned.
   void SetCommandCatalog(TfrmCommandCatalog* catalog) { frmCommandCatalog_ = catalog; }
 
   // Reads the inputs, runs the frame calculation and shows its results.
@@ -229,6 +230,8 @@ class TfrmMain : public QWidget, public TPlaceableMain {
   // Tells the table window whether rows can be sent through the serial port window's port.
   void ShowSerialPortToTable();
 
+  // The command browser; made at its first opening, hidden afterwards and reused, owned by this
+  // window.
   TfrmCommandCatalog* frmCommandCatalog_ = nullptr;
   // The parameter of each editor of ParamEditors.
   QList<const TProperty*> paramProperties_;

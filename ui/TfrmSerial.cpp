@@ -32,7 +32,6 @@
 #include <utility>
 
 #include "port/ListSerialPorts.h"
-#include "port/MakePort.h"
 #include "ui/AppInfo.h"
 #include "ui/Files.h"
 #include "ui/Fonts.h"
@@ -135,10 +134,12 @@ TfrmSerial::TfrmSerial(const TListCommands& commands, QWidget* parent)
   MakeLogRow();
   MakeButtons();
 
-  auto* portRow = new QHBoxLayout;
-  portRow->addWidget(lblPort);
-  portRow->addWidget(cbPort, 1);
-  portRow->addWidget(btnRefresh);
+  auto* portRow = new QGridLayout;
+  portRow->addWidget(lblPort, 0, 0);
+  portRow->addWidget(cbPort, 0, 1);
+  portRow->addWidget(btnRefresh, 0, 2);
+  portRow->addWidget(lblPortFault, 1, 1, 1, 2);
+  portRow->setColumnStretch(1, 1);
   // The rows below wrap where the window is too narrow for them, a field with its label and the
   // buttons that belong together kept on one row.
   const auto labelled = [this](const QString& text, QWidget* field) {
@@ -223,8 +224,10 @@ void TfrmSerial::MakePortRow() {
   cbPort->setEditable(true);
   cbPort->setInsertPolicy(QComboBox::NoInsert);
   cbPort->setToolTip(
-      tr("The serial port of the USB-RS485 adapter: chosen from the ports the system lists, or "
-         "typed (/dev/ttyUSB0, /dev/serial/by-id/..., COM3)"));
+      tr("The port: the serial port of the USB-RS485 adapter, chosen from the ports the system "
+         "lists or typed (/dev/ttyUSB0, /dev/serial/by-id/..., COM3), or a gateway from RS485 to "
+         "the network: rfc2217://HOST:PORT (RFC 2217, as ser2net serves it), socket://HOST:PORT "
+         "or /dev/tcp/HOST/PORT (raw TCP)"));
   lblPort->setBuddy(cbPort);
   cbPort->view()->setItemDelegate(new TPortItemDelegate(cbPort));
   // As narrow as a port's name needs, however long the descriptions in its list are: the row
@@ -232,6 +235,11 @@ void TfrmSerial::MakePortRow() {
   cbPort->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cbPort->setMinimumContentsLength(kPortNameCharacters);
   btnRefresh = MakeButton(tr("Refres&h"), tr("List the serial ports of the system again"), this);
+  lblPortFault = new QLabel(this);
+  lblPortFault->setTextFormat(Qt::PlainText);
+  lblPortFault->setWordWrap(true);
+  lblPortFault->hide();
+  SetStatusTextColor(lblPortFault, TStatusKind::Error);
 
   cbBaud = new QComboBox(this);
   for (const std::int32_t rate : kLoxoneBaudRates) cbBaud->addItem(QString::number(rate), rate);
@@ -246,8 +254,9 @@ void TfrmSerial::MakePortRow() {
   cbStopBits->addItem(QStringLiteral("1"), static_cast<int>(TStopBits::One));
   cbStopBits->addItem(QStringLiteral("2"), static_cast<int>(TStopBits::Two));
   cbStopBits->setToolTip(tr("The stop bits, those of the transmitter"));
+  lineToolTips_ = {cbBaud->toolTip(), cbParity->toolTip(), cbStopBits->toolTip()};
   btnOpen = MakeButton(tr("&Open"), tr("Open the port with these settings and listen to it"), this);
-  btnClosePort = MakeButton(tr("Clos&e port"), tr("Close the port"), this);
+  btnClosePort = MakeButton(tr("Clos&e port"), tr("Close the port, or stop opening it"), this);
   lblPortState = new QLabel(this);
   lblPortState->setTextFormat(Qt::PlainText);
 }
@@ -359,7 +368,7 @@ void TfrmSerial::MakeShortcuts() {
   connect(btnSaveLog, &QPushButton::clicked, this, &TfrmSerial::btnSaveLogClick);
   connect(btnClear, &QPushButton::clicked, this, &TfrmSerial::btnClearClick);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
-  connect(cbPort, &QComboBox::editTextChanged, this, &TfrmSerial::UpdateButtons);
+  connect(cbPort, &QComboBox::editTextChanged, this, &TfrmSerial::cbPortChange);
   // Enter in the port's field opens it.
   connect(cbPort->lineEdit(), &QLineEdit::returnPressed, this, &TfrmSerial::btnOpenClick);
   connect(cbFilter, &QComboBox::currentIndexChanged, this, &TfrmSerial::cbFilterChange);
@@ -386,7 +395,7 @@ void TfrmSerial::ConnectWorker() {
   thread_->start();
 }
 
-void TfrmSerial::Open() {
+void TfrmSerial::OpenBesideMain() {
   if (!isVisible()) {
     PlaceBeside(this, parentWidget(), kLeastSize);
     show();
@@ -446,7 +455,53 @@ void TfrmSerial::FillPorts(bool preselect) {
   const int found = typed.isEmpty() ? -1 : cbPort->findData(typed);
   cbPort->setCurrentIndex(found);
   cbPort->setEditText(typed);
+  cbPortChange();
+}
+
+std::variant<TPortAddress, QString> TfrmSerial::ChosenAddress() const {
+  const std::string text = cbPort->currentText().trimmed().toStdString();
+  if (text.empty()) return QString();
+  std::variant<TPortAddress, TAddressError> read = ReadPortAddress(text);
+  if (const TAddressError* error = std::get_if<TAddressError>(&read)) {
+    return PortAddressText(text, *error);
+  }
+  TPortAddress address = std::get<TPortAddress>(std::move(read));
+  if (address.Kind == TAddressKind::Udp) return UdpPortText(text);
+  return address;
+}
+
+QString TfrmSerial::OpenLineText() const {
+  // Raw TCP: the settings given only size the pause that ends a frame.
+  if (openAddress_.Kind == TAddressKind::Socket) return tr("the line as the gateway sets it");
+  return ToQString(SerialSettingsText(openSettings_));
+}
+
+void TfrmSerial::cbPortChange() {
+  UpdatePortFields();
   UpdateButtons();
+}
+
+void TfrmSerial::UpdatePortFields() {
+  const bool closed = state_ == TPortState::Closed;
+  cbPort->setEnabled(closed);
+  btnRefresh->setEnabled(closed);
+  const std::variant<TPortAddress, QString> chosen = ChosenAddress();
+  const QString* fault = std::get_if<QString>(&chosen);
+  const bool wrong = fault != nullptr && !fault->isEmpty();
+  lblPortFault->setText(wrong ? *fault : QString());
+  lblPortFault->setVisible(wrong);
+  MarkField(cbPort, TStatusKind::Error, wrong);
+  // Raw TCP carries bytes alone: the gateway's own configuration sets its line.
+  const TPortAddress* address = std::get_if<TPortAddress>(&chosen);
+  const bool raw = address != nullptr && address->Kind == TAddressKind::Socket;
+  QComboBox* const fields[] = {cbBaud, cbParity, cbStopBits};
+  for (std::size_t i = 0; i < std::size(fields); ++i) {
+    QComboBox* field = fields[i];
+    field->setEnabled(closed && !raw);
+    field->setToolTip(raw ? tr("Raw TCP does not carry the settings of the line: the gateway keeps "
+                               "those of its own configuration. rfc2217:// sets them.")
+                          : lineToolTips_[static_cast<qsizetype>(i)]);
+  }
 }
 
 void TfrmSerial::LoadSettings() {
@@ -473,10 +528,12 @@ void TfrmSerial::StoreSettings() const {
 }
 
 void TfrmSerial::btnOpenClick() {
-  const QString port = cbPort->currentText().trimmed();
-  if (port.isEmpty() || state_ != TPortState::Closed) return;
+  if (state_ != TPortState::Closed) return;
+  const std::variant<TPortAddress, QString> chosen = ChosenAddress();
+  if (!std::holds_alternative<TPortAddress>(chosen)) return;
+  const TPortAddress address = std::get<TPortAddress>(chosen);
+  const QString port = ToQString(address.Text);
   const TSerialSettings settings = ChosenSettings();
-  const TPortAddress address = DeviceAddress(port.toStdString());
   openPort_ = port;
   openAddress_ = address;
   openSettings_ = settings;
@@ -487,7 +544,7 @@ void TfrmSerial::btnOpenClick() {
 }
 
 void TfrmSerial::btnClosePortClick() {
-  if (state_ != TPortState::Open) return;
+  if (state_ != TPortState::Open && state_ != TPortState::Opening) return;
   SetState(TPortState::Closing);
   ClosePort();
 }
@@ -517,10 +574,10 @@ QString TfrmSerial::SendFrames(const std::vector<std::vector<std::uint8_t>>& fra
   StartSending(frames, 1);
   if (ahead == 0) return {};
   // Said here and to the table: the rows go only once the send in progress is done or stopped.
-  const QString text = tr("%n row(s) of the table queued behind the send in progress", nullptr,
-                          static_cast<int>(frames.size())) +
-                       tr(": %n frame(s) go first; \"%1\" drops them all.", nullptr, ahead)
-                           .arg(ControlName(StopText()));
+  QString text = tr("%n row(s) of the table queued behind the send in progress", nullptr,
+                    static_cast<int>(frames.size())) +
+                 tr(": %n frame(s) go first; \"%1\" drops them all.", nullptr, ahead)
+                     .arg(ControlName(StopText()));
   SetStatus(text);
   return text;
 }
@@ -592,8 +649,7 @@ void TfrmSerial::PortOpened(const QString& port, const TSerialSettings& settings
   const QString text = chkListen->isChecked() ? tr("Port %1 open; listening.").arg(port)
                                               : tr("Port %1 open.").arg(port);
   SetStatus(text);
-  LogPortEvent(TLogKind::Port,
-               tr("%1 opened, %2").arg(port, ToQString(SerialSettingsText(settings))));
+  LogPortEvent(TLogKind::Port, tr("%1 opened, %2").arg(port, OpenLineText()));
 }
 
 void TfrmSerial::PortClosed() {
@@ -699,11 +755,10 @@ void TfrmSerial::AddSlaves(const QList<TLogLine>& lines) {
 }
 
 QString TfrmSerial::LogHeader() const {
-  const QString port =
-      openPort_.isEmpty()
-          ? tr("Port: none opened yet; settings %1")
-                .arg(ToQString(SerialSettingsText(ChosenSettings())))
-          : tr("Port: %1, %2").arg(openPort_, ToQString(SerialSettingsText(openSettings_)));
+  const QString port = openPort_.isEmpty()
+                           ? tr("Port: none opened yet; settings %1")
+                                 .arg(ToQString(SerialSettingsText(ChosenSettings())))
+                           : tr("Port: %1, %2").arg(openPort_, OpenLineText());
   return tr("Serial port log of %1").arg(ApplicationTitle()) + u'\n' +
          tr("Date: %1").arg(QDateTime::currentDateTime().toString(Qt::ISODate)) + u'\n' + port +
          QStringLiteral("\n\n");
@@ -795,12 +850,7 @@ void TfrmSerial::CloseLogFile() {
 void TfrmSerial::SetState(TPortState state) {
   const bool wasOpen = state_ == TPortState::Open;
   state_ = state;
-  const bool closed = state == TPortState::Closed;
-  for (QWidget* field : {static_cast<QWidget*>(cbPort), static_cast<QWidget*>(btnRefresh),
-                         static_cast<QWidget*>(cbBaud), static_cast<QWidget*>(cbParity),
-                         static_cast<QWidget*>(cbStopBits)}) {
-    field->setEnabled(closed);
-  }
+  UpdatePortFields();
   switch (state) {
     case TPortState::Closed:
       lblPortState->setText(tr("Closed"));
@@ -809,8 +859,7 @@ void TfrmSerial::SetState(TPortState state) {
       lblPortState->setText(tr("Opening..."));
       break;
     case TPortState::Open:
-      lblPortState->setText(
-          tr("Open: %1, %2").arg(openPort_, ToQString(SerialSettingsText(openSettings_))));
+      lblPortState->setText(tr("Open: %1, %2").arg(openPort_, OpenLineText()));
       break;
     case TPortState::Closing:
       lblPortState->setText(tr("Closing..."));
@@ -844,8 +893,10 @@ QString TfrmSerial::NoPortReason() {
 
 void TfrmSerial::UpdateButtons() {
   const bool open = state_ == TPortState::Open;
-  btnOpen->setEnabled(state_ == TPortState::Closed && !cbPort->currentText().trimmed().isEmpty());
-  btnClosePort->setEnabled(open);
+  btnOpen->setEnabled(state_ == TPortState::Closed &&
+                      std::holds_alternative<TPortAddress>(ChosenAddress()));
+  // While the port opens, "Close port" stops it: a gateway may take seconds to answer.
+  btnClosePort->setEnabled(open || state_ == TPortState::Opening);
   QString reason;
   if (sending_ && open) {
     // Send is Stop meanwhile, and keeps the focus.

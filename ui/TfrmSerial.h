@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "calc/FrameDecode.h"
@@ -29,17 +30,19 @@ class TSerialLog;
 class TSerialLogFilter;
 
 // "Serial port": sends the main window's data to send to the transmitter through a USB-RS485
-// adapter and listens to the bus, with a log of every frame sent and received, each received one
-// decoded on its line. The port is worked by a TSerialWorker in a thread of its own, so that the
-// window never waits for it; a port that fails says why, in the command line's manner, and a port
-// that goes away (an adapter unplugged) is closed and can be opened again. "Send" becomes "Stop"
-// while frames are being sent and says how many have gone. The log says what the port did too; it
-// follows the newest line while it is scrolled to the end, shows one kind of line or one slave,
-// pauses, and writes every line to a file as it comes where asked. Not modal; the main window
-// opens it (Ctrl+R), gives it its data to send, and takes a received frame back with "Use in
-// calculator". The table window sends its selected rows through the port opened here. The port
-// and the line settings last opened are kept between runs (QSettings), the only thing the
-// calculator keeps.
+// adapter or a gateway on the network and listens to the bus, with a log of every frame sent and
+// received, each received one decoded on its line. The port field takes a device's name or a
+// gateway's address (rfc2217://HOST:PORT, socket://HOST:PORT, /dev/tcp/HOST/PORT), read as it is
+// typed: what is wrong with one stands below it until it is mended. The port is worked by a
+// TSerialWorker in a thread of its own, so that the window never waits for it; a port that fails
+// says why, in the command line's manner, and a port that goes away (an adapter unplugged, a
+// connection closed) is closed and can be opened again. "Send" becomes "Stop" while frames are
+// being sent and says how many have gone. The log says what the port did too; it follows the
+// newest line while it is scrolled to the end, shows one kind of line or one slave, pauses, and
+// writes every line to a file as it comes where asked. Not modal; the main window opens it
+// (Ctrl+R), gives it its data to send, and takes a received frame back with "Use in calculator".
+// The table window sends its selected rows through the port opened here. The port and the line
+// settings last opened are kept between runs (QSettings), the only thing the calculator keeps.
 class TfrmSerial : public QDialog {
   Q_OBJECT
 
@@ -50,7 +53,7 @@ class TfrmSerial : public QDialog {
 
   // Shows the window beside the main window (the parent) when it opens, and brings it to the
   // front.
-  void Open();
+  void OpenBesideMain();
   // Takes what the main window's result area shows: its data to send, "bytes" as "dataToSend"
   // writes them, or why it has none.
   void FollowMain(const std::vector<std::uint8_t>& bytes, const QString& dataToSend,
@@ -69,9 +72,12 @@ class TfrmSerial : public QDialog {
 
   // Fills the port chooser with the ports of the system, keeping the name typed.
   void btnRefreshClick();
+  // Reads the port field: says what is wrong with an address below it, and enables the settings of
+  // the line where they reach it (not for raw TCP, whose gateway keeps its own).
+  void cbPortChange();
   // Opens the port chosen with the settings chosen.
   void btnOpenClick();
-  // Closes the port.
+  // Closes the port, or stops it opening.
   void btnClosePortClick();
   // Sends the main window's data to send, the repeat count times with the gap between; while
   // frames are being sent, stops them.
@@ -117,6 +123,8 @@ class TfrmSerial : public QDialog {
   QLabel* lblPort;
   QComboBox* cbPort;
   QPushButton* btnRefresh;
+  // What is wrong with the address in the port field; hidden while there is nothing.
+  QLabel* lblPortFault;
   QComboBox* cbBaud;
   QComboBox* cbParity;
   QComboBox* cbStopBits;
@@ -194,6 +202,14 @@ class TfrmSerial : public QDialog {
   void LoadSettings();
   void StoreSettings() const;
 
+  // The address in the port field, or why it names no port the window opens (empty when the field
+  // is).
+  std::variant<TPortAddress, QString> ChosenAddress() const;
+  // Enables the fields of the port and of the line as the state and the port field allow.
+  void UpdatePortFields();
+  // The settings of the line of the port opened last ("9600 8N1"), or for raw TCP that the gateway
+  // sets them.
+  QString OpenLineText() const;
   // Shows the state of the port and what can be done.
   void SetState(TPortState state);
   void UpdateButtons();
@@ -207,6 +223,8 @@ class TfrmSerial : public QDialog {
   bool CurrentIncomplete() const;
 
   const TListCommands& commands_;
+  // The tooltips of the fields of the line (rate, parity, stop bits), while they reach it.
+  QStringList lineToolTips_;
   QThread* thread_;
   TSerialWorker* worker_;
   TPortState state_ = TPortState::Closed;

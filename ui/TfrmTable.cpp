@@ -58,7 +58,7 @@ constexpr char kWidestNumber[] = "000000";
 // Until a table is shown: a long message name, and a Loxone string of 15 bytes, the longest of
 // the built-in commands with three-byte addresses (SET_CHANNEL_MODE's).
 constexpr char kWideCommand[] = "GET_TILT_FRAMECOUNT";
-constexpr std::size_t kLoxoneCharacters = 15 * 4;
+constexpr std::size_t kLoxoneCharacters = std::size_t{15} * 4;
 // The parameters keep at least this many characters a line beside whole Loxone strings; below it
 // the Loxone strings are broken between their escapes instead.
 constexpr int kParameterCharacters = 32;
@@ -568,9 +568,9 @@ void TfrmTable::FitColumns() {
   const int parametersLeast =
       std::min(parametersWidth_, fontMetrics().averageCharWidth() * kParameterCharacters) +
       kCellPadding;
-  const int escapesLeast =
-      QFontMetrics(ResultFont()).horizontalAdvance(QString(4 * kEscapeCharacters, u'F')) +
-      kCellPadding;
+  const int escapesLeast = QFontMetrics(ResultFont())
+                               .horizontalAdvance(QString(qsizetype{4} * kEscapeCharacters, u'F')) +
+                           kCellPadding;
   const int rest = grdStrings->viewport()->width() - ShownWidth(TTableModel::kNumberColumn) -
                    ShownWidth(TTableModel::kCommandColumn);
   // The names, where they are shown, keep room for a short name beside the others; beyond it
@@ -667,9 +667,8 @@ void TfrmTable::FitRows() {
     const std::size_t index = Model->TableIndex(row);
     const TTableRow& tableRow = Model->RowAt(row);
     const auto escapes = static_cast<int>(tableRow.Frame.Loxone.size()) / kEscapeCharacters;
-    int height = static_cast<int>(std::ceil((escapes + escapesPerLine - 1) / escapesPerLine *
-                                            loxone.lineSpacing())) +
-                 kRowPadding;
+    const int lines = (escapes + escapesPerLine - 1) / escapesPerLine;
+    int height = static_cast<int>(std::ceil(lines * loxone.lineSpacing())) + kRowPadding;
     // Only a text wider than its column is laid out to count its lines.
     if (parameterWidths_[index] > parametersWidth) {
       height = std::max(height,

@@ -457,7 +457,7 @@ void PlaceBeside(QWidget* window, QWidget* main, const QSize& least) {
 
 QString StartFolder(const QString& lastFolder) {
   if (!lastFolder.isEmpty()) return lastFolder;
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (!documents.isEmpty() && QDir(documents).exists()) return documents;
   return QDir::homePath();
 }

@@ -8,7 +8,6 @@
 #include "ui/Language.h"
 #include "ui/StartOptions.h"
 #include "ui/TApplication.h"
-#include "ui/TfrmCommandCatalog.h"
 #include "ui/TfrmMain.h"
 
 namespace {
@@ -49,8 +48,6 @@ int main(int argc, char** argv) {
   int loopCode = 0;
   try {
     TfrmMain frmMain;
-    // Made once, hidden, and reused for every opening; owned by the main window.
-    frmMain.SetCommandCatalog(new TfrmCommandCatalog(&frmMain));
     frmMain.show();
     // Files dropped on the program, or opened with it: said in the window's language.
     if (!options.Files.isEmpty()) frmMain.ShowFilesNotOpened(options.Files);

@@ -49,7 +49,9 @@ echo "ok: the main window's caption is German"
 
 # The focus starts in the command chooser: its first letters choose a command.
 xdotool type --delay 60 CTRL_TI
-sleep 1
+# Until it is chosen: its string copied with Ctrl+Shift+C.
+xdotool key ctrl+shift+c
+wait_for clipboard_is "$("$frame" encode --loxone CTRL_TILT)" || fail "CTRL_TI did not choose CTRL_TILT"
 xdotool key ctrl+t
 table=$(wait_window "^Strings für alle Kanäle$") || fail "Ctrl+T did not open the German table"
 activate "$table"

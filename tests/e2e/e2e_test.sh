@@ -330,9 +330,11 @@ activate "$main"
 
 # The focus starts in the command chooser: its first letters choose a command.
 xdotool type --delay 60 CTRL_D
-# Alt+C and Ctrl+Home choose nothing. The pause lets the chooser's type-ahead end first, so that
-# a "c" would start a new search.
-sleep 1
+copy_and_compare CTRL_DIM
+# Alt+C and Ctrl+Home choose nothing. The chooser's type-ahead ends first (Qt's keyboard input
+# interval, 400 ms after the last key, which the copy above shows taken), so that a "c" would
+# start a new search.
+sleep 0.5
 xdotool key alt+c ctrl+Home
 copy_and_compare CTRL_DIM
 
@@ -519,7 +521,14 @@ xdotool key ctrl+d
 decode=$(wait_window "^Check a Loxone string$") || fail "Ctrl+D did not open the decode window"
 activate "$decode"
 xdotool key ctrl+v
-sleep 0.3
+# Until the window shows the decode of the paste.
+pasted_decode=$(printf '%s\n' "$pasted" | "$frame" decode)
+pasted_decoded() {
+  copy_decoded_lines "$decode"
+  sleep 0.05
+  clipboard_is "$pasted_decode"
+}
+wait_for pasted_decoded || fail "the check window did not show the decode of the pasted string"
 import -window "$decode" "$out/e2e-decode-window.png"
 # "Use in calculator" stands left of "Close" in the bottom right corner.
 eval "$(xdotool getwindowgeometry --shell "$decode")"

@@ -4,7 +4,8 @@
 # the source tree. A crash or a broken invariant fails the run and leaves the input that caused
 # it in BUILD_DIR/fuzz-artifacts; replay it with: BUILD_DIR/tests/fuzz/TARGET INPUT
 #
-# Usage: run-fuzzers.sh BUILD_DIR                 every target, for its time in CI
+# Usage: run-fuzzers.sh BUILD_DIR                 every target, for its time in CI, two at a time
+#                                                 (BRELVIK_FUZZ_JOBS: how many at a time)
 #        run-fuzzers.sh BUILD_DIR TARGET SECONDS  one target, for as long as asked
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,6 +23,7 @@ ci_targets=(
   fuzz_decode_input:30
   fuzz_decode_cli:30
   fuzz_frame_stream:30
+  fuzz_telnet:30
 )
 
 if [ $# -ge 3 ]; then
@@ -31,20 +33,46 @@ else
 fi
 
 mkdir -p "$build/fuzz-artifacts"
-for run in "${runs[@]}"; do
-  target=${run%%:*} seconds=${run##*:}
-  corpus=$build/fuzz-corpus/$target
+# Runs the target $1 for $2 seconds; prints its figures, or its log's end and why it failed.
+fuzz() {
+  local target=$1 seconds=$2
+  local corpus=$build/fuzz-corpus/$target log=$build/fuzz-artifacts/$target.log
   mkdir -p "$corpus"
-  dict=()
+  local dict=()
   [ -f "$here/$target.dict" ] && dict=(-dict="$here/$target.dict")
-  echo "== $target for $seconds s"
   if ! "$build/tests/fuzz/$target" "$corpus" "$here/corpus/$target" "${dict[@]}" \
       -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$build/fuzz-artifacts/$target-" 2>"$build/fuzz-artifacts/$target.log"; then
-    tail -n 40 "$build/fuzz-artifacts/$target.log" >&2
+      -artifact_prefix="$build/fuzz-artifacts/$target-" 2>"$log"; then
+    tail -n 40 "$log" >&2
     echo "FAIL: $target; the input is in $build/fuzz-artifacts/" >&2
-    exit 1
+    return 1
   fi
-  grep -E '^stat::number_of_executed_units|^#[0-9]+ *DONE' "$build/fuzz-artifacts/$target.log" || true
+  echo "== $target for $seconds s"
+  grep -E '^stat::number_of_executed_units|^#[0-9]+ *DONE' "$log" || true
+}
+
+# Each target in a process of its own, as many at a time as BRELVIK_FUZZ_JOBS says; each one's
+# lines are printed together once it has ended.
+jobs=${BRELVIK_FUZZ_JOBS:-2}
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+running=0 failures=0
+for run in "${runs[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || failures=$((failures + 1))
+    running=$((running - 1))
+  fi
+  target=${run%%:*}
+  fuzz "$target" "${run##*:}" >"$results/$target" 2>&1 &
+  running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || failures=$((failures + 1))
+  running=$((running - 1))
+done
+for run in "${runs[@]}"; do cat "$results/${run%%:*}"; done
+if [ "$failures" -gt 0 ]; then
+  echo "fuzzing: $failures target(s) failed" >&2
+  exit 1
+fi
 echo "fuzzing: every target ran clean"

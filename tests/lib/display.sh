@@ -46,23 +46,26 @@ activate() {
   wait_for is_active "$1" || fail "${2:-window $1} did not become active"
 }
 
+# Succeeds when two pictures of window $1 taken 0.1 s apart are alike: it has painted.
+window_still() {
+  local first
+  first=$(import -window "$1" rgb:- 2>/dev/null | md5sum) || return 1
+  sleep 0.1
+  [ "$(import -window "$1" rgb:- 2>/dev/null | md5sum)" = "$first" ]
+}
+
 clipboard_is() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
 no_process() { ! kill -0 "$1" 2>/dev/null; }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 
 # --- An X display of its own ---------------------------------------------------------------------
 
-display_xvfb_pid='' display_xvfb_ended='' display_wm_pid=''
+display_xvfb_pid='' display_xvfb_ready='' display_wm_pid=''
 
-# Succeeds once the Xvfb started here answers; ends the wait at once when it has ended, as it does
-# when another X server has the display.
-display_answers() {
-  if ! kill -0 "$display_xvfb_pid" 2>/dev/null; then
-    display_xvfb_ended=yes
-    return 0
-  fi
-  xdpyinfo >/dev/null 2>&1
-}
+# Succeeds once the Xvfb started here has written its display number into display_xvfb_ready,
+# which it does when it takes connections, or once it has ended, as it does when another X
+# server has the display.
+display_xvfb_settled() { [ -s "$display_xvfb_ready" ] || ! kill -0 "$display_xvfb_pid" 2>/dev/null; }
 
 # Succeeds once openbox runs; starts it again if it gave up, as it may when the display does not
 # answer yet.
@@ -75,39 +78,56 @@ display_wm_started() {
   return 1
 }
 
-# Starts Xvfb, 1280x1024 at 96 dpi, with openbox as the window manager, on BRELVIK_TEST_DISPLAY
-# (":91"), else on the first free display from :99 on, and exports DISPLAY and
-# BRELVIK_ON_DISPLAY as that display. Call stop_display when done (from a trap on EXIT).
-# Prints why and fails when either does not start.
-start_display() {
-  local display number
-  if [ -n "${BRELVIK_TEST_DISPLAY:-}" ]; then
-    display=$BRELVIK_TEST_DISPLAY
-  else
-    number=99
-    while [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-    display=:$number
-  fi
-  # Another X server's display would pass for this one's.
-  if [ -e "/tmp/.X${display#:}-lock" ]; then
-    echo "$(basename "$0"): the display $display is in use (/tmp/.X${display#:}-lock)" >&2
-    return 1
-  fi
-  export DISPLAY=$display BRELVIK_ON_DISPLAY=$display
-  # Their output goes to display_log and keeps no pipe of ctest's open. -noreset: by default Xvfb
+# Starts Xvfb on the display $1 and waits until it takes connections; fails when another X server
+# has the display.
+display_xvfb_start() {
+  display_xvfb_ready=$(mktemp)
+  # Its output goes to display_log and keeps no pipe of ctest's open. -noreset: by default Xvfb
   # starts afresh whenever its last client leaves, as xdpyinfo does, and drops a client that
-  # connects meanwhile, such as openbox.
-  Xvfb "$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
-    </dev/null >>"${display_log:-/dev/null}" 2>&1 &
-  display_xvfb_pid=$! display_xvfb_ended=''
-  if ! wait_seconds=30 wait_for display_answers || [ -n "$display_xvfb_ended" ]; then
-    echo "$(basename "$0"): Xvfb did not start on $display (does another X server have it?)" >&2
+  # connects meanwhile, such as openbox. -displayfd: it writes the display's number once it takes
+  # connections.
+  Xvfb "$1" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset -displayfd 3 \
+    3>"$display_xvfb_ready" </dev/null >>"${display_log:-/dev/null}" 2>&1 &
+  display_xvfb_pid=$!
+  wait_seconds=30 wait_for display_xvfb_settled
+  local ready
+  ready=$(cat "$display_xvfb_ready")
+  rm -f "$display_xvfb_ready"
+  if [ -z "$ready" ]; then
+    kill "$display_xvfb_pid" 2>/dev/null || true
+    wait "$display_xvfb_pid" 2>/dev/null || true
+    display_xvfb_pid=''
     return 1
   fi
-  if ! wait_seconds=30 wait_for display_wm_started; then
-    echo "$(basename "$0"): openbox did not start on $display" >&2
-    return 1
+}
+
+# Starts Xvfb, 1280x1024 at 96 dpi, with openbox as the window manager, on the first free display
+# of BRELVIK_TEST_DISPLAY (":91", or several for tests that run at the same time: ":91 :92"),
+# else on the first free display from :99 on, and exports DISPLAY and BRELVIK_ON_DISPLAY as that
+# display. A display that another X server takes meanwhile is passed over for the next. Call
+# stop_display when done (from a trap on EXIT). Prints why and fails when either does not start.
+start_display() {
+  local display displays
+  if [ -n "${BRELVIK_TEST_DISPLAY:-}" ]; then
+    read -ra displays <<<"$BRELVIK_TEST_DISPLAY"
+  else
+    mapfile -t displays < <(seq -f ':%g' 99 199)
   fi
+  for display in "${displays[@]}"; do
+    # Another X server's display would pass for this one's.
+    [ -e "/tmp/.X${display#:}-lock" ] && continue
+    if display_xvfb_start "$display"; then
+      export DISPLAY=$display BRELVIK_ON_DISPLAY=$display
+      if ! wait_seconds=30 wait_for display_wm_started; then
+        echo "$(basename "$0"): openbox did not start on $display" >&2
+        return 1
+      fi
+      return 0
+    fi
+  done
+  echo "$(basename "$0"): Xvfb started on no display of ${BRELVIK_TEST_DISPLAY:-:99 to :199}" \
+    "(each is in use, or Xvfb fails: see display_log)" >&2
+  return 1
 }
 
 # Ends the window manager and Xvfb that start_display started.

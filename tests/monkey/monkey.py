@@ -19,7 +19,8 @@ with the text the events left and with several strings pasted, are exactly what 
 decode prints. At the end it closes the window as a person does and expects exit code 0.
 
 Usage: monkey.py BRELVIK_CALC BRELVIK_FRAME OUTPUT_DIR [--seed N] [--events N] [--seconds N]
-Run it inside a display of its own (the CTest test uses xvfb-run); it starts openbox itself.
+Run it inside a display of its own (the CTest test uses tests/windows/on_display.sh); it starts
+openbox itself where no window manager runs.
 The seed is printed first: --seed replays the same run. The events stop after --seconds on a
 slow machine; the run then ends with its last check as usual.
 """
@@ -79,6 +80,10 @@ def run(*args, check=True, capture=True, timeout=10):
     return result.stdout if capture else ""
 
 
+def wm_running():
+    return run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).find("window id") >= 0
+
+
 def xdotool(*args, check=True):
     return run("xdotool", *args, check=check)
 
@@ -90,6 +95,7 @@ class Monkey:
         self.random = random.Random(seed)
         self.log = []
         self.process = None
+        self.wm = None
         self.main = None
         self.status_refs = {}
         self.names_by_code = {}
@@ -97,10 +103,12 @@ class Monkey:
     # -- the display and the program --------------------------------------------------------
 
     def start(self):
-        self.wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        # A display of tests/lib/display.sh has its window manager already.
+        if not wm_running():
+            self.wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
         for _ in range(100):
-            if run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).find("window id") >= 0:
+            if wm_running():
                 break
             time.sleep(0.1)
         else:
@@ -584,9 +592,16 @@ class Monkey:
         height = int(dict(line.split("=") for line in xdotool(
             "getwindowgeometry", "--shell", window, check=False).split() if "=" in line)
             .get("HEIGHT", 300))
-        decoded = self.copy_in(window, ["ctrl+a", "ctrl+c"], click=(100, height - 90))
         expected = subprocess.run([self.frame, "decode"], input=text, stdout=subprocess.PIPE,
                                   stderr=subprocess.DEVNULL, text=True).stdout.rstrip("\n")
+        # Copied again until the window has decoded the text, which it does once typing pauses:
+        # on a busy machine that may take a while.
+        deadline = time.monotonic() + 10
+        while True:
+            decoded = self.copy_in(window, ["ctrl+a", "ctrl+c"], click=(100, height - 90))
+            if (decoded or "") == expected or time.monotonic() > deadline:
+                break
+            time.sleep(0.3)
         if (decoded or "") != expected:
             raise MonkeyFailure(f"the check window decodes {text[:120]!r} as {decoded!r}, "
                                 f"brelvik-frame decode as {expected!r}")
@@ -675,7 +690,8 @@ def main():
             monkey.process.kill()
         return 1
     finally:
-        monkey.wm.terminate()
+        if monkey.wm:
+            monkey.wm.terminate()
     return 0
 
 

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tests/CliRun.h"
@@ -47,9 +48,28 @@ std::string ReadFile(const std::filesystem::path& path) {
 // How the binary's stdout is set up.
 enum class StdoutKind { File, Closed, DevFull, BrokenPipe };
 
+// The folder of this run's files, its own so that runs at the same time do not share them;
+// removed at the end.
+struct TRunFolder {
+  TRunFolder()
+      : Path(std::filesystem::path(testing::TempDir()) /
+             ("brelvik-cli-process-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(Path);
+  }
+  ~TRunFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Path, ignored);
+  }
+  std::filesystem::path Path;
+};
+const std::filesystem::path& RunFolder() {
+  static const TRunFolder folder;
+  return folder.Path;
+}
+
 ProcessResult RunProcess(const Args& args, StdoutKind kind = StdoutKind::File,
                          const std::string& input = "") {
-  const std::filesystem::path dir = testing::TempDir();
+  const std::filesystem::path& dir = RunFolder();
   const std::string in = (dir / "frame.in").string();
   const std::string out = (dir / "frame.out").string();
   const std::string err = (dir / "frame.err").string();
@@ -77,7 +97,7 @@ ProcessResult RunProcess(const Args& args, StdoutKind kind = StdoutKind::File,
   }
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::string program = BRELVIK_FRAME_PATH;
+  std::string program = BuiltFramePath();
   std::vector<char*> argv = {program.data()};
   Args copies = args;
   for (std::string& arg : copies) argv.push_back(arg.data());
@@ -102,18 +122,18 @@ ProcessResult RunProcess(const Args& args, StdoutKind kind = StdoutKind::File,
 // With "addressSpaceKiB", the shell starts it with that much address space at most (ulimit -v).
 ProcessResult RunWithDescriptors(const Args& args, int in, int out,
                                  std::size_t addressSpaceKiB = 0) {
-  const std::string err = (std::filesystem::path(testing::TempDir()) / "frame.err").string();
+  const std::string err = (RunFolder() / "frame.err").string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  Args command = {BRELVIK_FRAME_PATH};
+  Args command = {BuiltFramePath()};
   if (addressSpaceKiB > 0) {
     command = {"/bin/sh", "-c",
                "ulimit -v " + std::to_string(addressSpaceKiB) + " && exec \"$0\" \"$@\"",
-               BRELVIK_FRAME_PATH};
+               BuiltFramePath()};
   }
   command.insert(command.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -134,9 +154,9 @@ ProcessResult RunWithDescriptors(const Args& args, int in, int out,
 // A read error of standard input, here a folder that cannot be read as a file, is reported as
 // such, not taken for an input without strings.
 TEST(ProcessTest, StandardInputThatCannotBeReadExitsWith74) {
-  const int folder = open(testing::TempDir().c_str(), O_RDONLY);
-  const int out = open((std::filesystem::path(testing::TempDir()) / "frame.out").string().c_str(),
-                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int folder = open(RunFolder().c_str(), O_RDONLY);
+  const int out =
+      open((RunFolder() / "frame.out").string().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(folder, 0);
   ASSERT_GE(out, 0);
   const ProcessResult run = RunWithDescriptors({"decode"}, folder, out);
@@ -161,7 +181,7 @@ constexpr bool kAddressSanitizer = false;
 // freeing allocated while memory was gone, and the memory set aside at start is given back.
 TEST(ProcessTest, MemoryThatRunsOutExitsWith71) {
   if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than 40 MB";
-  const std::filesystem::path dir = testing::TempDir();
+  const std::filesystem::path& dir = RunFolder();
   const int in = open("/dev/null", O_RDONLY);
   const int out = open((dir / "frame.out").string().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(in, 0);
@@ -184,7 +204,7 @@ TEST(ProcessTest, MemoryThatRunsOutExitsWith71) {
 // A reader that leaves, as "| head" does, ends decode at once: it reads no further than the
 // first few lines of a long input.
 TEST(ProcessTest, DecodeStopsOnceItsReaderLeaves) {
-  const std::string path = (std::filesystem::path(testing::TempDir()) / "frame-lines.in").string();
+  const std::string path = (RunFolder() / "frame-lines.in").string();
   std::string input;
   for (int i = 0; i < 200000; ++i) (input += kWorkedLoxone) += '\n';
   std::ofstream(path, std::ios::binary) << input;

@@ -3,7 +3,8 @@
 # - "/?" prints the help, as "--help" does, for the program and for a command;
 # - every example of every help, written into a batch file as it stands and run by
 #   "cmd /c" with the program's folder on PATH, ends with exit code 0 (one that names a port, with
-#   66: the port is not there);
+#   66: the port is not there; one that names a gateway, with a gateway's failure: 68, 69, 76, 79,
+#   80 or 81, whatever answers at its address on this network);
 # - a names file opens by a full Windows path with letters beyond any one code page
 #   (C:\users\Public\Büro Tools\Łazienka Ω.txt), the table the same bytes as on Linux;
 # - text written to a console window shows as typed: "Küche" from a names file, not "KÃ¼che";
@@ -67,8 +68,12 @@ while IFS= read -r example; do
   (cd "$examples" && wine cmd /c "example$count.bat" </dev/null >"example$count.out" 2>&1) ||
     code=$?
   # An example of send or listen names a port that this machine lacks: read whole, it gets as far
-  # as opening it (exit code 66, "no port").
+  # as opening it (exit code 66, "no port"); or a gateway, which it gets as far as connecting to.
   case $example in
+  *--port\ rfc2217://* | *--port\ socket://* | *--port\ /dev/tcp/*)
+    case $code in 68 | 69 | 76 | 79 | 80 | 81)
+      grep -Eq '^brelvik-frame: (gateway|the host of) "' "$examples/example$count.out" && continue ;;
+    esac ;;
   *--port*) [ "$code" -eq 66 ] && grep -q '^brelvik-frame: no port "COM' "$examples/example$count.out" &&
     continue ;;
   esac

@@ -45,7 +45,9 @@ activate "$main"
 echo "ok: brelvik-calc.exe comes up in German under Wine"
 
 xdotool type --delay 80 CTRL_TI
-sleep 1
+# Until it is chosen: its string copied with Ctrl+Shift+C.
+xdotool key ctrl+shift+c
+wait_for clipboard_is "$("$frame" encode --loxone CTRL_TILT)" || fail "CTRL_TI did not choose CTRL_TILT"
 xdotool key ctrl+t
 table=$(wait_window "^Strings für alle Kanäle$") || fail "Ctrl+T did not open the German table"
 activate "$table"
@@ -60,11 +62,13 @@ import -window "$dialog" "$out/german-save-dialog.png"
 # The suggested name replaced by the file, in Windows' form: Wine's drive Z: is the root folder.
 xdotool key End shift+Home
 xdotool type --delay 20 "Z:$(realpath "$saved" | tr / '\\')"
+# Qt asks whether to replace the file; the first Return may only close the completer's list.
+question_shown() {
+  [ "$(xdotool search --onlyvisible --name '^Als CSV speichern$' 2>/dev/null | wc -l)" -gt 1 ]
+}
 for _ in 1 2 3; do
   xdotool key Return
-  sleep 1
-  [ "$(xdotool search --onlyvisible --name '^Als CSV speichern$' 2>/dev/null | wc -l)" -gt 1 ] &&
-    break
+  wait_seconds=5 wait_for question_shown && break
 done
 import -window root "$out/german-replace-question.png"
 xdotool key alt+j

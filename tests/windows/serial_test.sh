@@ -2,7 +2,10 @@
 # send and listen of brelvik-frame.exe under Wine through COM5, which the Wine prefix maps to one
 # end of a pair of pseudo-terminals that socat joins, against brelvik-frame of the Linux build on
 # the same end: both put the same bytes on the other end and print the same, times aside; and the
-# end going away ends listen with exit 74. The outputs are kept in OUTPUT_DIR.
+# end going away ends listen with exit 74. Then the same through a gateway: ser2net in front of
+# another pair on 127.0.0.1 (tests/windows/gateway.sh), by RFC 2217, raw TCP and /dev/tcp/, its
+# failures worded as on Linux, and ser2net stopped mid-listen, exit 74. The outputs are kept in
+# OUTPUT_DIR.
 #
 # Usage: serial_test.sh BRELVIK_FRAME BRELVIK_FRAME_EXE OUTPUT_DIR
 # Runs Wine in the prefix WINEPREFIX names.
@@ -24,30 +27,40 @@ stop_pair() {
   if [ -n "$socat_pid" ]; then kill "$socat_pid" 2>/dev/null || true; wait "$socat_pid" || true; fi
   socat_pid=
 }
-trap 'stop_pair; rm -rf "$pair" "$WINEPREFIX/dosdevices/com5"' EXIT
+# shellcheck source=gateway.sh
+. "$(dirname "$0")/gateway.sh"
+gateway=$(mktemp -d /tmp/brelvik-gateway.XXXXXX)
+trap 'stop_pair; stop_gateway; rm -rf "$pair" "$gateway" "$WINEPREFIX/dosdevices/com5"' EXIT
 start_pair
 
+# shellcheck source=SCRIPTDIR/../lib/display.sh
+. "$(dirname "$0")/../lib/display.sh"
 failures=0
+# Unlike display.sh's, counts the failure and goes on.
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 without_times() { sed -E 's/^ *[0-9]+ ms  //' "$1"; }
 
 # send: the bytes on the other end and the output, for every command.
 commands=$("$linux" list | awk 'NR > 1 { print $1 }')
+# Succeeds once the file $1 holds at least $2 bytes.
+has_bytes() { [ "$(stat -c %s "$1")" -ge "$2" ]; }
 for command in $commands; do
+  "$linux" encode --json --slave "05 00 03" "$command" |
+    awk '/"data_to_send"/ { gsub(/[",]/, ""); $1 = ""; print substr($0, 2) }' >"$out/expected"
+  size=$(wc -w <"$out/expected")
   for side in linux windows; do
     timeout 20 cat <"$pair/b" >"$out/send-$command.$side.bytes" &
     reader=$!
     if [ $side = linux ]; then port=$pair/a program=("$linux"); else port=COM5 program=(wine "$windows"); fi
     "${program[@]}" send "$command" --slave "05 00 03" --port "$port" >"$out/send-$command.$side" \
       2>&1 || fail "send $command on $side: exit $?"
-    sleep 0.2
+    # Until the frame has come through the pair.
+    wait_seconds=5 wait_for has_bytes "$out/send-$command.$side.bytes" "$size" || true
     kill "$reader" 2>/dev/null || true
     wait "$reader" 2>/dev/null || true
   done
   cmp -s "$out/send-$command.linux.bytes" "$out/send-$command.windows.bytes" ||
     fail "send $command: other bytes on the bus under Wine"
-  "$linux" encode --json --slave "05 00 03" "$command" |
-    awk '/"data_to_send"/ { gsub(/[",]/, ""); $1 = ""; print substr($0, 2) }' >"$out/expected"
   od -An -tx1 -v "$out/send-$command.linux.bytes" | tr a-f A-F | tr -s ' \n' ' ' |
     sed 's/^ //; s/ $/\n/' | cmp -s - "$out/expected" || fail "send $command: not encode's bytes"
   diff <(without_times "$out/send-$command.linux") <(without_times "$out/send-$command.windows") \
@@ -95,7 +108,9 @@ wine "$windows" listen --port COM5 >"$out/vanish.windows" 2>"$out/vanish.windows
 listener=$!
 for _ in $(seq 400); do grep -qs "Listening on" "$out/vanish.windows.err" && break; sleep 0.05; done
 printf '%b' "$worked" >"$pair/b"
-sleep 1
+# Until listen has printed the frame.
+wait_seconds=20 wait_for grep -q '7F F2 FA FF 00 00 FD FF FA FF FE 08 5D$' "$out/vanish.windows" ||
+  fail "listen on COM5 did not show the frame"
 stop_pair
 status=0
 wait "$listener" || status=$?
@@ -103,6 +118,78 @@ wait "$listener" || status=$?
 grep -q 'went away' "$out/vanish.windows.err" || fail "listen on a port that went away: no message"
 grep -q '^7F F2 FA FF 00 00 FD FF FA FF FE 08 5D$' <(without_times "$out/vanish.windows") ||
   fail "listen on a port that went away: the frame before is missing"
+
+# Through a gateway. send: exactly encode's bytes on the line by each form of address.
+start_gateway "$gateway"
+rfc2217=rfc2217://127.0.0.1:$gateway_rfc2217
+addresses=("$rfc2217" "socket://127.0.0.1:$gateway_raw" "/dev/tcp/127.0.0.1/$gateway_raw")
+for command in CTRL_POSITION SET_CHANNEL_MODE GET_DCT_LOCK; do
+  "$linux" encode --json --slave "05 00 03" "$command" |
+    awk '/"data_to_send"/ { gsub(/[",]/, ""); $1 = ""; print substr($0, 2) }' >"$out/expected"
+  for address in "${addresses[@]}"; do
+    timeout 20 cat <"$gateway/b" >"$out/gateway-send.bytes" &
+    reader=$!
+    wine "$windows" send "$command" --slave "05 00 03" --port "$address" \
+      >"$out/gateway-send-$command.windows" 2>&1 || fail "send $command through $address: exit $?"
+    sleep 0.3
+    kill "$reader" 2>/dev/null || true
+    wait "$reader" 2>/dev/null || true
+    od -An -tx1 -v "$out/gateway-send.bytes" | tr a-f A-F | tr -s ' \n' ' ' |
+      sed 's/^ //; s/ $/\n/' | cmp -s - "$out/expected" ||
+      fail "send $command through $address: not encode's bytes on the line"
+  done
+done
+
+# listen through RFC 2217: the same output as the Linux build's through the same gateway.
+for side in linux windows; do
+  if [ $side = linux ]; then program=("$linux"); else program=(wine "$windows"); fi
+  rm -f "$out/gateway-listen.$side.err"
+  "${program[@]}" listen --port "$rfc2217" --count 5 >"$out/gateway-listen.$side" \
+    2>"$out/gateway-listen.$side.err" &
+  listener=$!
+  for _ in $(seq 400); do grep -qs "Listening on" "$out/gateway-listen.$side.err" && break; sleep 0.05; done
+  printf '%b' "$lock" >"$gateway/b"
+  for _ in $(seq 400); do grep -qs "GET_DCT_LOCK" "$out/gateway-listen.$side" && break; sleep 0.05; done
+  write_stream >"$gateway/b"
+  timeout 30 tail --pid=$listener -f /dev/null || fail "listen through the gateway on $side did not end"
+  wait "$listener" || fail "listen through the gateway on $side: exit $?"
+done
+diff <(without_times "$out/gateway-listen.linux") <(without_times "$out/gateway-listen.windows") \
+  >"$out/gateway-listen.diff" || fail "listen through the gateway: other output under Wine"
+[ "$(grep -c ': valid$' "$out/gateway-listen.windows")" = 4 ] ||
+  fail "listen through the gateway: not the four valid frames"
+diff "$out/gateway-listen.linux.err" <(tr -d '\r' <"$out/gateway-listen.windows.err") >/dev/null ||
+  fail "listen through the gateway: another first line under Wine"
+
+# Failures, worded and coded as on Linux: nothing listening (79), an address without a port (2).
+for args in "listen --port rfc2217://127.0.0.1:$(free_tcp_port)" "send GET_DCT_LOCK --port socket://127.0.0.1"; do
+  linux_status=0 windows_status=0
+  # shellcheck disable=SC2086
+  "$linux" $args >/dev/null 2>"$out/gateway-failure.linux" || linux_status=$?
+  # shellcheck disable=SC2086
+  wine "$windows" $args >/dev/null 2>"$out/gateway-failure.windows" || windows_status=$?
+  [ "$windows_status" = "$linux_status" ] ||
+    fail "$args: exit $windows_status under Wine, $linux_status on Linux"
+  [ "$(tr -d '\r' <"$out/gateway-failure.windows" | head -c 60)" = "$(head -c 60 "$out/gateway-failure.linux")" ] ||
+    fail "$args: another message under Wine: $(cat "$out/gateway-failure.windows")"
+done
+
+# ser2net stopped mid-listen: exit 74 once the frame before is printed.
+rm -f "$out/gateway-vanish.windows.err"
+wine "$windows" listen --port "$rfc2217" >"$out/gateway-vanish.windows" \
+  2>"$out/gateway-vanish.windows.err" &
+listener=$!
+for _ in $(seq 400); do grep -qs "Listening on" "$out/gateway-vanish.windows.err" && break; sleep 0.05; done
+printf '%b' "$worked" >"$gateway/b"
+sleep 1
+stop_gateway
+status=0
+wait "$listener" || status=$?
+[ $status = 74 ] || fail "listen on a gateway that stopped: exit $status, not 74"
+grep -q 'the connection to gateway' "$out/gateway-vanish.windows.err" ||
+  fail "listen on a gateway that stopped: no message"
+grep -q '^7F F2 FA FF 00 00 FD FF FA FF FE 08 5D' <(without_times "$out/gateway-vanish.windows") ||
+  fail "listen on a gateway that stopped: the frame before is missing"
 
 [ "$failures" -eq 0 ] && echo "send and listen under Wine: as on Linux"
 exit "$failures"

@@ -70,13 +70,17 @@ copy_string() {
   activate "$window" "$name: the main window"
   # The focus starts in the command chooser: its first letters choose a command.
   xdotool type --delay 60 CTRL_D
-  sleep 1
-  # "Copy Loxone string", at 72, 459 of the window's client area.
-  xdotool mousemove --window "$window" 72 459 click 1
-  wait_for clipboard_is "$expected" ||
+  # "Copy Loxone string", at 72, 459 of the window's client area, clicked again should the click
+  # overtake the letters.
+  for _ in 1 2 3; do
+    xdotool mousemove --window "$window" 72 459 click 1
+    wait_seconds=3 wait_for clipboard_is "$expected" && break
+  done
+  clipboard_is "$expected" ||
     fail "$name: the clipboard holds '$(xclip -selection clipboard -o 2>/dev/null || true)'," \
       "brelvik-frame encodes '$expected'"
-  sleep 0.5
+  # The screenshots once the status line has painted what was copied.
+  wait_seconds=5 wait_for window_still "$window" || true
   import -window root "$out/$name-screen.png"
   import -window "$window" "$out/$name-main-window.png"
   close_calc

@@ -609,6 +609,14 @@
         <source>end of file</source>
         <translation>Dateiende</translation>
     </message>
+    <message>
+        <source>The address %1 %2: give a serial port (/dev/ttyUSB0, COM3), rfc2217://HOST:PORT, socket://HOST:PORT or /dev/tcp/HOST/PORT.</source>
+        <translation>Die Adresse %1 %2: Geben Sie eine serielle Schnittstelle (/dev/ttyUSB0, COM3), rfc2217://HOST:PORT, socket://HOST:PORT oder /dev/tcp/HOST/PORT an.</translation>
+    </message>
+    <message>
+        <source>%1 is UDP, which only a Virtual Output of the Miniserver sends to, hearing nothing back: give rfc2217://HOST:PORT, socket://HOST:PORT or /dev/tcp/HOST/PORT.</source>
+        <translation>%1 ist UDP, wohin nur ein Virtueller Ausgang des Miniservers sendet, ohne eine Antwort zu hören: Geben Sie rfc2217://HOST:PORT, socket://HOST:PORT oder /dev/tcp/HOST/PORT an.</translation>
+    </message>
 </context>
 <context>
     <name>TAddressEdit</name>
@@ -1227,10 +1235,6 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
         <translation>Das Programm verwendet die Bibliotheken von Qt %1 unter der GNU Lesser General Public License, Version 3 (LGPL-3.0).</translation>
     </message>
     <message>
-        <source>&lt;p&gt;While &quot;Listen&quot; is on, every frame received is logged on one line: the time, the direction, the verdict in its colour, the command and its values, the addresses, then the bytes; bytes that start no frame in the warning colour, and what the port did on lines of its own. Scrolled up, the log stays where it is while new lines come; &quot;%1&quot; (%2) holds new lines back until it is pressed again, &quot;Show&quot; shows one kind of line or one slave, and &quot;Write to file&quot; writes every line to a file as it comes. &quot;%3&quot; (%4) takes a whole received frame into the main window; &quot;Copy&quot; (%5) and &quot;Save log...&quot; (%6) keep the log, which holds the newest %7 lines. A port that cannot be opened, or goes away, says why; open it again once it is back. The table&apos;s %8 sends through the open port, after a send in progress.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;Solange „Abhören“ eingeschaltet ist, wird jedes empfangene Telegramm in einer Zeile protokolliert: die Zeit, die Richtung, das Ergebnis in seiner Farbe, der Befehl mit seinen Werten, die Adressen, dann die Bytes; Bytes, mit denen kein Telegramm beginnt, in der Warnfarbe, und was die Schnittstelle tat, in eigenen Zeilen. Nach oben gescrollt, bleibt das Protokoll stehen, während neue Zeilen kommen; „%1“ (%2) hält neue Zeilen zurück, bis die Schaltfläche wieder gedrückt wird, „Zeigen“ zeigt eine Art von Zeilen oder einen Slave, und „In Datei schreiben“ schreibt jede Zeile sofort in eine Datei. „%3“ (%4) übernimmt ein ganzes empfangenes Telegramm ins Hauptfenster; „Kopieren“ (%5) und „Protokoll speichern...“ (%6) bewahren das Protokoll, das die neuesten %7 Zeilen hält. Eine Schnittstelle, die sich nicht öffnen lässt oder verschwindet, sagt warum; öffnen Sie sie wieder, sobald sie zurück ist. %8 der Tabelle sendet über die offene Schnittstelle, nach einem laufenden Senden.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; (%2)</source>
         <comment>a control quoted in the help, with its key</comment>
         <translation>„%1“ (%2)</translation>
@@ -1248,12 +1252,16 @@ Aus „%2“ wurde nichts gelesen; die angezeigten Namen bleiben.</translation>
         <translation>&lt;p&gt;%1 schreibt die ganze Tabelle, wie &lt;code&gt;brelvik-frame table --format csv&lt;/code&gt; es tut, oder als CSV für Excel. %2 öffnet ein Feld für den Namen jedes Kanals, der in der Tabelle und ihren Dateien erscheint; Alt und die letzte Ziffer eines Kanals springen in sein Feld, „Öffnen...“ und „Speichern...“ lesen und schreiben eine Kanalnamen-Datei, OK und Übernehmen zeigen die Namen. %3 schreibt eine Vorlage der Loxone Config, einen Befehl je Zeile, benannt nach den Kanalnamen, nach einem Dialog für ihre Verbindung und den Titel des Geräts: ein Gerät der RS485 Extension, mit Baudrate, Parität und Stoppbits, die denen des Senders entsprechen müssen, oder ein Virtueller Ausgang, der dieselben Strings an ein Gateway von RS485 ins Netzwerk unter der eingegebenen Adresse sendet, /dev/tcp/HOST/PORT oder /dev/udp/HOST/PORT.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>&lt;h4&gt;Serial port&lt;/h4&gt;&lt;p&gt;The plug in the black band (%5) opens a window that sends to the transmitter through a USB-RS485 adapter and listens to the bus. Choose the port (USB adapters first, with their names; the port last opened is offered again) or type its name, the rate, parity and stop bits of the transmitter, and &quot;Open&quot; or Enter. &quot;%1&quot; (%2) writes the main window&apos;s data to send, the repeat count times with the gap between; while it sends, it is &quot;%3&quot; (%4), which drops the frames not sent yet, and the window says how many have gone. It waits while the result area shows no frame or no port is open, and says why.&lt;/p&gt;</source>
-        <translation>&lt;h4&gt;Serielle Schnittstelle&lt;/h4&gt;&lt;p&gt;Der Stecker im schwarzen Band (%5) öffnet ein Fenster, das über einen USB-RS485-Adapter an den Sender sendet und den Bus abhört. Wählen Sie die Schnittstelle (USB-Adapter zuerst, mit ihren Namen; die zuletzt geöffnete wird wieder angeboten) oder tippen Sie ihren Namen, die Baudrate, Parität und Stoppbits des Senders, und „Öffnen“ oder die Eingabetaste. „%1“ (%2) sendet die Sendedaten des Hauptfensters, so oft wie die Wiederholungen angeben, mit dem Abstand dazwischen; während des Sendens heißt die Schaltfläche „%3“ (%4) und verwirft die noch nicht gesendeten Telegramme, und das Fenster sagt, wie viele schon gesendet sind. Sie wartet, solange der Ergebnisbereich kein Telegramm zeigt oder keine Schnittstelle offen ist, und sagt warum.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>&lt;p&gt;Tab reaches every control, the buttons of the black band last; Space or Enter presses the one with the focus. Underlined letters work with Alt.&lt;/p&gt;</source>
         <translation>&lt;p&gt;Tab erreicht jedes Bedienelement, die Schaltflächen des schwarzen Bands zuletzt; Leertaste oder Eingabetaste drückt das mit dem Fokus. Unterstrichene Buchstaben wirken mit Alt.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h4&gt;Serial port&lt;/h4&gt;&lt;p&gt;The plug in the black band (%5) opens a window that sends to the transmitter through a USB-RS485 adapter or a gateway from RS485 to the network and listens to the bus. Choose the port (USB adapters first, with their names; the port last opened is offered again), or type its name or the gateway&apos;s address: rfc2217://HOST:PORT for RFC 2217, as ser2net and most gateways serve it, socket://HOST:PORT or Loxone&apos;s /dev/tcp/HOST/PORT for raw TCP, where the gateway keeps the settings of its line. Then the rate, parity and stop bits of the transmitter, and &quot;Open&quot; or Enter; &quot;Close port&quot; also stops an opening that waits. &quot;%1&quot; (%2) writes the main window&apos;s data to send, the repeat count times with the gap between; while it sends, it is &quot;%3&quot; (%4), which drops the frames not sent yet, and the window says how many have gone. It waits while the result area shows no frame or no port is open, and says why.&lt;/p&gt;</source>
+        <translation>&lt;h4&gt;Serielle Schnittstelle&lt;/h4&gt;&lt;p&gt;Der Stecker im schwarzen Band (%5) öffnet ein Fenster, das über einen USB-RS485-Adapter oder ein Gateway von RS485 ins Netzwerk an den Sender sendet und den Bus abhört. Wählen Sie die Schnittstelle (USB-Adapter zuerst, mit ihren Namen; die zuletzt geöffnete wird wieder angeboten), oder tippen Sie ihren Namen oder die Adresse des Gateways: rfc2217://HOST:PORT für RFC 2217, wie ser2net und die meisten Gateways es anbieten, socket://HOST:PORT oder Loxones /dev/tcp/HOST/PORT für reines TCP, bei dem das Gateway die Einstellungen seiner Leitung behält. Dann Baudrate, Parität und Stoppbits des Senders und „Öffnen“ oder die Eingabetaste; „Schnittstelle schließen“ bricht auch ein Öffnen ab, das noch wartet. „%1“ (%2) sendet die Sendedaten des Hauptfensters, so oft wie die Wiederholungen angeben, mit dem Abstand dazwischen; während des Sendens heißt die Schaltfläche „%3“ (%4) und verwirft die noch nicht gesendeten Telegramme, und das Fenster sagt, wie viele schon gesendet sind. Sie wartet, solange der Ergebnisbereich kein Telegramm zeigt oder keine Schnittstelle offen ist, und sagt warum.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;While &quot;Listen&quot; is on, every frame received is logged on one line: the time, the direction, the verdict in its colour, the command and its values, the addresses, then the bytes; bytes that start no frame in the warning colour, and what the port did on lines of its own. Scrolled up, the log stays where it is while new lines come; &quot;%1&quot; (%2) holds new lines back until it is pressed again, &quot;Show&quot; shows one kind of line or one slave, and &quot;Write to file&quot; writes every line to a file as it comes. &quot;%3&quot; (%4) takes a whole received frame into the main window; &quot;Copy&quot; (%5) and &quot;Save log...&quot; (%6) keep the log, which holds the newest %7 lines. A port that cannot be opened, or goes away (an adapter unplugged, a gateway that closed the connection), says why; open it again once it is back. The table&apos;s %8 sends through the open port, after a send in progress.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Solange „Abhören“ eingeschaltet ist, wird jedes empfangene Telegramm in einer Zeile protokolliert: die Zeit, die Richtung, das Ergebnis in seiner Farbe, der Befehl mit seinen Werten, die Adressen, dann die Bytes; Bytes, mit denen kein Telegramm beginnt, in der Warnfarbe, und was die Schnittstelle tat, in eigenen Zeilen. Nach oben gescrollt, bleibt das Protokoll stehen, während neue Zeilen kommen; „%1“ (%2) hält neue Zeilen zurück, bis die Schaltfläche wieder gedrückt wird, „Zeigen“ zeigt eine Art von Zeilen oder einen Slave, und „In Datei schreiben“ schreibt jede Zeile sofort in eine Datei. „%3“ (%4) übernimmt ein ganzes empfangenes Telegramm ins Hauptfenster; „Kopieren“ (%5) und „Protokoll speichern...“ (%6) bewahren das Protokoll, das die neuesten %7 Zeilen hält. Eine Schnittstelle, die sich nicht öffnen lässt oder verschwindet (ein abgezogener Adapter, ein Gateway, das die Verbindung getrennt hat), sagt warum; öffnen Sie sie wieder, sobald sie zurück ist. %8 der Tabelle sendet über die offene Schnittstelle, nach einem laufenden Senden.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -1462,10 +1470,6 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
         <translation>S&amp;chnittstelle:</translation>
     </message>
     <message>
-        <source>The serial port of the USB-RS485 adapter: chosen from the ports the system lists, or typed (/dev/ttyUSB0, /dev/serial/by-id/..., COM3)</source>
-        <translation>Die serielle Schnittstelle des USB-RS485-Adapters: aus den Schnittstellen gewählt, die das System auflistet, oder getippt (/dev/ttyUSB0, /dev/serial/by-id/..., COM3)</translation>
-    </message>
-    <message>
         <source>List the serial ports of the system again</source>
         <translation>Die seriellen Schnittstellen des Systems neu auflisten</translation>
     </message>
@@ -1504,10 +1508,6 @@ Fügen Sie ihn in der Loxone Config als Befehl des RS485-Aktors ein. Er endet be
     <message>
         <source>Clos&amp;e port</source>
         <translation>Schnittstelle schli&amp;eßen</translation>
-    </message>
-    <message>
-        <source>Close the port</source>
-        <translation>Die Schnittstelle schließen</translation>
     </message>
     <message>
         <source>&amp;Send</source>
@@ -1876,6 +1876,22 @@ so oft wie die Wiederholungen angeben, mit dem Abstand dazwischen (%2)</translat
     <message>
         <source>Log</source>
         <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>The port: the serial port of the USB-RS485 adapter, chosen from the ports the system lists or typed (/dev/ttyUSB0, /dev/serial/by-id/..., COM3), or a gateway from RS485 to the network: rfc2217://HOST:PORT (RFC 2217, as ser2net serves it), socket://HOST:PORT or /dev/tcp/HOST/PORT (raw TCP)</source>
+        <translation>Die Schnittstelle: die serielle Schnittstelle des USB-RS485-Adapters, aus den Schnittstellen gewählt, die das System auflistet, oder getippt (/dev/ttyUSB0, /dev/serial/by-id/..., COM3), oder ein Gateway von RS485 ins Netzwerk: rfc2217://HOST:PORT (RFC 2217, wie ser2net es anbietet), socket://HOST:PORT oder /dev/tcp/HOST/PORT (reines TCP)</translation>
+    </message>
+    <message>
+        <source>Close the port, or stop opening it</source>
+        <translation>Die Schnittstelle schließen oder das Öffnen abbrechen</translation>
+    </message>
+    <message>
+        <source>the line as the gateway sets it</source>
+        <translation>die Leitung, wie das Gateway sie einstellt</translation>
+    </message>
+    <message>
+        <source>Raw TCP does not carry the settings of the line: the gateway keeps those of its own configuration. rfc2217:// sets them.</source>
+        <translation>Reines TCP überträgt die Einstellungen der Leitung nicht: Das Gateway behält die seiner eigenen Konfiguration. rfc2217:// stellt sie ein.</translation>
     </message>
 </context>
 <context>
