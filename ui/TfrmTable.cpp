@@ -610,9 +610,9 @@ int TfrmTable::LeastWidth() const {
   const int parameters = std::max(fontMetrics().horizontalAdvance(heading),
                                   fontMetrics().averageCharWidth() * kNameLeastCharacters) +
                          kCellPadding;
-  const int loxone =
-      QFontMetrics(ResultFont()).horizontalAdvance(QString(4 * kEscapeCharacters, u'F')) +
-      kCellPadding;
+  const int loxone = QFontMetrics(ResultFont())
+                         .horizontalAdvance(QString(qsizetype{4} * kEscapeCharacters, u'F')) +
+                     kCellPadding;
   // The channel names, where they are shown, with room for a short name.
   int names = 0;
   if (!grdStrings->isColumnHidden(TTableModel::kNameColumn)) {

@@ -6,8 +6,8 @@
 # Qt's own save dialog (the platform option dialogs=none: Windows' native dialog would be Wine's,
 # not Qt's), whose question whether to replace an existing file is answered with Alt+J, the key of
 # Qt's German "Ja": only with Qt's German texts, qtbase_de.qm from "translations" beside the
-# program, does that save, and the file must be what brelvik-frame table writes. Screenshots go
-# into OUTPUT_DIR.
+# program, does that save, and the file must be what brelvik-frame table --format excel-csv
+# writes, CSV for Excel being what the German dialog offers first. Screenshots go into OUTPUT_DIR.
 #
 # Usage: german_window_test.sh BRELVIK_CALC_EXE BRELVIK_FRAME OUTPUT_DIR
 # Runs Wine in the prefix WINEPREFIX names, on the display of on_display.sh. Exits with 77
@@ -72,10 +72,10 @@ for _ in 1 2 3; do
 done
 import -window root "$out/german-replace-question.png"
 xdotool key alt+j
-saved_table() { cmp -s "$saved" <("$frame" table CTRL_TILT); }
+saved_table() { cmp -s "$saved" <("$frame" table --format excel-csv CTRL_TILT); }
 wait_seconds=10 wait_for saved_table ||
   fail "Alt+J (\"Ja\") did not replace the file: Qt's question is not German, or the save differs"
-echo "ok: Qt's save dialog under Wine asks in German; the saved table matches brelvik-frame table"
+echo "ok: Qt's save dialog under Wine asks in German; the saved table is CSV for Excel"
 
 activate "$main"
 xdotool key alt+F4
