@@ -83,7 +83,9 @@ run_setup() {
 
 # Whether the Start-menu entry $1 opens the file whose name matches $2: the link holds its path in
 # the code page and in UTF-16.
-link_opens() { [ -f "$1" ] && { strings -a "$1" && strings -a -e l "$1"; } | grep -q "$2"; }
+# grep reads to the end rather than stopping at the first match (-q), which would end the second
+# strings with SIGPIPE and the pipeline, under pipefail, with a failure.
+link_opens() { [ -f "$1" ] && { strings -a "$1" && strings -a -e l "$1"; } | grep "$2" >/dev/null; }
 
 # Runs the quiet uninstall that the list of programs holds and checks, as soon as it returns, that
 # the folder, the Start-menu entries and the uninstall entry are gone.
