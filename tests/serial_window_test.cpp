@@ -543,10 +543,13 @@ TEST_F(SerialWindowTest, ALongSendCanBeStoppedAndSaysHowFarItCame) {
   EXPECT_TRUE(serial_->btnSend->hasFocus());
   EXPECT_TRUE(bus.Read(1, std::chrono::milliseconds(200)).empty());
 
-  // Closed while sending: the frames not sent are said, in the window and its log.
+  // Closed while sending: the frames not sent are said, in the window and its log. The first
+  // frame counts as sent once the port saw it leave, which may come after its bytes arrive.
   QTest::keyClick(serial_->btnSend, Qt::Key_Space);
   EXPECT_EQ(bus.Read(frame.size()), frame);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnSend->text() == "&Stop"; }));
+  ASSERT_TRUE(QTest::qWaitFor([this] {
+    return serial_->lblSendReason->text() == "Sending: 1 of 1000 frames sent";
+  })) << serial_->lblSendReason->text().toStdString();
   QTest::mouseClick(serial_->btnClosePort, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([this] { return serial_->btnOpen->isEnabled(); }));
   EXPECT_TRUE(
