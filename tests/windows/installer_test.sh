@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
 # Installs Brelvik Command Calculator for Loxone with "setup.exe /S" into the Wine prefix
-# WINEPREFIX names (a fresh one) and uninstalls it with the quiet uninstall of Windows' list of
-# programs ("uninstall.exe /S _?=FOLDER"), which must have removed everything when it returns,
-# twice:
+# WINEPREFIX names (a fresh one) and uninstalls it with "uninstall.exe /S", twice:
 #
 # 1. In the prefix's language, English: the folder in Program Files holds exactly the files of
 #    the zip (FOLDER, the zip unpacked) and the uninstaller; the Start-menu entries "Brelvik
@@ -69,7 +67,8 @@ set_machine_path() {
 uninstall_entry() {
   wine reg query "$key" /reg:64 >"$scratch/entry" 2>/dev/null ||
     fail "no entry in the list of programs"
-  tr -d '\r' <"$scratch/entry"
+  # reg writes to a pipe in the console's code page, 437 in the prefix's English ("ü" is 0x81).
+  tr -d '\r' <"$scratch/entry" | iconv -f CP437 -t UTF-8
 }
 
 # Runs "setup.exe /S", with the environment variables given (NAME=VALUE) set.
@@ -87,22 +86,20 @@ run_setup() {
 # strings with SIGPIPE and the pipeline, under pipefail, with a failure.
 link_opens() { [ -f "$1" ] && { strings -a "$1" && strings -a -e l "$1"; } | grep "$2" >/dev/null; }
 
-# Runs the quiet uninstall that the list of programs holds and checks, as soon as it returns, that
-# the folder, the Start-menu entries and the uninstall entry are gone.
+# Runs "uninstall.exe /S", the quiet uninstall of Windows' list of programs, and checks that the
+# folder, the Start-menu entries and the uninstall entry are gone.
 run_uninstaller() {
   local quiet
   quiet=$(uninstall_entry | sed -n 's/^ *QuietUninstallString *REG_SZ *//p')
-  [ "$quiet" = "\"$windows_folder\\uninstall.exe\" /S _?=$windows_folder" ] ||
-    fail "the quiet uninstall is '$quiet'"
-  wine "$windows_folder\\uninstall.exe" /S "_?=$windows_folder" ||
-    fail "the quiet uninstall ended with exit code $?"
-  # Done when it returns: a script may install again at once.
-  [ ! -e "$folder" ] || fail "left when the uninstaller returned: $(find "$folder" | head -n 5)"
+  [ "$quiet" = "\"$windows_folder\\uninstall.exe\" /S" ] || fail "the quiet uninstall is '$quiet'"
+  wine "$windows_folder\\uninstall.exe" /S || fail "uninstall.exe /S ended with exit code $?"
+  # The uninstaller runs from a copy of itself, which ends after it: wait for both.
+  wineserver -w
+  [ ! -e "$folder" ] || fail "left after uninstalling: $(find "$folder" | head -n 5)"
   for link in "$english_link" "$english_manual_link" "$german_link" "$german_manual_link"; do
     [ ! -e "$link" ] || fail "the Start-menu entry $(basename "$link") was left"
   done
   if wine reg query "$key" /reg:64 >/dev/null 2>&1; then fail "the uninstall entry was left"; fi
-  wineserver -w
 }
 
 # MachinePathWithout over its table, in an installer of its own.
@@ -172,8 +169,8 @@ path=$(machine_path)
 if (cd "$scratch" && wine cmd /c brelvik-frame --version >/dev/null 2>&1); then
   fail "cmd still finds brelvik-frame after uninstalling"
 fi
-echo "ok: the quiet uninstall removed the folder, the Start-menu entries, the uninstall entry" \
-  "and the folder from the PATH before it returned"
+echo "ok: uninstall.exe /S removed the folder, the Start-menu entries, the uninstall entry and" \
+  "the folder from the PATH"
 set_machine_path "$original_path"
 
 # 2. German, with a PATH too long to change safely: NSIS holds 1024 characters at most.
