@@ -17,6 +17,7 @@
 
 #include "tests/BuiltInCatalog.h"
 #include "tests/CaseName.h"
+#include "tests/EveryWindow.h"
 #include "tests/UiTestSupport.h"
 #include "ui/Language.h"
 #include "ui/QtText.h"
@@ -33,68 +34,6 @@
 // one a shortcut of the window with Alt, and a label that shows one has a buddy to go to; and the
 // help names the keys the windows really have.
 namespace {
-
-// A window to look at, made in the language installed now; a window opened from "main" belongs
-// to it, any other to "kept".
-struct TKeyWindow {
-  const char* Name;
-  std::function<QWidget*(TfrmMain& main, std::vector<std::unique_ptr<QWidget>>& kept)> Open;
-  // Access keys that two controls share by design: the names editor's Alt and a channel's last
-  // digit goes to channel 3, pressed again to channel 13.
-  const char* SharedKeys = "";
-};
-
-void PrintTo(const TKeyWindow& window, std::ostream* os) { *os << window.Name; }
-
-// Shows "window", kept by "kept", and returns it.
-QWidget* Keep(std::vector<std::unique_ptr<QWidget>>& kept, QWidget* window) {
-  kept.emplace_back(window);
-  window->show();
-  return window;
-}
-
-const TKeyWindow kWindows[] = {
-    {"Main", [](TfrmMain& main, auto&) -> QWidget* { return &main; }},
-    {"CommandBrowser",
-     [](TfrmMain& main, auto&) -> QWidget* {
-       auto* browser = new TfrmCommandCatalog(&main);
-       browser->show();
-       return browser;
-     }},
-    {"CheckWindow", [](TfrmMain&, auto& kept) { return Keep(kept, new TfrmDecode(BuiltIn())); }},
-    {"Table",
-     [](TfrmMain& main, auto&) -> QWidget* {
-       main.btnTableClick();
-       return main.TableWindow();
-     }},
-    {"ChannelNames", [](TfrmMain&, auto& kept) { return Keep(kept, new TfrmChannelNames); },
-     "012345"},
-    {"TemplateDialog",
-     [](TfrmMain&, auto& kept) {
-       return Keep(kept, new TfrmTemplate(64, "FF FF 00", "05 00 02"));
-     }},
-    {"Help",
-     [](TfrmMain& main, auto&) -> QWidget* {
-       main.btnHelpClick();
-       return main.findChild<TfrmHelp*>();
-     }},
-    {"About", [](TfrmMain&, auto& kept) { return Keep(kept, new TfrmAbout); }},
-    {"SerialPort",
-     [](TfrmMain& main, auto&) -> QWidget* {
-       main.btnSerialClick();
-       return main.SerialWindow();
-     }},
-};
-
-struct TKeyLanguage {
-  const char* Name;
-  TLanguage Language;
-};
-
-void PrintTo(const TKeyLanguage& language, std::ostream* os) { *os << language.Name; }
-
-const TKeyLanguage kKeyLanguages[] = {{"English", TLanguage::English},
-                                      {"German", TLanguage::German}};
 
 // What a control of "window" answers to: its access key and, with Alt, its own shortcuts and the
 // window's; by key, the controls that answer to it.
@@ -135,7 +74,7 @@ std::map<QString, QStringList> KeysOf(const QWidget* window, QStringList& labels
   return keys;
 }
 
-class AccessKeyTest : public testing::TestWithParam<std::tuple<TKeyWindow, TKeyLanguage>> {
+class AccessKeyTest : public testing::TestWithParam<std::tuple<TWindowCase, TLanguageCase>> {
  protected:
   void SetUp() override {
     EXPECT_TRUE(InstallLanguage(std::get<1>(GetParam()).Language)) << "qtbase_de.qm missing";
@@ -154,7 +93,7 @@ class AccessKeyTest : public testing::TestWithParam<std::tuple<TKeyWindow, TKeyL
 };
 
 TEST_P(AccessKeyTest, NoTwoControlsShareAnAccessKey) {
-  const TKeyWindow& test = std::get<0>(GetParam());
+  const TWindowCase& test = std::get<0>(GetParam());
   QWidget* window = test.Open(*main_, kept_);
   ASSERT_NE(window, nullptr);
   QStringList labelsWithoutBuddy;
@@ -169,14 +108,9 @@ TEST_P(AccessKeyTest, NoTwoControlsShareAnAccessKey) {
   window->close();
 }
 
-// Names each case after its window and language: "TableGerman".
-constexpr auto kWindowAndLanguage = [](const auto& test) {
-  return std::string(std::get<0>(test.param).Name) + std::get<1>(test.param).Name;
-};
-
 INSTANTIATE_TEST_SUITE_P(Windows, AccessKeyTest,
-                         testing::Combine(testing::ValuesIn(kWindows),
-                                          testing::ValuesIn(kKeyLanguages)),
+                         testing::Combine(testing::ValuesIn(kEveryWindow),
+                                          testing::ValuesIn(kBothLanguages)),
                          kWindowAndLanguage);
 
 // Whether "text" names the control of caption "caption" with "key" in brackets after it, as the
@@ -203,7 +137,7 @@ QString CopyKeyOf(const QWidget* window) {
   return {};
 }
 
-class HelpKeysTest : public testing::TestWithParam<TKeyLanguage> {};
+class HelpKeysTest : public testing::TestWithParam<TLanguageCase> {};
 
 // The help names each key as the control it is for has it, in the language of the windows.
 TEST_P(HelpKeysTest, TheHelpNamesTheKeysTheWindowsHave) {
@@ -251,6 +185,6 @@ TEST_P(HelpKeysTest, TheHelpNamesTheKeysTheWindowsHave) {
   InstallLanguage(TLanguage::English);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, HelpKeysTest, testing::ValuesIn(kKeyLanguages), kCaseName);
+INSTANTIATE_TEST_SUITE_P(Languages, HelpKeysTest, testing::ValuesIn(kBothLanguages), kCaseName);
 
 }  // namespace

@@ -3,80 +3,21 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QTest>
-#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "tests/BuiltInCatalog.h"
+#include "tests/EveryWindow.h"
 #include "tests/UiTestSupport.h"
 #include "ui/Language.h"
-#include "ui/TfrmChannelNames.h"
-#include "ui/TfrmCommandCatalog.h"
-#include "ui/TfrmDecode.h"
-#include "ui/TfrmHelp.h"
 #include "ui/TfrmMain.h"
-#include "ui/TfrmSerial.h"
-#include "ui/TfrmTable.h"
-#include "ui/TfrmTemplate.h"
 
 // What a screen reader says of every control that Tab reaches, in every window and both
 // languages: a name and a role. tests/accessibility/ asks the same of the running program over
 // AT-SPI.
 namespace {
-
-struct TNamedWindow {
-  const char* Name;
-  std::function<QWidget*(TfrmMain& main, std::vector<std::unique_ptr<QWidget>>& kept)> Open;
-};
-
-QWidget* Shown(std::vector<std::unique_ptr<QWidget>>& kept, QWidget* window) {
-  kept.emplace_back(window);
-  window->show();
-  return window;
-}
-
-const TNamedWindow kNamedWindows[] = {
-    {"Main", [](TfrmMain& main, auto&) -> QWidget* { return &main; }},
-    {"CommandBrowser",
-     [](TfrmMain& main, auto&) -> QWidget* {
-       auto* browser = new TfrmCommandCatalog(&main);
-       browser->show();
-       return browser;
-     }},
-    {"CheckWindow", [](TfrmMain&, auto& kept) { return Shown(kept, new TfrmDecode(BuiltIn())); }},
-    {"Table",
-     [](TfrmMain& main, auto&) -> QWidget* {
-       main.btnTableClick();
-       return main.TableWindow();
-     }},
-    {"SerialPort",
-     [](TfrmMain& main, auto&) -> QWidget* {
-       main.btnSerialClick();
-       return main.SerialWindow();
-     }},
-    {"ChannelNames", [](TfrmMain&, auto& kept) { return Shown(kept, new TfrmChannelNames); }},
-    {"TemplateDialog",
-     [](TfrmMain&, auto& kept) {
-       return Shown(kept, new TfrmTemplate(64, "FF FF 00", "05 00 02"));
-     }},
-    {"Help",
-     [](TfrmMain& main, auto&) -> QWidget* {
-       main.btnHelpClick();
-       return main.findChild<TfrmHelp*>();
-     }},
-    {"About", [](TfrmMain&, auto& kept) { return Shown(kept, new TfrmAbout); }},
-};
-
-struct TNamedLanguage {
-  const char* Name;
-  TLanguage Language;
-};
-
-const TNamedLanguage kNamedLanguages[] = {{"English", TLanguage::English},
-                                          {"German", TLanguage::German}};
 
 // The name a screen reader says for "accessible": the label that names it (its buddy; on Linux a
 // list's name is the item it shows, and its label is said as the relation), else its own.
@@ -88,7 +29,7 @@ QString Name(QAccessibleInterface* accessible) {
   return accessible->text(QAccessible::Name).trimmed();
 }
 
-class AccessibleNameTest : public testing::TestWithParam<std::tuple<TNamedWindow, TNamedLanguage>> {
+class AccessibleNameTest : public testing::TestWithParam<std::tuple<TWindowCase, TLanguageCase>> {
  protected:
   void SetUp() override {
     EXPECT_TRUE(InstallLanguage(std::get<1>(GetParam()).Language)) << "qtbase_de.qm missing";
@@ -140,11 +81,8 @@ TEST_P(AccessibleNameTest, EveryControlTabReachesHasANameAndARole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, AccessibleNameTest,
-                         testing::Combine(testing::ValuesIn(kNamedWindows),
-                                          testing::ValuesIn(kNamedLanguages)),
-                         [](const auto& test) {
-                           return std::string(std::get<0>(test.param).Name) +
-                                  std::get<1>(test.param).Name;
-                         });
+                         testing::Combine(testing::ValuesIn(kEveryWindow),
+                                          testing::ValuesIn(kBothLanguages)),
+                         kWindowAndLanguage);
 
 }  // namespace

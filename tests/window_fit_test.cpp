@@ -23,6 +23,7 @@
 
 #include "tests/BuiltInCatalog.h"
 #include "tests/CaseName.h"
+#include "tests/EveryWindow.h"
 #include "tests/TableWindowFixture.h"
 #include "tests/UiTestSupport.h"
 #include "ui/Language.h"
@@ -138,18 +139,9 @@ TMisfits Misfits(const QWidget* window) {
   return misfits;
 }
 
-struct TFitLanguage {
-  const char* Name;
-  TLanguage Language;
-};
-
-void PrintTo(const TFitLanguage& language, std::ostream* os) { *os << language.Name; }
-
-const TFitLanguage kLanguages[] = {{"English", TLanguage::English}, {"German", TLanguage::German}};
-
 // A shown main window in the language of the test, with its command browser, and the windows
 // opened from it or made beside it.
-class WindowFitTest : public testing::TestWithParam<TFitLanguage> {
+class WindowFitTest : public testing::TestWithParam<TLanguageCase> {
  protected:
   void SetUp() override {
     language_ = std::make_unique<TLanguageScope>(GetParam().Language);
@@ -376,6 +368,6 @@ TEST_P(WindowFitTest, TheTableAndTheSerialPortWindowShareTheSideBesideTheMainWin
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WindowFitTest, testing::ValuesIn(kLanguages), kCaseName);
+INSTANTIATE_TEST_SUITE_P(Languages, WindowFitTest, testing::ValuesIn(kBothLanguages), kCaseName);
 
 }  // namespace
