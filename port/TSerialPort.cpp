@@ -220,7 +220,11 @@ struct TSerialPort::TImpl {
   // ended it, else TimedOut.
   TPortError EndedError(TPortAction action) {
     if (interrupted.exchange(false)) return InterruptedError(action);
-    return Error(TPortErrorKind::TimedOut, action, std::make_error_code(std::errc::timed_out));
+    // The port's own deadline passed, not a failure of the system: no system's words to add.
+    TPortError error =
+        Error(TPortErrorKind::TimedOut, action, std::make_error_code(std::errc::timed_out));
+    error.Reason.clear();
+    return error;
   }
 
   // Ends every operation that waits in "io"; what Interrupt has the port's thread do.
@@ -418,23 +422,31 @@ std::optional<TPortError> TSerialPort::TImpl::TakeForThisProgram() {
   return std::nullopt;
 }
 
-// Waits until the bytes written have left the port, by the system's own wait (tcdrain,
-// FlushFileBuffers) on a copy of its descriptor in a thread of its own.
+// Waits until the bytes written have left the port.
 std::optional<TPortError> TSerialPort::TImpl::WaitUntilSent(TBusTime deadline) {
 #ifdef _WIN32
-  HANDLE copy = nullptr;
-  if (!::DuplicateHandle(::GetCurrentProcess(), port.native_handle(), ::GetCurrentProcess(), &copy,
-                         0, FALSE, DUPLICATE_SAME_ACCESS)) {
-    const std::error_code code = LastError();
-    return Error(TransferErrorKind(code), TPortAction::Drain, code);
+  // By the count of bytes the driver still holds, looked at again after their time on the line:
+  // FlushFileBuffers, the system's own wait, cannot be ended by Interrupt, and under Wine it
+  // sometimes never returns.
+  for (;;) {
+    DWORD errors = 0;
+    COMSTAT status{};
+    if (!::ClearCommError(port.native_handle(), &errors, &status)) {
+      const std::error_code code = LastError();
+      return Error(TransferErrorKind(code), TPortAction::Drain, code);
+    }
+    if (status.cbOutQue == 0) return std::nullopt;
+    const TBusTime now = TBusClock::now();
+    if (now >= deadline) return EndedError(TPortAction::Drain);
+    const auto pause = std::max<std::chrono::microseconds>(std::chrono::milliseconds(1),
+                                                           TransmitTime(settings, status.cbOutQue));
+    if (!SleepUntil(std::min<TBusTime>(deadline, now + pause))) {
+      return InterruptedError(TPortAction::Drain);
+    }
   }
-  const auto wait = [copy] {
-    const bool sent = ::FlushFileBuffers(copy) != FALSE;
-    const TCallResult result{sent ? 0 : -1, sent ? 0 : static_cast<int>(::GetLastError())};
-    ::CloseHandle(copy);
-    return result;
-  };
 #else
+  // By the system's own wait, tcdrain, on a copy of the descriptor in a thread of its own, which
+  // Interrupt and the deadline end.
   const int copy = ::fcntl(port.native_handle(), F_DUPFD_CLOEXEC, 0);
   if (copy < 0) {
     const std::error_code code = LastError();
@@ -446,13 +458,13 @@ std::optional<TPortError> TSerialPort::TImpl::WaitUntilSent(TBusTime deadline) {
     ::close(copy);
     return result;
   };
-#endif
   const std::optional<TCallResult> result = CallAside(
       wait, [](const TCallResult&) {}, deadline);
   if (!result) return EndedError(TPortAction::Drain);
   if (result->Error == 0) return std::nullopt;
   const std::error_code code(result->Error, asio::system_category());
   return Error(TransferErrorKind(code), TPortAction::Drain, code);
+#endif
 }
 
 // Sets request-to-send on or off; returns the system's error.

@@ -255,8 +255,7 @@ std::optional<TPortError> TTcpConnection::Connect(TBusTime deadline) {
   if (!code) return std::nullopt;
   if (code == asio::error::operation_aborted) {
     if (TakeInterrupt()) return Interrupted(TPortAction::Open);
-    return Error(TPortErrorKind::ConnectTimedOut, TPortAction::Open,
-                 std::make_error_code(std::errc::timed_out));
+    return DeadlinePassed(TPortErrorKind::ConnectTimedOut, TPortAction::Open);
   }
   return Error(ConnectErrorKind(code), TPortAction::Open, code);
 }
@@ -302,7 +301,7 @@ std::optional<TPortError> TTcpConnection::Write(std::span<const std::uint8_t> by
   impl_->RunUntil(done, deadline);
   if (code == asio::error::operation_aborted) {
     if (TakeInterrupt()) return Interrupted(action);
-    return Error(TPortErrorKind::TimedOut, action, std::make_error_code(std::errc::timed_out));
+    return DeadlinePassed(TPortErrorKind::TimedOut, action);
   }
   if (code) return Error(TransferErrorKind(code), action, code);
   return std::nullopt;
@@ -376,4 +375,10 @@ TPortError TTcpConnection::Error(TPortErrorKind kind, TPortAction action,
 TPortError TTcpConnection::Interrupted(TPortAction action) const {
   return Error(TPortErrorKind::Interrupted, action,
                std::make_error_code(std::errc::operation_canceled));
+}
+
+TPortError TTcpConnection::DeadlinePassed(TPortErrorKind kind, TPortAction action) const {
+  TPortError error = Error(kind, action, std::make_error_code(std::errc::timed_out));
+  error.Reason.clear();
+  return error;
 }

@@ -105,6 +105,10 @@ class TTcpConnection {
   // The error of an operation that Interrupt ended: of kind Interrupted.
   TPortError Interrupted(TPortAction action) const;
 
+  // The error of an operation that outlasted its deadline, of "kind": the connection's own
+  // deadline, so without the system's words.
+  TPortError DeadlinePassed(TPortErrorKind kind, TPortAction action) const;
+
  private:
   struct TImpl;
   std::unique_ptr<TImpl> impl_;

@@ -244,8 +244,8 @@ const TRefusalCase kRefusalCases[] = {
     {"ConnectionUnanswered",
      {"listen", "--port", "/dev/tcp/127.0.0.1/PORT"},
      81,
-     "gateway \"/dev/tcp/127.0.0.1/PORT\" did not answer the connection in time: Connection timed "
-     "out; is it on, and is the address right?",
+     "gateway \"/dev/tcp/127.0.0.1/PORT\" did not answer the connection in time; is it on, and is "
+     "the address right?",
      Unanswered},
 };
 

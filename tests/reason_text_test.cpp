@@ -287,6 +287,11 @@ const std::vector<TReasonCase>& Cases() {
        },
        "Gateway rfc2217://gw:2217 refused 1 stop bit.",
        "Gateway rfc2217://gw:2217 hat 1 Stoppbit abgelehnt."},
+      // The port's own deadline passed: no system's words in parentheses.
+      {"WriteTimedOut", [] { return PortText(false, TPortErrorKind::TimedOut, "COM5", ""); },
+       "Port COM5 did not send the bytes in time; the port is closed.",
+       "Schnittstelle COM5 hat die Bytes nicht rechtzeitig gesendet; die Schnittstelle ist "
+       "geschlossen."},
       {"UnknownHost",
        [] {
          return PortText(true, TPortErrorKind::UnknownHost, "rfc2217://gw.local:2217",

@@ -339,9 +339,9 @@ const TWordingCase kWordingCases[] = {
      "Invalid argument", "port \"/dev/ttyUSB0\" refuses no parity: Invalid argument", 69},
     {"DeviceBusy", false, TPortErrorKind::Busy, TPortSetting::None, "", "Device or resource busy",
      "port \"/dev/ttyUSB0\" is in use by another program: Device or resource busy", 75},
-    {"DeviceTimedOut", false, TPortErrorKind::TimedOut, TPortSetting::None, "",
-     "Connection timed out",
-     "port \"/dev/ttyUSB0\" did not send the bytes in time: Connection timed out", 74},
+    // The port's own deadline: no words of the system's.
+    {"DeviceTimedOut", false, TPortErrorKind::TimedOut, TPortSetting::None, "", "",
+     "port \"/dev/ttyUSB0\" did not send the bytes in time", 74},
     {"DeviceInterrupted", false, TPortErrorKind::Interrupted, TPortSetting::None, "",
      "Operation canceled", "cannot open port \"/dev/ttyUSB0\": Operation canceled", 74},
     {"DeviceOther", false, TPortErrorKind::Other, TPortSetting::None, "", "",

@@ -172,8 +172,8 @@ QString DeviceErrorText(const TPortError& error, const TSerialSettings& settings
                  "again once it is back.")
           .arg(port, reason);
     case TPortErrorKind::TimedOut:
-      return ReasonText::tr("Port %1 did not send the bytes in time (%2); the port is closed.")
-          .arg(port, reason);
+      return ReasonText::tr("Port %1 did not send the bytes in time%2; the port is closed.")
+          .arg(port, ReasonInParentheses(error));
     default:
       return {};
   }

@@ -67,6 +67,19 @@ for command in $commands; do
     >/dev/null || fail "send $command: other output under Wine"
 done
 
+# Many frames in a row, each waited for until it has left the port: every one on the other end.
+"$linux" encode --json --slave "05 00 03" GET_DCT_LOCK |
+  awk '/"data_to_send"/ { gsub(/[",]/, ""); $1 = ""; print substr($0, 2) }' >"$out/expected"
+size=$(($(wc -w <"$out/expected") * 500))
+timeout 90 cat <"$pair/b" >"$out/repeat.bytes" &
+reader=$!
+wine "$windows" send GET_DCT_LOCK --slave "05 00 03" --port COM5 --repeat 500 --gap 0 \
+  >"$out/repeat.windows" 2>&1 || fail "send --repeat 500 on windows: exit $?"
+wait_seconds=10 wait_for has_bytes "$out/repeat.bytes" "$size" ||
+  fail "send --repeat 500 on windows: $(stat -c %s "$out/repeat.bytes") of $size bytes on the bus"
+kill "$reader" 2>/dev/null || true
+wait "$reader" 2>/dev/null || true
+
 # listen: valid frames, a wrong checksum and noise, a frame in three writes, a partial frame, a
 # pause and a last frame.
 worked=$("$linux" encode --loxone CTRL_POSITION)

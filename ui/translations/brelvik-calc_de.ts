@@ -554,8 +554,8 @@
         <translation>Schnittstelle %1 ist verschwunden (%2): Wurde der Adapter abgezogen? Die Schnittstelle ist geschlossen; öffnen Sie sie wieder, sobald sie zurück ist.</translation>
     </message>
     <message>
-        <source>Port %1 did not send the bytes in time (%2); the port is closed.</source>
-        <translation>Schnittstelle %1 hat die Bytes nicht rechtzeitig gesendet (%2); die Schnittstelle ist geschlossen.</translation>
+        <source>Port %1 did not send the bytes in time%2; the port is closed.</source>
+        <translation>Schnittstelle %1 hat die Bytes nicht rechtzeitig gesendet%2; die Schnittstelle ist geschlossen.</translation>
     </message>
     <message>
         <source>The system lists no serial port: is the adapter plugged in? A port that nobody lists can be typed by its name.</source>
