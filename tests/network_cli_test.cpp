@@ -160,6 +160,10 @@ struct TRefusalCase {
   int ExitCode;
   std::string Message;  // The whole message, before the hint to the help.
   std::function<std::shared_ptr<void>(std::uint16_t&)> Gateway;
+  // What the gateway says before it closes, in the message when it reaches the program: a gateway
+  // that closes with the program's negotiation unread resets the connection, and its last words
+  // may be lost on the way.
+  std::string MayBeLost = {};
 };
 
 // Nothing listens at a port that was free.
@@ -233,7 +237,8 @@ const TRefusalCase kRefusalCases[] = {
      76,
      "gateway \"rfc2217://127.0.0.1:PORT\" did not take up RFC 2217: the gateway closed the "
      "connection: Port already in use; for a raw TCP port, give socket://HOST:PORT",
-     InUse},
+     InUse,
+     ": Port already in use"},
     {"SetsAnotherRate",
      {"listen", "--port", "rfc2217://127.0.0.1:PORT", "--baud", "19200"},
      69,
@@ -267,6 +272,10 @@ TEST_P(GatewayRefusalTest, SaysWhyInOneLine) {
   message.replace(message.find("PORT"), 4, std::to_string(port));
   const RunResult result = RunCli(args);
   EXPECT_EQ(result.ExitCode, GetParam().ExitCode) << result.Err;
+  const std::string& lost = GetParam().MayBeLost;
+  if (!lost.empty() && result.Err.find(lost) == std::string::npos) {
+    message.erase(message.find(lost), lost.size());
+  }
   EXPECT_EQ(result.Err, "brelvik-frame: " + message + Hint(args[0]));
   EXPECT_EQ(result.Out, "");
 }
