@@ -43,7 +43,6 @@ std::optional<TPortError> TRfc2217Port::Open(const TSerialSettings& settings) {
   // An Interrupt that came before ends the open.
   connection_.Close();
   pending_.clear();
-  written_ = false;
   settings_ = settings;
   if (auto error = connection_.Connect(TBusClock::now() + times_.Connect)) return error;
   if (auto error = Negotiate()) {
@@ -124,11 +123,8 @@ std::optional<TPortError> TRfc2217Port::SendReplies(TBusTime deadline, TPortActi
 }
 
 void TRfc2217Port::Close() {
-  if (written_) connection_.Shut(LineDone(lineFree_), LineDone(lineFree_) + kNetworkCloseWait);
-  connection_.Close();
-  connection_.TakeInterrupt();
+  connection_.CloseAfterLine();
   pending_.clear();
-  written_ = false;
 }
 
 bool TRfc2217Port::IsOpen() const { return connection_.IsOpen(); }
@@ -137,8 +133,7 @@ std::chrono::microseconds TRfc2217Port::FrameGap() const { return NetworkFrameGa
 
 std::optional<TPortError> TRfc2217Port::Write(std::span<const std::uint8_t> bytes,
                                               TBusTime deadline) {
-  written_ = true;
-  lineFree_ = LineFreeAfter(lineFree_, TBusClock::now(), settings_, bytes.size());
+  connection_.CountForLine(settings_, bytes.size());
   out_.clear();
   protocol_.Send(bytes, out_);
   std::optional<TPortError> error = connection_.Write(out_, deadline);
@@ -146,14 +141,7 @@ std::optional<TPortError> TRfc2217Port::Write(std::span<const std::uint8_t> byte
   return error;
 }
 
-std::optional<TPortError> TRfc2217Port::Drain(TBusTime) {
-  if (connection_.TakeInterrupt()) return connection_.Interrupted(TPortAction::Drain);
-  if (!connection_.IsOpen()) {
-    return connection_.Error(TPortErrorKind::Vanished, TPortAction::Drain,
-                             std::make_error_code(std::errc::bad_file_descriptor));
-  }
-  return std::nullopt;
-}
+std::optional<TPortError> TRfc2217Port::Drain(TBusTime) { return connection_.Drain(); }
 
 TPortRead TRfc2217Port::Read(std::span<std::uint8_t> buffer, TBusTime deadline) {
   if (!pending_.empty()) {

@@ -62,8 +62,4 @@ class TRfc2217Port : public TPort {
   // Data that came after the negotiation in its last piece, for the first reads, and its time.
   std::vector<std::uint8_t> pending_;
   TBusTime pendingTime_;
-  // Whether data was written since Open: Close then waits for it to reach the line, which is free
-  // once it has had its time on it, at lineFree_.
-  bool written_ = false;
-  TBusTime lineFree_;
 };

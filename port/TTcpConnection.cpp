@@ -113,11 +113,6 @@ void SetUpSocket(tcp::socket& socket) {
 
 }  // namespace
 
-TBusTime LineFreeAfter(TBusTime lineFree, TBusTime now, const TSerialSettings& settings,
-                       std::size_t count) {
-  return std::max(lineFree, now) + TransmitTime(settings, count);
-}
-
 std::chrono::microseconds NetworkFrameGap(const TSerialSettings& settings) {
   return std::max<std::chrono::microseconds>(FrameGap(settings), kNetworkFrameGap);
 }
@@ -133,6 +128,10 @@ struct TTcpConnection::TImpl {
   // Ends the operation that waits in io; set only while one does, and touched only by the thread
   // that runs io.
   std::function<void()> cancel;
+  // Whether bytes were counted for the line since the connection was made, and when the line is
+  // free again, once they have had their time on it.
+  bool counted = false;
+  TBusTime lineFree;
 
   // Runs io until "done" or "deadline"; then ends what waits with "cancel" and runs io until it
   // has ended.
@@ -236,6 +235,7 @@ TTcpConnection::~TTcpConnection() { Close(); }
 
 std::optional<TPortError> TTcpConnection::Connect(TBusTime deadline) {
   Close();
+  impl_->counted = false;
   if (TakeInterrupt()) return Interrupted(TPortAction::Open);
   std::vector<tcp::endpoint> endpoints;
   std::error_code code = impl_->Lookup(deadline, endpoints);
@@ -264,6 +264,21 @@ void TTcpConnection::Close() {
   std::error_code ignored;
   impl_->socket.shutdown(tcp::socket::shutdown_both, ignored);
   impl_->socket.close(ignored);
+}
+
+void TTcpConnection::CountForLine(const TSerialSettings& settings, std::size_t count) {
+  impl_->lineFree = std::max(impl_->lineFree, TBusClock::now()) + TransmitTime(settings, count);
+  impl_->counted = true;
+}
+
+void TTcpConnection::CloseAfterLine() {
+  if (impl_->counted) {
+    const TBusTime lineDone = impl_->lineFree + kNetworkFrameGap;
+    Shut(lineDone, lineDone + kNetworkCloseWait);
+  }
+  impl_->counted = false;
+  Close();
+  TakeInterrupt();
 }
 
 void TTcpConnection::Shut(TBusTime lineDone, TBusTime deadline) {
@@ -336,6 +351,15 @@ TPortRead TTcpConnection::Read(std::span<std::uint8_t> buffer, TBusTime deadline
     read.Error = Error(TPortErrorKind::Vanished, TPortAction::Read, asio::error::eof);
   }
   return read;
+}
+
+std::optional<TPortError> TTcpConnection::Drain() {
+  if (TakeInterrupt()) return Interrupted(TPortAction::Drain);
+  if (!IsOpen()) {
+    return Error(TPortErrorKind::Vanished, TPortAction::Drain,
+                 std::make_error_code(std::errc::bad_file_descriptor));
+  }
+  return std::nullopt;
 }
 
 void TTcpConnection::Interrupt() {

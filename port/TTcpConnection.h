@@ -37,21 +37,10 @@ struct TNetworkTimes {
 // by 40 ms (Linux) or more. Bytes that complete a frame after a longer pause still complete it.
 inline constexpr std::chrono::milliseconds kNetworkFrameGap{100};
 
-// How long a port that has written waits at most on Close for the gateway to close its side, once
-// the bytes have had their time on the line (TTcpConnection::Shut); a gateway closes at once when
-// it sees the end of the stream.
+// How long a port that has written waits at most on close for the gateway to close its side, once
+// the bytes have had their time on the line (TTcpConnection::CloseAfterLine); a gateway closes at
+// once when it sees the end of the stream.
 inline constexpr std::chrono::seconds kNetworkCloseWait{1};
-
-// When the bytes written through a gateway whose line has "settings" have had their time on the
-// line: "lineFree", when the bytes written before had, or "now" when later, plus the time of
-// "count" bytes.
-TBusTime LineFreeAfter(TBusTime lineFree, TBusTime now, const TSerialSettings& settings,
-                       std::size_t count);
-
-// When the port that wrote through a gateway, the line free at "lineFree", may end the stream:
-// once the gateway has had the time to pass the bytes on, as long as a network may hold them back
-// (kNetworkFrameGap).
-inline TBusTime LineDone(TBusTime lineFree) { return lineFree + kNetworkFrameGap; }
 
 // Returns the pause that ends a partial frame read through a gateway whose line has "settings":
 // that of the line, and at least kNetworkFrameGap.
@@ -73,13 +62,19 @@ class TTcpConnection {
   // Closes the connection at once; a request of Interrupt stays for what comes next.
   void Close();
 
-  // Closes the connection so that what was written reaches the line: reads away what arrives until
-  // "lineDone", when the gateway has had the time to pass the bytes to its line, then sends the
-  // end of the stream and reads away until the gateway closes its side or "deadline" passes, and
-  // closes. A gateway may drop what it has not passed on when the stream ends (ser2net 4 drops
-  // bytes that come with the end), and a socket closed with bytes unread resets the connection,
-  // which drops what is still on its way. Interrupt ends the waits at once.
-  void Shut(TBusTime lineDone, TBusTime deadline);
+  // Counts "count" bytes of data that the port writes for the gateway's line of "settings", whose
+  // time on the line CloseAfterLine waits for.
+  void CountForLine(const TSerialSettings& settings, std::size_t count);
+
+  // Closes the connection; when bytes were counted for the line since it connected, so that they
+  // reach the line: reads away what arrives until the gateway has had the time to pass them on
+  // (their time on the line and kNetworkFrameGap, as long as a network may hold them back), then
+  // sends the end of the stream and reads away until the gateway closes its side, for
+  // kNetworkCloseWait at most. A gateway may drop what it has not passed on when the stream ends
+  // (ser2net 4 drops bytes that come with the end), and a socket closed with bytes unread resets
+  // the connection, which drops what is still on its way. Interrupt ends the waits at once; a
+  // request of it is forgotten.
+  void CloseAfterLine();
   bool IsOpen() const;
 
   // Writes all of "bytes", until "deadline" (TimedOut); a failure says "action".
@@ -89,6 +84,11 @@ class TTcpConnection {
   // Reads what arrives into "buffer" (not empty) until "deadline", as TPort::Read does; a
   // connection closed or reset by the gateway is Vanished.
   TPortRead Read(std::span<std::uint8_t> buffer, TBusTime deadline);
+
+  // TPort::Drain of a port on the network: nothing to wait for, as Write returns once the system
+  // has taken every byte, and what the gateway and its line do with them no end of a TCP
+  // connection sees. Interrupted by a request of Interrupt, Vanished when closed.
+  std::optional<TPortError> Drain();
 
   // Ends the connect, write or read in progress at once, or the next one when none is. Any thread
   // may call it.
@@ -110,6 +110,10 @@ class TTcpConnection {
   TPortError DeadlinePassed(TPortErrorKind kind, TPortAction action) const;
 
  private:
+  // CloseAfterLine's reading away until "lineDone", the end of the stream and reading away until
+  // "deadline".
+  void Shut(TBusTime lineDone, TBusTime deadline);
+
   struct TImpl;
   std::unique_ptr<TImpl> impl_;
 };

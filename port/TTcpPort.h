@@ -22,7 +22,7 @@ class TTcpPort : public TPort {
 
   std::optional<TPortError> Open(const TSerialSettings& settings) override;
   // After a write, waits until the bytes have had their time on the line and the gateway has
-  // closed its side (TTcpConnection::Shut), unless an Interrupt waits or comes.
+  // closed its side (TTcpConnection::CloseAfterLine), unless an Interrupt waits or comes.
   void Close() override;
   bool IsOpen() const override;
   const TPortAddress& Address() const override { return address_; }
@@ -43,8 +43,4 @@ class TTcpPort : public TPort {
   TNetworkTimes times_;
   TSerialSettings settings_;
   TTcpConnection connection_;
-  // Whether bytes were written since Open: Close then waits for them to reach the line, which is
-  // free once they have had their time on it, at lineFree_.
-  bool written_ = false;
-  TBusTime lineFree_;
 };

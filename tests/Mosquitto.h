@@ -6,13 +6,10 @@
 // mosquitto and libmosquitto-dev, and openssl for the certificates of TLS.
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <mosquitto.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/ChildProcess.h"
 
 // A port of 127.0.0.1 that nothing listens at now: the system's choice for a socket bound to 0.
 inline int FreePort() {
@@ -126,15 +123,9 @@ class TMosquitto {
     }
     const std::string configuration = folder_.Write("mosquitto.conf", text);
     const std::string log = folder_.Path() + "/mosquitto.log";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     char* argv[] = {const_cast<char*>("mosquitto"), const_cast<char*>("-c"),
                     const_cast<char*>(configuration.c_str()), nullptr};
-    if (posix_spawnp(&pid_, "mosquitto", &actions, nullptr, argv, environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = StartChild(argv, log, true);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (pid_ > 0 && !Accepts(port_)) {
       if (std::chrono::steady_clock::now() >= until) return false;
@@ -144,12 +135,7 @@ class TMosquitto {
   }
 
   // Ends the broker, as a restart or a crash does; its clients lose their connections.
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
+  void Stop() { EndChild(pid_, SIGKILL); }
 
   bool Running() const { return pid_ > 0; }
   int Port() const { return port_; }

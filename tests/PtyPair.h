@@ -7,9 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/ChildProcess.h"
 
 // socat with "pty,raw,echo=0,link=A pty,raw,echo=0,link=B" in a folder of its own, or in
 // "folder", which stays when the pair goes, so that a new pair stands where an unplugged one
@@ -44,10 +42,8 @@ class TPtyPair {
     const std::string second = "pty,raw,echo=0,link=" + b_;
     char* argv[] = {const_cast<char*>("socat"), const_cast<char*>(first.c_str()),
                     const_cast<char*>(second.c_str()), nullptr};
-    if (posix_spawnp(&pid_, "socat", nullptr, nullptr, argv, environ) != 0) {
-      pid_ = -1;
-      return;
-    }
+    pid_ = StartChild(argv);
+    if (pid_ < 0) return;
     // socat makes the links once both terminals are open.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!Ready() && std::chrono::steady_clock::now() < until) {
@@ -72,13 +68,7 @@ class TPtyPair {
   const std::string& B() const { return b_; }
 
   // Ends socat, so that both ends go away as an unplugged adapter does.
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
+  void Stop() { EndChild(pid_, SIGTERM); }
 
  private:
   std::string folder_;

@@ -10,9 +10,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/ChildProcess.h"
 #include "tests/PtyPair.h"
 
 // Returns a TCP port of 127.0.0.1 that nothing listens at now, or 0.
@@ -87,16 +86,10 @@ class TSer2net {
                           << "  connector: serialdev," << pair_.A() << ",9600n81,local\n"
                           << options;
     log_ = folder_ + "/ser2net.log";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log_.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     char* argv[] = {const_cast<char*>("ser2net"),      const_cast<char*>("-n"),
                     const_cast<char*>("-u"),           const_cast<char*>("-c"),
                     const_cast<char*>(config.c_str()), nullptr};
-    if (posix_spawnp(&pid_, "ser2net", &actions, nullptr, argv, environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = StartChild(argv, log_);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (pid_ > 0 && !Ready() && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -144,13 +137,7 @@ class TSer2net {
   }
 
   // Ends ser2net, so that the connections to it close, as those of a gateway restarted do.
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
+  void Stop() { EndChild(pid_, SIGTERM); }
 
  private:
   TPtyPair pair_;

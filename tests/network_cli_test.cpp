@@ -44,17 +44,20 @@ const TFormCase kForms[] = {
     {"LoxoneDevTcp", TLineKind::DevTcp},
 };
 
-// ser2net in front of a pair of pseudo-terminals, reached by the case's form of address.
+// A pair of pseudo-terminals, or ser2net in front of one reached by the case's form of address.
 class GatewayCliTest : public testing::TestWithParam<TFormCase> {
  protected:
-  void SetUp() override { ASSERT_TRUE(line_.Ready()) << "ser2net did not start: " << line_.Log(); }
+  void SetUp() override { ASSERT_TRUE(line_.Ready()) << "the line did not start: " << line_.Log(); }
 
   TBusLine line_{GetParam().Kind};
 };
 
-// send puts exactly encode's data to send on the line, nothing appended, for every command: the
-// doubled 0xFF of Telnet undone, no byte of the negotiation among them.
-TEST_P(GatewayCliTest, SendPutsExactlyEncodesBytesOnTheLineForEveryCommand) {
+// Every way to the bus, a pair of pseudo-terminals as an adapter's port among them.
+class AnyLineCliTest : public GatewayCliTest {};
+
+// send puts exactly encode's data to send on the line, nothing appended, for every command: through
+// a gateway, the doubled 0xFF of Telnet undone, no byte of the negotiation among them.
+TEST_P(AnyLineCliTest, SendPutsExactlyEncodesBytesOnTheLineForEveryCommand) {
   for (std::int32_t i = 0; i < BuiltIn().Count(); ++i) {
     const std::string name = BuiltIn().Items(i).MessageName;
     const RunResult encode = RunCli({"encode", "--json", "--slave", "05 00 03", name});
@@ -119,6 +122,10 @@ TEST_P(GatewayCliTest, ListenNamesTheSettingsOnlyWhereTheyReachTheLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GatewayCliTest, testing::ValuesIn(kForms), kCaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, AnyLineCliTest,
+                         testing::Values(TFormCase{"Pty", TLineKind::Pty}, kForms[0], kForms[1],
+                                         kForms[2]),
+                         kCaseName);
 
 // Each setting of the line given for raw TCP is named in the warning; the frame goes out as the
 // gateway's line has it.

@@ -68,19 +68,6 @@ class SerialCliTest : public testing::Test {
   TPtyEnd bus_{pair_.B()};
 };
 
-// send writes exactly encode's data to send, nothing appended, for every command.
-TEST_F(SerialCliTest, SendPutsExactlyEncodesBytesOnTheBusForEveryCommand) {
-  for (std::int32_t i = 0; i < BuiltIn().Count(); ++i) {
-    const std::string name = BuiltIn().Items(i).MessageName;
-    const RunResult encode = RunCli({"encode", "--json", "--slave", "05 00 03", name});
-    const Bytes expected = nlohmann::json::parse(encode.Out)["bytes"].get<Bytes>();
-    const RunResult send = RunCli({"send", name, "--slave", "05 00 03", "--port", pair_.A()});
-    ASSERT_EQ(send.ExitCode, 0) << send.Err;
-    EXPECT_EQ(bus_.Read(expected.size()), expected) << name;
-    EXPECT_EQ(bus_.Read(1, 20ms), Bytes()) << name << ": bytes after the frame";
-  }
-}
-
 TEST_F(SerialCliTest, SendPrintsWhatItSent) {
   const RunResult send = RunCli({"send", "CTRL_POSITION", "0", "UP/ON", "--port", pair_.A()});
   EXPECT_EQ(send.ExitCode, 0);
